@@ -1,0 +1,11 @@
+# wb_game_library(NAME folder DEPS ...): one static library per game folder, from its sources.
+function(wb_game_library name)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_link_libraries(${name} PUBLIC wb_platform ${ARGN})
+  else()
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE wb_platform ${ARGN})
+  endif()
+endfunction()

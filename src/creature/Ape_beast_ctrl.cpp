@@ -1,0 +1,86 @@
+#include "creature/Ape_beast_ctrl.h"
+
+#include "platform/core/Runtime.h"
+#include "platform/services/Clock.h"
+#include "platform/services/InputSource.h"
+#include "platform/services/RandomSource.h"
+
+namespace wb {
+
+void Ape_beast_ctrl::onStart() {
+    anim = sibling<AnimationStateMachine>();
+    controller = sibling<CharacterMover>();
+    w_sp = 1.0f;
+    r_sp = runSpeed;
+}
+
+void Ape_beast_ctrl::onFrame() {
+    const InputSource& in = runtime().input();
+    const float dt = runtime().clock().frameTime();
+
+    if (in.keyHeld(Key::Digit2)) {
+        anim->setInteger("battle", 1);
+        battle_state = true;
+    }
+    if (in.keyHeld(Key::Digit1)) {
+        anim->setInteger("battle", 0);
+        battle_state = false;
+    }
+
+    if (in.keyHeld(Key::ArrowUp)) {
+        if (battle_state) {
+            anim->setInteger("moving", 2);
+            runSpeed = r_sp;
+        } else {
+            anim->setInteger("moving", 1);
+            runSpeed = w_sp;
+        }
+    } else {
+        anim->setInteger("moving", 0);
+    }
+
+    if (in.pointerPressed(0)) {
+        anim->setInteger("moving", 3);
+    }
+    if (in.pointerPressed(1)) {
+        anim->setInteger("moving", 4);
+    }
+    if (in.pointerPressed(2)) {
+        anim->setInteger("moving", 6);
+    }
+    if (in.keyReleased(Key::Space)) {
+        anim->setInteger("moving", 20);
+    }
+    if (in.keyPressed(Key::KeyP)) {
+        anim->setInteger("moving", 8);
+    }
+    if (in.keyReleased(Key::KeyP)) {
+        anim->setInteger("moving", 9);
+    }
+    if (in.keyPressed(Key::KeyO)) {
+        anim->setInteger("moving", 12);
+    }
+    if (in.keyPressed(Key::KeyI)) {
+        anim->setInteger("moving", 13);
+    }
+    if (in.keyPressed(Key::KeyU)) {
+        anim->setInteger("moving", runtime().random().range(0, 2) == 0 ? 10 : 11);
+    }
+    if (in.keyPressed(Key::KeyC)) {
+        anim->setInteger("moving", 16);
+    }
+
+    // In the air the ape neither reads the axes nor turns; it keeps its velocity.
+    if (controller->grounded()) {
+        moveDirection = transform().forward() * in.axis("Vertical") * speed * runSpeed;
+        transform().rotate({0.0f, in.axis("Horizontal") * turnSpeed * dt, 0.0f});
+        if (in.buttonHeld("Jump")) {
+            anim->setInteger("moving", 7);
+        }
+    }
+    // Before the move: every grounded move also presses down by gravity * dt^2.
+    moveDirection.y -= gravity * dt;
+    controller->move(moveDirection * dt);
+}
+
+} // namespace wb

@@ -1,0 +1,77 @@
+#include "creature/Wolf_ctrl.h"
+
+#include "platform/core/Runtime.h"
+#include "platform/services/Clock.h"
+#include "platform/services/InputSource.h"
+#include "platform/services/RandomSource.h"
+
+namespace wb {
+
+void Wolf_ctrl::onStart() {
+    anim = sibling<AnimationStateMachine>();
+    controller = sibling<CharacterMover>();
+}
+
+void Wolf_ctrl::onFrame() {
+    const InputSource& in = runtime().input();
+    const float dt = runtime().clock().frameTime();
+
+    if (in.keyHeld(Key::Digit2)) {
+        anim->setInteger("battle", 1);
+        battle_state = true;
+    }
+    // Tested second, so the calm stance wins when both digits are held.
+    if (in.keyHeld(Key::Digit1)) {
+        anim->setInteger("battle", 0);
+        battle_state = false;
+    }
+
+    if (in.keyHeld(Key::ArrowUp)) {
+        if (battle_state) {
+            anim->setInteger("moving", 2);
+            runSpeed = 3.5f;
+        } else {
+            anim->setInteger("moving", 1);
+            runSpeed = 1.0f;
+        }
+    } else {
+        anim->setInteger("moving", 0);
+    }
+
+    // One-shot actions: each later test overrides the earlier ones for this frame only.
+    if (in.pointerPressed(0)) {
+        anim->setInteger("moving", 3);
+    }
+    if (in.pointerPressed(1)) {
+        anim->setInteger("moving", 4);
+    }
+    if (in.pointerPressed(2)) {
+        anim->setInteger("moving", 6);
+    }
+    if (in.keyPressed(Key::Space)) {
+        anim->setInteger("moving", 7);
+    }
+    if (in.keyPressed(Key::KeyM)) {
+        anim->setInteger("moving", 5);
+    }
+    if (in.keyPressed(Key::KeyO)) {
+        anim->setInteger("moving", 12);
+    }
+    if (in.keyPressed(Key::KeyI)) {
+        anim->setInteger("moving", 13);
+    }
+    if (in.keyPressed(Key::KeyU)) {
+        anim->setInteger("moving", runtime().random().range(0, 2) == 0 ? 10 : 11);
+    }
+
+    // Airborne, the wolf keeps last frame's velocity (and the fall gravity added to it).
+    if (controller->grounded()) {
+        moveDirection = transform().forward() * in.axis("Vertical") * speed * runSpeed;
+    }
+    transform().rotate({0.0f, in.axis("Horizontal") * turnSpeed * dt, 0.0f});
+    controller->move(moveDirection * dt);
+    // After the move: this frame's loss of vertical speed shows in the next airborne move.
+    moveDirection.y -= gravity * dt;
+}
+
+} // namespace wb

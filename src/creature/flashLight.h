@@ -1,0 +1,18 @@
+#pragma once
+// Switches the object's light on and off on each press of F.
+
+#include "platform/components/LightSource.h"
+#include "platform/core/Component.h"
+
+namespace wb {
+
+class flashLight : public Component {
+public:
+    void onStart() override;
+    void onFrame() override;
+
+private:
+    Ref<LightSource> fL;
+};
+
+} // namespace wb

@@ -1,0 +1,22 @@
+#include "creature/footsteps.h"
+
+#include "platform/core/Runtime.h"
+#include "platform/services/Clock.h"
+
+namespace wb {
+
+void footsteps::onStart() {
+    controller = sibling<CharacterMover>();
+}
+
+void footsteps::onFrame() {
+    if (controller->velocity().magnitude() > 0.2f && !a->isPlaying() && footstepTime <= 0.0f) {
+        a->play();
+        footstepTime = 1.0f;
+    }
+    // The fixed step, not the frame time: the pause is the same at any frame rate. Not clamped,
+    // so a creature that stood still steps at once when it moves again.
+    footstepTime -= runtime().clock().fixedStep();
+}
+
+} // namespace wb

@@ -1,0 +1,17 @@
+#pragma once
+// The engine's access to a component's lifecycle flags, which game code cannot touch.
+
+#include "platform/core/Component.h"
+
+namespace wb {
+
+class ComponentLifecycle {
+public:
+    static bool created(const Component& c) { return c.created_; }
+    static void markCreated(Component& c) { c.created_ = true; }
+    static void markStarted(Component& c) { c.started_ = true; }
+    static bool enabledDelivered(const Component& c) { return c.enabledCalled_; }
+    static void setEnabledDelivered(Component& c, bool v) { c.enabledCalled_ = v; }
+};
+
+} // namespace wb

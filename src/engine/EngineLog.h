@@ -1,0 +1,40 @@
+#pragma once
+// The log: lines go to every sink in the order written, from any thread.
+
+#include "platform/services/Log.h"
+
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace wb {
+
+struct LogLine {
+    LogLevel level;
+    std::string text;
+    bool operator==(const LogLine&) const = default;
+};
+
+class EngineLog : public Log {
+public:
+    using Sink = std::function<void(LogLevel, std::string_view)>;
+
+    void write(LogLevel level, std::string_view text) override;
+    void addSink(Sink sink);
+    // Prints "[info] TEXT" / "[warning] TEXT" lines to standard output.
+    void printToStdout();
+    // Keeps every line in memory, for tests and traces.
+    void capture(bool on);
+    std::vector<LogLine> captured() const;
+    std::vector<std::string> capturedTexts() const;
+    void clearCaptured();
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<Sink> sinks_;
+    bool capturing_ = false;
+    std::vector<LogLine> lines_;
+};
+
+} // namespace wb

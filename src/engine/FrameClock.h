@@ -1,0 +1,32 @@
+#pragma once
+// The game clock. The loop sets each frame's time; nothing here reads a wall clock.
+
+#include "platform/services/Clock.h"
+
+namespace wb {
+
+class FrameClock : public Clock {
+public:
+    explicit FrameClock(float fixedStep = 0.02f) : fixedStep_(fixedStep) {}
+
+    // Starts a frame that lasts `frameTime` seconds after the previous one.
+    void advance(float frameTime);
+
+    float frameTime() const override { return frameTime_; }
+    float fixedStep() const override { return fixedStep_; }
+    float smoothedFrameTime() const override { return smoothed_; }
+    float gameTime() const override { return static_cast<float>(time_); }
+    std::uint64_t frameCount() const override { return frame_; }
+    double preciseTime() const { return time_; }
+    void setFixedStep(float step) { fixedStep_ = step; }
+
+private:
+    float fixedStep_;
+    float frameTime_ = 0;
+    float smoothed_ = 0;
+    double time_ = 0;
+    std::uint64_t frame_ = 0;
+    bool first_ = true;
+};
+
+} // namespace wb

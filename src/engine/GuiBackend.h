@@ -1,0 +1,17 @@
+#pragma once
+// What the frame loop needs of an immediate-mode GUI implementation: the frame's list of
+// events (layout, then input events, then repaint), entered one at a time.
+
+#include "platform/services/Gui.h"
+
+namespace wb {
+
+class GuiBackend : public Gui {
+public:
+    // Prepares this frame's events and returns how many there are.
+    virtual int beginFrame() = 0;
+    virtual void beginEvent(int index) = 0;
+    virtual void endEvent() = 0;
+};
+
+} // namespace wb

@@ -1,0 +1,92 @@
+#include "engine/ScriptedInput.h"
+
+namespace wb {
+
+void ScriptedInput::at(std::uint64_t frame, Change change) {
+    scheduled_[frame].push_back(std::move(change));
+}
+
+void ScriptedInput::beginFrame(std::uint64_t frame) {
+    pressed_.reset();
+    released_.reset();
+    pointerPressed_.reset();
+    if (auto it = scheduled_.find(frame); it != scheduled_.end()) {
+        for (const Change& c : it->second) {
+            apply(c);
+        }
+        scheduled_.erase(it);
+    }
+    if (!pending_.empty()) {
+        for (const Change& c : pending_) {
+            apply(c);
+        }
+        pending_.clear();
+    }
+}
+
+void ScriptedInput::apply(const Change& c) {
+    switch (c.kind) {
+    case Change::Kind::Hold:
+        if (!held_[index(c.key)]) {
+            pressed_[index(c.key)] = true;
+        }
+        held_[index(c.key)] = true;
+        break;
+    case Change::Kind::Release:
+        if (held_[index(c.key)]) {
+            released_[index(c.key)] = true;
+        }
+        held_[index(c.key)] = false;
+        break;
+    case Change::Kind::Tap:
+        pressed_[index(c.key)] = true;
+        released_[index(c.key)] = true;
+        held_[index(c.key)] = false;
+        break;
+    case Change::Kind::PointerTap:
+        if (c.pointer >= 0 && c.pointer < 3) {
+            pointerPressed_[c.pointer] = true;
+        }
+        break;
+    case Change::Kind::Axis: {
+        float v = c.value < -1.0f ? -1.0f : (c.value > 1.0f ? 1.0f : c.value);
+        for (auto& a : axes_) {
+            if (a.first == c.name) {
+                a.second = v;
+                return;
+            }
+        }
+        axes_.emplace_back(c.name, v);
+        break;
+    }
+    case Change::Kind::Button:
+        for (auto& b : buttons_) {
+            if (b.first == c.name) {
+                b.second = c.value != 0.0f;
+                return;
+            }
+        }
+        buttons_.emplace_back(c.name, c.value != 0.0f);
+        break;
+    }
+}
+
+float ScriptedInput::axis(std::string_view name) const {
+    for (auto& a : axes_) {
+        if (a.first == name) {
+            return a.second;
+        }
+    }
+    return 0.0f;
+}
+
+bool ScriptedInput::buttonHeld(std::string_view name) const {
+    for (auto& b : buttons_) {
+        if (b.first == name) {
+            return b.second;
+        }
+    }
+    return false;
+}
+
+} // namespace wb

@@ -1,0 +1,395 @@
+#include "engine/World.h"
+
+#include "engine/ComponentLifecycle.h"
+#include "engine/GuiBackend.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/GroundPlane.h"
+#include "platform/components/Camera.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace wb {
+
+using CL = ComponentLifecycle;
+
+World::World() {
+    scenes_.push_back(std::make_unique<Scene>("(kept across loads)"));
+    scenes_.push_back(std::make_unique<Scene>(""));
+    pendingCreate_.reserve(64);
+    pendingDestroy_.reserve(64);
+}
+
+World::~World() {
+    // Free objects while the scheduler and services still exist; their runs end first.
+    for (auto& scene : scenes_) {
+        for (auto& o : scene->objects()) {
+            for (auto& c : o->components()) {
+                runs_.stopAll(c.get());
+            }
+        }
+    }
+    scenes_.clear();
+}
+
+Gui& World::gui() {
+    if (gui_ == nullptr) {
+        std::fprintf(stderr, "wildbeast: a component drew GUI in a world without a GUI backend\n");
+        std::abort();
+    }
+    return *gui_;
+}
+
+AdSdk& World::ads() {
+    if (ads_ == nullptr) {
+        std::fprintf(stderr, "wildbeast: a component used the ad SDK in a world without one\n");
+        std::abort();
+    }
+    return *ads_;
+}
+
+const std::string& World::currentName() const {
+    return scenes_.back()->name();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Building
+
+SceneObject& World::createObject(std::string name, SceneObject* parent) {
+    Scene* scene = building_ ? building_ : scenes_.back().get();
+    if (parent != nullptr && parent->scene() != nullptr) {
+        scene = parent->scene();
+    }
+    auto object = std::make_shared<SceneObject>(*this, scene, std::move(name));
+    if (parent != nullptr) {
+        object->transform().setParent(&parent->transform());
+        childrenChanged(parent->transform());
+    }
+    scene->objects().push_back(object);
+    return *object;
+}
+
+void World::loadSceneNow(std::string name, const ScenePlan& plan) {
+    unloadCurrentScene();
+    scenes_.push_back(std::make_unique<Scene>(std::move(name)));
+    building_ = scenes_.back().get();
+    beginBuild();
+    plan(*this);
+    building_ = nullptr;
+    endBuild();
+}
+
+bool World::loadSceneNow(std::string_view name, std::string& error) {
+    if (!sceneSource_) {
+        error = "no scene source to load \"" + std::string(name) + "\" from";
+        return false;
+    }
+    ScenePlan plan = sceneSource_(name, error);
+    if (!plan) {
+        return false;
+    }
+    loadSceneNow(std::string(name), plan);
+    return true;
+}
+
+void World::endBuild() {
+    if (--buildDepth_ > 0) {
+        return;
+    }
+    // Creation steps in the order the components were added, then enable steps.
+    std::vector<Component*> batch;
+    batch.swap(pendingCreate_);
+    for (Component* c : batch) {
+        if (!c->isDestroyed()) {
+            create(*c);
+        }
+    }
+    for (Component* c : batch) {
+        if (!c->isDestroyed()) {
+            refreshEnabled(*c);
+        }
+    }
+    batch.clear();
+    if (pendingCreate_.empty()) {
+        pendingCreate_.swap(batch); // keep the capacity
+    }
+}
+
+void World::create(Component& c) {
+    CL::markCreated(c);
+    c.onCreate();
+}
+
+void World::componentAttached(Component& component) {
+    if (auto* box = dynamic_cast<BoxCollider*>(&component)) {
+        boxes_.push_back(box);
+    }
+    if (auto* ground = dynamic_cast<GroundPlane*>(&component)) {
+        grounds_.push_back(ground);
+    }
+    if (buildDepth_ > 0) {
+        pendingCreate_.push_back(&component);
+        return;
+    }
+    create(component);
+    if (!component.isDestroyed()) {
+        refreshEnabled(component);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Activation and destruction
+
+void World::refreshEnabled(Component& c) {
+    bool should = CL::created(c) && c.activeAndEnabled();
+    if (should == CL::enabledDelivered(c)) {
+        return;
+    }
+    CL::setEnabledDelivered(c, should);
+    if (should) {
+        c.onEnabled();
+    } else {
+        c.onDisabled();
+    }
+}
+
+void World::refreshSubtree(SceneObject& object) {
+    bool active = object.activeInHierarchy();
+    for (std::size_t i = 0; i < object.components().size(); ++i) {
+        Component& c = *object.components()[i];
+        if (!active) {
+            // Deactivating an object ends the runs of its components.
+            runs_.stopAll(&c);
+        }
+        refreshEnabled(c);
+    }
+    for (Transform* child : object.transform().children()) {
+        refreshSubtree(child->object());
+    }
+}
+
+void World::activeChanged(SceneObject& object) {
+    refreshSubtree(object);
+}
+
+void World::enabledChanged(Component& component) {
+    refreshEnabled(component);
+}
+
+void World::destroyRequested(SceneObject& object) {
+    for (auto& c : object.components()) {
+        runs_.stopAll(c.get());
+        if (CL::enabledDelivered(*c)) {
+            CL::setEnabledDelivered(*c, false);
+            c->onDisabled();
+        }
+    }
+    pendingDestroy_.push_back(&object);
+}
+
+void World::forget(Component& c) {
+    boxes_.erase(std::remove(boxes_.begin(), boxes_.end(), &c), boxes_.end());
+    grounds_.erase(std::remove(grounds_.begin(), grounds_.end(), &c), grounds_.end());
+    pendingCreate_.erase(std::remove(pendingCreate_.begin(), pendingCreate_.end(), &c),
+                         pendingCreate_.end());
+}
+
+void World::sweepDestroyed() {
+    if (pendingDestroy_.empty()) {
+        return;
+    }
+    for (auto& scene : scenes_) {
+        auto& objects = scene->objects();
+        for (auto& o : objects) {
+            if (o->isDestroyed()) {
+                for (auto& c : o->components()) {
+                    runs_.stopAll(c.get());
+                    forget(*c);
+                }
+            }
+        }
+        objects.erase(std::remove_if(objects.begin(), objects.end(),
+                                     [](const auto& o) { return o->isDestroyed(); }),
+                      objects.end());
+    }
+    pendingDestroy_.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scene loads
+
+void World::unloadCurrentScene() {
+    Scene& current = *scenes_.back();
+    for (auto& o : current.objects()) {
+        if (o->transform().parent() == nullptr) {
+            o->destroy();
+        }
+    }
+    sweepDestroyed();
+    scenes_.pop_back();
+}
+
+void World::keepAcrossLoads(SceneObject& object) {
+    Scene* from = object.scene();
+    Scene* keep = scenes_.front().get();
+    if (from == keep || from == nullptr) {
+        return;
+    }
+    // Move the object and all its descendants, keeping their order.
+    std::vector<std::shared_ptr<SceneObject>> moved;
+    auto& objects = from->objects();
+    auto isInSubtree = [&](const SceneObject& o) {
+        for (const Transform* t = &o.transform(); t != nullptr; t = t->parent()) {
+            if (&t->object() == &object) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (auto& o : objects) {
+        if (isInSubtree(*o)) {
+            o->setScene(keep);
+            moved.push_back(o);
+        }
+    }
+    objects.erase(std::remove_if(objects.begin(), objects.end(),
+                                 [&](const auto& o) { return o->scene() == keep; }),
+                  objects.end());
+    for (auto& o : moved) {
+        keep->objects().push_back(std::move(o));
+    }
+}
+
+void World::carryOutPendingLoad() {
+    std::string name = std::move(pendingLoad_);
+    pendingLoad_.clear();
+    std::string error;
+    if (!sceneSource_) {
+        log_.warning("Scene \"" + name + "\" cannot be loaded: no scene source");
+        return;
+    }
+    ScenePlan plan = sceneSource_(name, error);
+    if (!plan) {
+        log_.warning("Scene \"" + name + "\" cannot be loaded: " + error);
+        return;
+    }
+    loadSceneNow(name, plan);
+}
+
+void World::forEachObject(const std::function<bool(SceneObject&)>& visit) {
+    // Current scene first, so a search finds the scene's own objects before survivors.
+    for (std::size_t s = scenes_.size(); s-- > 0;) {
+        auto& objects = scenes_[s]->objects();
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            SceneObject& o = *objects[i];
+            if (!o.isDestroyed() && !visit(o)) {
+                return;
+            }
+        }
+    }
+}
+
+SceneObject* World::findObject(std::string_view path) {
+    std::size_t slash = path.find('/');
+    std::string_view root = path.substr(0, slash);
+    SceneObject* found = nullptr;
+    forEachObject([&](SceneObject& o) {
+        if (o.transform().parent() == nullptr && o.name() == root) {
+            found = &o;
+            return false;
+        }
+        return true;
+    });
+    if (found == nullptr || slash == std::string_view::npos) {
+        return found;
+    }
+    return found->find(path.substr(slash + 1));
+}
+
+Camera* World::mainCamera() {
+    Camera* found = nullptr;
+    forEachObject([&](SceneObject& o) {
+        if (o.activeInHierarchy()) {
+            if (auto* cam = o.getComponent<Camera>(); cam && cam->main && cam->enabled()) {
+                found = cam;
+                return false;
+            }
+        }
+        return true;
+    });
+    return found;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The frame
+
+template <class F> void World::forEachComponent(F&& f) {
+    // Indices, not iterators: a step may create objects (they wait for the next frame).
+    for (std::size_t s = 0; s < scenes_.size(); ++s) {
+        Scene& scene = *scenes_[s];
+        const std::size_t n = scene.objects().size();
+        for (std::size_t i = 0; i < n && i < scene.objects().size(); ++i) {
+            SceneObject* o = scene.objects()[i].get();
+            if (o->isDestroyed() || !o->activeInHierarchy()) {
+                continue;
+            }
+            const std::size_t m = o->components().size();
+            for (std::size_t k = 0; k < m; ++k) {
+                Component& c = *o->components()[k];
+                if (c.enabled() && CL::created(c) && !o->isDestroyed()) {
+                    f(c);
+                }
+            }
+        }
+    }
+}
+
+void World::startPending() {
+    forEachComponent([](Component& c) {
+        if (!c.started()) {
+            CL::markStarted(c);
+            c.onStart();
+        }
+    });
+}
+
+void World::step(float frameTime) {
+    clock_.advance(frameTime);
+    // The scheduler counts frames from 1: 0 is the time before the first frame, when the first
+    // scene's creation steps start their runs.
+    runs_.beginFrame(clock_.frameCount() + 1, clock_.preciseTime());
+    input_.beginFrame(clock_.frameCount());
+    for (auto& hook : frameStart_) {
+        hook();
+    }
+
+    startPending();
+    forEachComponent([](Component& c) {
+        if (c.started()) {
+            c.onFrame();
+        }
+    });
+    runs_.advance();
+    for (auto& poll : pollers_) {
+        poll();
+    }
+    if (gui_ != nullptr) {
+        int events = gui_->beginFrame();
+        for (int e = 0; e < events; ++e) {
+            gui_->beginEvent(e);
+            forEachComponent([](Component& c) {
+                if (c.started()) {
+                    c.onGui();
+                }
+            });
+            gui_->endEvent();
+        }
+    }
+    sweepDestroyed();
+    if (!pendingLoad_.empty()) {
+        carryOutPendingLoad();
+    }
+}
+
+} // namespace wb

@@ -1,0 +1,188 @@
+#pragma once
+// The world: loaded scenes, the frame loop, and the services components reach through Runtime.
+//
+// One frame, all on the calling thread:
+//   1. time advanced, input sampled;
+//   2. start steps of components that have not started (creation steps run when a component is
+//      created, or at the end of a scene build);
+//   3. per-frame step of every active, enabled component, in scene order;
+//   4. runs resumed, each at most once;
+//   5. backends polled (web requests, ...);
+//   6. GUI events: layout, input events, repaint; onGui once per event;
+//   7. destroyed objects freed; a scene load requested this frame carried out.
+
+#include "engine/EngineLog.h"
+#include "engine/FrameClock.h"
+#include "engine/MemoryPrefStore.h"
+#include "engine/OfflineServices.h"
+#include "engine/Scene.h"
+#include "engine/ScreenState.h"
+#include "engine/ScriptedInput.h"
+#include "engine/SeededRandom.h"
+#include "platform/core/Component.h"
+#include "platform/core/RunScheduler.h"
+#include "platform/core/Runtime.h"
+#include "platform/services/Application.h"
+#include "platform/services/GameSettings.h"
+#include "platform/services/SceneManager.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace wb {
+
+class GuiBackend;
+class BoxCollider;
+class GroundPlane;
+
+class World final : public Runtime, public ObjectHooks, public SceneManager, public Application {
+public:
+    // Builds a scene's objects into the world.
+    using ScenePlan = std::function<void(World&)>;
+    // Prepares the plan for a scene name, or fills `error` and returns an empty plan. A source
+    // must check everything before it returns a plan, so that no scene is ever half built.
+    using SceneSource = std::function<ScenePlan(std::string_view name, std::string& error)>;
+
+    World();
+    ~World() override;
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The engine object behind a component's runtime.
+    static World& of(Runtime& runtime) { return static_cast<World&>(runtime); }
+
+    // --- Backends (the world does not own them; unset ones use in-memory or offline stand-ins)
+    void setPrefs(PrefStore* prefs) { prefs_ = prefs ? prefs : &memoryPrefs_; }
+    void setWeb(WebClient* web) { web_ = web ? web : &offlineWeb_; }
+    void setResources(ResourceStore* r) { resources_ = r ? r : &emptyResources_; }
+    void setGui(GuiBackend* gui) { gui_ = gui; }
+    void setKeyboard(ScreenKeyboard* k) { keyboard_ = k ? k : &noKeyboard_; }
+    void setAds(AdSdk* ads) { ads_ = ads; }
+    void setBrowser(Browser* b) { browser_ = b ? b : &recordingBrowser_; }
+    void setSceneSource(SceneSource source) { sceneSource_ = std::move(source); }
+    // Called once per frame in step 5, after the runs.
+    void addPoller(std::function<void()> poll) { pollers_.push_back(std::move(poll)); }
+    // Called at the very start of every frame, after input is sampled (script actions).
+    void addFrameStartHook(std::function<void()> hook) { frameStart_.push_back(std::move(hook)); }
+
+    ScriptedInput& scriptedInput() { return input_; }
+    FrameClock& frameClock() { return clock_; }
+    EngineLog& engineLog() { return log_; }
+    const EngineLog& engineLog() const { return log_; }
+    ScreenState& screenState() { return screen_; }
+    SeededRandom& seededRandom() { return random_; }
+    GameSettings& mutableSettings() { return settings_; }
+    RecordingBrowser& recordingBrowser() { return recordingBrowser_; }
+    GuiBackend* guiBackend() const { return gui_; }
+
+    // --- Building scenes
+    // Creates an object in the scene being built (or the current scene).
+    SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
+    // Replaces the current scene now with what `plan` builds; creation steps run at the end.
+    void loadSceneNow(std::string name, const ScenePlan& plan);
+    // Loads a scene by name through the scene source now; false (and `error`) when it can't.
+    bool loadSceneNow(std::string_view name, std::string& error);
+    // Between begin and end, creation steps wait, so scene data is applied before they run.
+    void beginBuild() { ++buildDepth_; }
+    void endBuild();
+
+    // --- The frame
+    void step(float frameTime);
+    void run(int frames, float frameTime) {
+        for (int i = 0; i < frames && !quit_; ++i) {
+            step(frameTime);
+        }
+    }
+    const std::vector<std::unique_ptr<Scene>>& loadedScenes() const { return scenes_; }
+    // The object named `path` ("GDPRPanel/No") among the roots of the loaded scenes.
+    SceneObject* findObject(std::string_view path);
+    const std::vector<BoxCollider*>& boxColliders() const { return boxes_; }
+    const std::vector<GroundPlane*>& groundPlanes() const { return grounds_; }
+
+    // --- Runtime
+    const Clock& clock() const override { return clock_; }
+    const InputSource& input() const override { return input_; }
+    Log& log() override { return log_; }
+    RandomSource& random() override { return random_; }
+    PrefStore& prefs() override { return *prefs_; }
+    WebClient& web() override { return *web_; }
+    ResourceStore& resources() override { return *resources_; }
+    Gui& gui() override;
+    ScreenKeyboard& keyboard() override { return *keyboard_; }
+    const Screen& screen() const override { return screen_; }
+    SceneManager& scenes() override { return *this; }
+    AdSdk& ads() override;
+    Browser& browser() override { return *browser_; }
+    Application& app() override { return *this; }
+    const GameSettings& settings() const override { return settings_; }
+    RunScheduler& runs() override { return runs_; }
+    ObjectHooks& hooks() override { return *this; }
+
+    // --- SceneManager
+    void load(std::string_view name) override { pendingLoad_ = std::string(name); }
+    const std::string& currentName() const override;
+    void keepAcrossLoads(SceneObject& object) override;
+    void forEachObject(const std::function<bool(SceneObject&)>& visit) override;
+    Camera* mainCamera() override;
+
+    // --- Application
+    void quit() override { quit_ = true; }
+    bool quitRequested() const override { return quit_; }
+
+    // --- ObjectHooks
+    void componentAttached(Component& component) override;
+    void activeChanged(SceneObject& object) override;
+    void enabledChanged(Component& component) override;
+    void destroyRequested(SceneObject& object) override;
+    void childrenChanged(Transform&) override {}
+
+private:
+    template <class F> void forEachComponent(F&& f);
+    void create(Component& c);
+    void refreshEnabled(Component& c);
+    void refreshSubtree(SceneObject& object);
+    void startPending();
+    void sweepDestroyed();
+    void unloadCurrentScene();
+    void carryOutPendingLoad();
+    void forget(Component& c);
+
+    FrameClock clock_;
+    ScriptedInput input_;
+    EngineLog log_;
+    SeededRandom random_;
+    ScreenState screen_;
+    GameSettings settings_;
+    RunScheduler runs_;
+    MemoryPrefStore memoryPrefs_;
+    OfflineWebClient offlineWeb_;
+    EmptyResources emptyResources_;
+    NoKeyboard noKeyboard_;
+    RecordingBrowser recordingBrowser_;
+
+    PrefStore* prefs_ = &memoryPrefs_;
+    WebClient* web_ = &offlineWeb_;
+    ResourceStore* resources_ = &emptyResources_;
+    GuiBackend* gui_ = nullptr;
+    ScreenKeyboard* keyboard_ = &noKeyboard_;
+    AdSdk* ads_ = nullptr;
+    Browser* browser_ = &recordingBrowser_;
+    SceneSource sceneSource_;
+
+    // scenes_[0] holds the objects that survive loads; the current scene is the last one.
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    Scene* building_ = nullptr;
+    int buildDepth_ = 0;
+    std::vector<Component*> pendingCreate_;
+    std::vector<SceneObject*> pendingDestroy_;
+    std::vector<BoxCollider*> boxes_;
+    std::vector<GroundPlane*> grounds_;
+    std::vector<std::function<void()>> pollers_;
+    std::vector<std::function<void()>> frameStart_;
+    std::string pendingLoad_;
+    bool quit_ = false;
+};
+
+} // namespace wb

@@ -1,0 +1,19 @@
+#pragma once
+// A static axis-aligned box obstacle centred on its object's position.
+
+#include "platform/core/Component.h"
+#include "platform/core/Transform.h"
+#include "platform/math/Vector3.h"
+
+namespace wb {
+
+class BoxCollider : public Component {
+public:
+    Vector3 size{1, 1, 1};
+    Vector3 center; // offset from the object's position
+
+    Vector3 min() const { return transform().position() + center - size * 0.5f; }
+    Vector3 max() const { return transform().position() + center + size * 0.5f; }
+};
+
+} // namespace wb

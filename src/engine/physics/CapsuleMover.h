@@ -1,0 +1,25 @@
+#pragma once
+// The character mover: an upright capsule whose bottom sits at the object's position. It moves
+// by a displacement, sliding along static boxes and stopping on the ground plane and box tops.
+
+#include "platform/components/CharacterMover.h"
+
+namespace wb {
+
+class CapsuleMover : public CharacterMover {
+public:
+    float radius = 0.5f;
+    float height = 2.0f;
+    // Resting contact within this distance counts as touching the ground.
+    float skinWidth = 0.01f;
+
+    void move(Vector3 displacement) override;
+    bool grounded() const override { return grounded_; }
+    Vector3 velocity() const override { return velocity_; }
+
+private:
+    bool grounded_ = false;
+    Vector3 velocity_;
+};
+
+} // namespace wb

@@ -1,0 +1,78 @@
+#pragma once
+// Base of every behaviour attached to a scene object.
+//
+// The engine calls the moments below; a component overrides the ones it needs:
+//   onCreate   once, when the component is created (scene data already applied);
+//   onEnabled  each time the component becomes active and enabled (before onStart the first time);
+//   onStart    once, before its first onFrame (what the game calls "first enabled");
+//   onFrame    once per frame while active and enabled;
+//   onGui      once per GUI event (several per frame) while active and enabled;
+//   onDisabled each time it stops being active and enabled.
+// Public fields are tuning values; scene data overrides them before onCreate.
+
+#include "platform/core/Ref.h"
+#include "platform/core/Run.h"
+
+#include <memory>
+
+namespace wb {
+
+class SceneObject;
+class Transform;
+class Runtime;
+
+class Component {
+public:
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+
+    virtual void onCreate() {}
+    virtual void onEnabled() {}
+    virtual void onStart() {}
+    virtual void onFrame() {}
+    virtual void onGui() {}
+    virtual void onDisabled() {}
+
+    SceneObject& object() const { return *object_; }
+    Transform& transform() const;
+    Runtime& runtime() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    // Enabled, and its object active in the hierarchy.
+    bool activeAndEnabled() const;
+    bool isDestroyed() const;
+    bool started() const { return started_; }
+
+    // A component of type T on the same object, or nullptr.
+    template <class T> T* sibling() const;
+    // A weak handle to this component.
+    template <class T = Component> Ref<T> ref() { return Ref<T>(static_cast<T*>(this), life_); }
+
+    // Starts a run owned by this component: its first slice runs inside this call. The run is
+    // destroyed when this component is destroyed or its object deactivated.
+    RunHandle startRun(Run run);
+    void stopAllRuns();
+
+private:
+    friend class SceneObject;
+    friend class ComponentLifecycle;
+    SceneObject* object_ = nullptr;
+    std::shared_ptr<const void> life_ = std::make_shared<char>();
+    bool enabled_ = true;
+    bool created_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false; // onEnabled was delivered and onDisabled not yet
+};
+
+} // namespace wb
+
+#include "platform/core/SceneObject.h"
+
+namespace wb {
+template <class T> T* Component::sibling() const {
+    return object_->getComponent<T>();
+}
+} // namespace wb

@@ -1,0 +1,64 @@
+#pragma once
+// What a component can reach of the engine: its services, one accessor each. The engine
+// implements this; game code includes the header of each service it uses.
+
+namespace wb {
+
+class Clock;
+class InputSource;
+class Log;
+class RandomSource;
+class PrefStore;
+class WebClient;
+class ResourceStore;
+class Gui;
+class ScreenKeyboard;
+class Screen;
+class SceneManager;
+class AdSdk;
+class Browser;
+class Application;
+class RunScheduler;
+class ObjectHooks;
+class Component;
+class SceneObject;
+class Transform;
+struct GameSettings;
+
+class Runtime {
+public:
+    virtual ~Runtime() = default;
+
+    virtual const Clock& clock() const = 0;
+    virtual const InputSource& input() const = 0;
+    virtual Log& log() = 0;
+    virtual RandomSource& random() = 0;
+    virtual PrefStore& prefs() = 0;
+    virtual WebClient& web() = 0;
+    virtual ResourceStore& resources() = 0;
+    virtual Gui& gui() = 0;
+    virtual ScreenKeyboard& keyboard() = 0;
+    virtual const Screen& screen() const = 0;
+    virtual SceneManager& scenes() = 0;
+    virtual AdSdk& ads() = 0;
+    virtual Browser& browser() = 0;
+    virtual Application& app() = 0;
+    virtual const GameSettings& settings() const = 0;
+
+    // Engine side: the run scheduler and the hooks through which objects report changes.
+    virtual RunScheduler& runs() = 0;
+    virtual ObjectHooks& hooks() = 0;
+};
+
+// Called by SceneObject and Component when something the engine must act on changes.
+class ObjectHooks {
+public:
+    virtual ~ObjectHooks() = default;
+    virtual void componentAttached(Component& component) = 0;
+    virtual void activeChanged(SceneObject& object) = 0;
+    virtual void enabledChanged(Component& component) = 0;
+    virtual void destroyRequested(SceneObject& object) = 0;
+    virtual void childrenChanged(Transform& parent) = 0;
+};
+
+} // namespace wb

@@ -1,0 +1,75 @@
+#include "platform/core/SceneObject.h"
+
+#include "platform/core/Component.h"
+#include "platform/core/Runtime.h"
+
+namespace wb {
+
+SceneObject::SceneObject(Runtime& runtime, Scene* scene, std::string name)
+    : runtime_(&runtime), scene_(scene), name_(std::move(name)) {}
+
+SceneObject::~SceneObject() {
+    // Children are owned by the scene; only the links go here.
+    for (Transform* child : std::vector<Transform*>(transform_.children())) {
+        child->setParent(nullptr);
+    }
+    transform_.setParent(nullptr);
+}
+
+bool SceneObject::activeInHierarchy() const {
+    for (const Transform* t = &transform_; t != nullptr; t = t->parent()) {
+        if (!t->object().active_) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void SceneObject::setActive(bool active) {
+    if (active_ == active) {
+        return;
+    }
+    active_ = active;
+    runtime_->hooks().activeChanged(*this);
+}
+
+void SceneObject::destroy() {
+    if (destroyed_) {
+        return;
+    }
+    destroyed_ = true;
+    for (Transform* child : transform_.children()) {
+        child->object().destroy();
+    }
+    runtime_->hooks().destroyRequested(*this);
+}
+
+void SceneObject::attach(std::shared_ptr<Component> component) {
+    component->object_ = this;
+    components_.push_back(component);
+    runtime_->hooks().componentAttached(*component);
+}
+
+std::weak_ptr<const void> SceneObject::lifeOf(const Component& c) {
+    return c.life_;
+}
+
+SceneObject* SceneObject::find(std::string_view path) {
+    SceneObject* at = this;
+    while (!path.empty() && at != nullptr) {
+        std::size_t slash = path.find('/');
+        std::string_view head = path.substr(0, slash);
+        SceneObject* next = nullptr;
+        for (Transform* child : at->transform_.children()) {
+            if (child->object().name() == head && !child->object().isDestroyed()) {
+                next = &child->object();
+                break;
+            }
+        }
+        at = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return at;
+}
+
+} // namespace wb

@@ -1,0 +1,74 @@
+#include "platform/core/Transform.h"
+
+#include <algorithm>
+
+namespace wb {
+
+Vector3 Transform::position() const {
+    return parent_ ? parent_->localToWorld().multiplyPoint(localPosition_) : localPosition_;
+}
+
+void Transform::setPosition(Vector3 world) {
+    localPosition_ = parent_ ? parent_->localToWorld().inverse().multiplyPoint(world) : world;
+}
+
+Quaternion Transform::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
+
+void Transform::setRotation(Quaternion world) {
+    if (parent_ == nullptr) {
+        localRotation_ = world;
+        return;
+    }
+    Quaternion p = parent_->rotation();
+    Quaternion inv{-p.x, -p.y, -p.z, p.w};
+    localRotation_ = (inv * world).normalized();
+}
+
+Matrix4x4 Transform::localToWorld() const {
+    Matrix4x4 local = Matrix4x4::trs(localPosition_, localRotation_, localScale_);
+    return parent_ ? parent_->localToWorld() * local : local;
+}
+
+void Transform::lookAt(Vector3 target, Vector3 up) {
+    Vector3 dir = target - position();
+    if (dir.sqrMagnitude() < 1e-12f) {
+        return;
+    }
+    setRotation(Quaternion::lookRotation(dir, up));
+}
+
+void Transform::setParent(Transform* parent) {
+    if (parent_ == parent) {
+        return;
+    }
+    if (parent_ != nullptr) {
+        auto& siblings = parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    parent_ = parent;
+    if (parent_ != nullptr) {
+        parent_->children_.push_back(this);
+    }
+}
+
+int Transform::siblingIndex() const {
+    if (parent_ == nullptr) {
+        return 0;
+    }
+    auto& s = parent_->children_;
+    return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+void Transform::setSiblingIndex(int index) {
+    if (parent_ == nullptr) {
+        return;
+    }
+    auto& s = parent_->children_;
+    s.erase(std::remove(s.begin(), s.end(), this), s.end());
+    index = std::clamp(index, 0, static_cast<int>(s.size()));
+    s.insert(s.begin() + index, this);
+}
+
+} // namespace wb

@@ -1,0 +1,65 @@
+#pragma once
+// Position, rotation and scale of a scene object relative to its parent, and the hierarchy.
+
+#include "platform/math/Matrix4x4.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
+
+#include <vector>
+
+namespace wb {
+
+class SceneObject;
+
+class Transform {
+public:
+    explicit Transform(SceneObject& owner) : owner_(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    SceneObject& object() const { return *owner_; }
+
+    Vector3 localPosition() const { return localPosition_; }
+    void setLocalPosition(Vector3 p) { localPosition_ = p; }
+    Quaternion localRotation() const { return localRotation_; }
+    void setLocalRotation(Quaternion q) { localRotation_ = q; }
+    Vector3 localScale() const { return localScale_; }
+    void setLocalScale(Vector3 s) { localScale_ = s; }
+
+    // Local Euler angles in degrees, each read back in [0, 360).
+    Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    void setLocalEulerAngles(Vector3 degrees) { localRotation_ = Quaternion::euler(degrees); }
+
+    // World-space position and rotation (through every parent).
+    Vector3 position() const;
+    void setPosition(Vector3 world);
+    Quaternion rotation() const;
+    void setRotation(Quaternion world);
+    Vector3 forward() const { return rotation() * Vector3::forward(); }
+    Vector3 up() const { return rotation() * Vector3::up(); }
+    Vector3 right() const { return rotation() * Vector3::right(); }
+    Matrix4x4 localToWorld() const;
+
+    // Rotates by Euler angles (degrees) about the object's own axes.
+    void rotate(Vector3 degrees) { localRotation_ = localRotation_ * Quaternion::euler(degrees); }
+    // Turns the forward axis towards `target` (world space) with `up` as the hint; when the
+    // target coincides with the position, the rotation stays as it is.
+    void lookAt(Vector3 target, Vector3 up = Vector3::up());
+
+    Transform* parent() const { return parent_; }
+    // Keeps the local values: the child moves with its new parent.
+    void setParent(Transform* parent);
+    const std::vector<Transform*>& children() const { return children_; }
+    int siblingIndex() const;
+    void setSiblingIndex(int index);
+
+private:
+    SceneObject* owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vector3 localPosition_;
+    Quaternion localRotation_;
+    Vector3 localScale_ = Vector3::one();
+};
+
+} // namespace wb

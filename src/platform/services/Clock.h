@@ -1,0 +1,23 @@
+#pragma once
+// Time as the game sees it: set by the loop each frame, never read from a wall clock.
+
+#include <cstdint>
+
+namespace wb {
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    // Seconds since the previous frame.
+    virtual float frameTime() const = 0;
+    // The fixed physics step, a project setting (default 0.02 s).
+    virtual float fixedStep() const = 0;
+    // A smoothed frame time (an average over recent frames).
+    virtual float smoothedFrameTime() const = 0;
+    // Seconds since the game started, as of the start of the current frame.
+    virtual float gameTime() const = 0;
+    // Number of the current frame, 0 for the first.
+    virtual std::uint64_t frameCount() const = 0;
+};
+
+} // namespace wb
