@@ -5,6 +5,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/GroundPlane.h"
 #include "platform/components/Camera.h"
+#include "platform/core/HierarchyListener.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -64,7 +65,6 @@ SceneObject& World::createObject(std::string name, SceneObject* parent) {
     auto object = std::make_shared<SceneObject>(*this, scene, std::move(name));
     if (parent != nullptr) {
         object->transform().setParent(&parent->transform());
-        childrenChanged(parent->transform());
     }
     scene->objects().push_back(object);
     return *object;
@@ -175,6 +175,19 @@ void World::activeChanged(SceneObject& object) {
 
 void World::enabledChanged(Component& component) {
     refreshEnabled(component);
+}
+
+void World::childrenChanged(Transform& parent) {
+    SceneObject& o = parent.object();
+    if (o.isDestroyed()) {
+        return;
+    }
+    for (std::size_t i = 0; i < o.components().size(); ++i) {
+        Component& c = *o.components()[i];
+        if (auto* listener = dynamic_cast<HierarchyListener*>(&c); listener && CL::created(c)) {
+            listener->onChildrenChanged();
+        }
+    }
 }
 
 void World::destroyRequested(SceneObject& object) {

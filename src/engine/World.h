@@ -136,7 +136,7 @@ public:
     void activeChanged(SceneObject& object) override;
     void enabledChanged(Component& component) override;
     void destroyRequested(SceneObject& object) override;
-    void childrenChanged(Transform&) override {}
+    void childrenChanged(Transform& parent) override;
 
 private:
     template <class F> void forEachComponent(F&& f);

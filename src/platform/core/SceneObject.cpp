@@ -10,6 +10,8 @@ SceneObject::SceneObject(Runtime& runtime, Scene* scene, std::string name)
 
 SceneObject::~SceneObject() {
     // Children are owned by the scene; only the links go here.
+    // Destroyed objects tell nobody about their links going: the whole subtree goes together.
+    destroyed_ = true;
     for (Transform* child : std::vector<Transform*>(transform_.children())) {
         child->setParent(nullptr);
     }

@@ -1,5 +1,8 @@
 #include "platform/core/Transform.h"
 
+#include "platform/core/Runtime.h"
+#include "platform/core/SceneObject.h"
+
 #include <algorithm>
 
 namespace wb {
@@ -47,9 +50,23 @@ void Transform::setParent(Transform* parent) {
         auto& siblings = parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
+    Transform* old = parent_;
     parent_ = parent;
     if (parent_ != nullptr) {
         parent_->children_.push_back(this);
+    }
+    // Layouts re-arrange when their children change.
+    if (old != nullptr) {
+        old->notifyChildrenChanged();
+    }
+    if (parent_ != nullptr) {
+        parent_->notifyChildrenChanged();
+    }
+}
+
+void Transform::notifyChildrenChanged() {
+    if (!owner_->isDestroyed()) {
+        owner_->runtime().hooks().childrenChanged(*this);
     }
 }
 
@@ -69,6 +86,7 @@ void Transform::setSiblingIndex(int index) {
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
     index = std::clamp(index, 0, static_cast<int>(s.size()));
     s.insert(s.begin() + index, this);
+    parent_->notifyChildrenChanged();
 }
 
 } // namespace wb

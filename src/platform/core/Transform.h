@@ -54,6 +54,7 @@ public:
     void setSiblingIndex(int index);
 
 private:
+    void notifyChildrenChanged();
     SceneObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
