@@ -1,0 +1,92 @@
+#!/usr/bin/env node
+// Rasterises the flag-icons 4:3 SVGs into the game's flag PNGs, one per code of the country table
+// plus the "XX" fallback, at both density levels. Codes the flag set lacks get no image: the game
+// shows the "XX" flag for them.
+
+import { execFileSync } from "node:child_process";
+import { existsSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { tmpdir } from "node:os";
+import { continents } from "../countries/table.mjs";
+
+const here = dirname(fileURLToPath(import.meta.url));
+const svgDir = resolve(here, "node_modules/flag-icons/flags/4x3");
+const assetDir = resolve(here, "../../assets");
+
+// Density folder and pixel size; 56x42 is the size the start-up screen draws a flag at.
+const densities = [
+    { folder: "100percent", width: 56, height: 42 },
+    { folder: "200percent", width: 112, height: 84 },
+];
+
+// Used only if the flag set ever drops its own "unknown" flag.
+const greyUnknownSvg =
+    '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 640 480">' +
+    '<rect width="640" height="480" fill="#9e9e9e"/>' +
+    '<rect x="16" y="16" width="608" height="448" fill="#bdbdbd"/></svg>';
+
+function hasTool(name) {
+    try {
+        execFileSync(name, ["--version"], { stdio: "ignore" });
+        return true;
+    } catch {
+        return false;
+    }
+}
+
+if (!existsSync(svgDir)) {
+    console.error("flag-icons is not installed; run npm ci in tools/flags");
+    process.exit(1);
+}
+if (!hasTool("rsvg-convert")) {
+    console.error("rsvg-convert is missing (Debian package librsvg2-bin)");
+    process.exit(1);
+}
+const optimise = hasTool("optipng");
+
+const codes = Object.values(continents).flat().map(([code]) => code);
+if (!codes.includes("XX"))
+    codes.push("XX");
+
+const sources = new Map();
+const missing = [];
+for (const code of codes) {
+    const svg = join(svgDir, `${code.toLowerCase()}.svg`);
+    if (existsSync(svg))
+        sources.set(code, svg);
+    else if (code === "XX")
+        sources.set(code, null);
+    else
+        missing.push(code);
+}
+
+const tmp = join(tmpdir(), `wb-flags-${process.pid}`);
+mkdirSync(tmp, { recursive: true });
+const greySvgPath = join(tmp, "xx-grey.svg");
+writeFileSync(greySvgPath, greyUnknownSvg);
+
+for (const { folder, width, height } of densities) {
+    const outDir = join(assetDir, folder, "flags");
+    mkdirSync(outDir, { recursive: true });
+    // Start clean so a code dropped from the table or the set leaves no stale image behind.
+    for (const name of readdirSync(outDir)) {
+        if (name.endsWith(".png"))
+            rmSync(join(outDir, name));
+    }
+    for (const [code, svg] of sources) {
+        const png = join(outDir, `${code}.png`);
+        execFileSync("rsvg-convert", ["-w", String(width), "-h", String(height), "-f", "png",
+            "-o", png, svg ?? greySvgPath]);
+        if (optimise)
+            execFileSync("optipng", ["-quiet", "-o5", "-strip", "all", png]);
+    }
+}
+rmSync(tmp, { recursive: true, force: true });
+
+const version = JSON.parse(
+    readFileSync(resolve(here, "node_modules/flag-icons/package.json"), "utf8")).version;
+console.log(`flag-icons ${version}: wrote ${sources.size} flags per density` +
+    (optimise ? " (optipng)" : " (optipng not found, PNGs left unoptimised)"));
+if (missing.length > 0)
+    console.log(`no image in the set for: ${missing.join(" ")}`);
