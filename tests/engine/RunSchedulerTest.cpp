@@ -1,0 +1,173 @@
+// Resumable runs: first slice inline, at most one resume per frame after the per-frame steps,
+// timed and frame waits, waiting for another run, and the end of a run with its owner.
+#include "platform/core/RunScheduler.h"
+#include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace wb::test {
+namespace {
+
+class Probe : public Component {
+public:
+    std::vector<std::string>* trace = nullptr;
+    int frameSteps = 0;
+    void onFrame() override {
+        ++frameSteps;
+        trace->push_back("frame");
+    }
+};
+
+Run countFrames(std::vector<std::string>& trace, int n) {
+    for (int i = 0; i < n; ++i) {
+        trace.push_back("slice " + std::to_string(i));
+        co_await nextFrame();
+    }
+    trace.push_back("end");
+}
+
+struct Runs : ::testing::Test {
+    TestWorld tw;
+    std::vector<std::string> trace;
+    Probe* probe = nullptr;
+    void SetUp() override {
+        tw.scene("Runs", [&](World& w) {
+            probe = &w.createObject("Probe").addComponent<Probe>();
+            probe->trace = &trace;
+        });
+    }
+};
+
+TEST_F(Runs, FirstSliceRunsInsideStartThenOncePerFrameAfterFrameSteps) {
+    wb::Run run = countFrames(trace, 2);
+    EXPECT_TRUE(trace.empty()) << "a run is returned not yet started";
+    RunHandle h = probe->startRun(std::move(run));
+    EXPECT_EQ(trace, (std::vector<std::string>{"slice 0"}));
+    EXPECT_TRUE(h.running());
+    tw.step();
+    tw.step();
+    EXPECT_EQ(trace, (std::vector<std::string>{"slice 0", "frame", "slice 1", "frame", "end"}));
+    EXPECT_FALSE(h.running());
+}
+
+Run pollUntil(bool& flag, int& polls, float& endedAt, const Clock& clock) {
+    while (!flag) {
+        ++polls;
+        co_await waitSeconds(0.2f);
+    }
+    endedAt = clock.gameTime();
+}
+
+TEST_F(Runs, TimedWaitPollsEveryFifthOfASecondOfGameTime) {
+    bool flag = false;
+    int polls = 0;
+    float endedAt = -1;
+    probe->startRun(pollUntil(flag, polls, endedAt, tw.world.clock()));
+    EXPECT_EQ(polls, 1); // the first test is made at once
+    tw.steps(12);        // frames 0..11 start before 0.2 s of game time
+    EXPECT_EQ(polls, 1);
+    tw.step(); // frame 12 starts at 12/60 = 0.2 s
+    EXPECT_EQ(polls, 2);
+    flag = true;
+    tw.steps(12);
+    EXPECT_NEAR(endedAt, 0.4f, 1e-4f);
+}
+
+Run child(std::vector<std::string>& trace) {
+    trace.push_back("child start");
+    co_await nextFrame();
+    trace.push_back("child end");
+}
+
+Run parent(Component& owner, std::vector<std::string>& trace) {
+    RunHandle h = owner.startRun(child(trace));
+    co_await waitFor(h);
+    trace.push_back("parent resumed");
+}
+
+Run instantChild(std::vector<std::string>& trace) {
+    trace.push_back("instant");
+    co_return;
+}
+
+Run parentOfInstant(Component& owner, std::vector<std::string>& trace) {
+    co_await waitFor(owner.startRun(instantChild(trace)));
+    trace.push_back("parent continued inline");
+}
+
+TEST_F(Runs, WaitingForAnotherRun) {
+    probe->startRun(parent(*probe, trace));
+    EXPECT_EQ(trace, (std::vector<std::string>{"child start"}));
+    tw.step();
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"child start", "frame", "child end", "parent resumed"}));
+
+    trace.clear();
+    probe->startRun(parentOfInstant(*probe, trace));
+    EXPECT_EQ(trace, (std::vector<std::string>{"instant", "parent continued inline"}))
+        << "a run that never suspends ends inside the call that starts it";
+}
+
+struct Guard {
+    bool* destroyed;
+    ~Guard() { *destroyed = true; }
+};
+
+Run forever(bool& destroyed, int& slices) {
+    Guard g{&destroyed};
+    for (;;) {
+        ++slices;
+        co_await nextFrame();
+    }
+}
+
+TEST_F(Runs, RunsEndWhenTheirObjectIsDeactivatedOrDestroyed) {
+    struct Case {
+        const char* what;
+        void (*act)(SceneObject&);
+    } cases[] = {{"deactivate", [](SceneObject& o) { o.setActive(false); }},
+                 {"destroy", [](SceneObject& o) { o.destroy(); }}};
+    for (const Case& c : cases) {
+        TestWorld w;
+        Probe* p = nullptr;
+        std::vector<std::string> t;
+        w.scene("S", [&](World& world) {
+            p = &world.createObject("P").addComponent<Probe>();
+            p->trace = &t;
+        });
+        bool destroyed = false;
+        int slices = 0;
+        RunHandle h = p->startRun(forever(destroyed, slices));
+        w.steps(3);
+        EXPECT_EQ(slices, 4) << c.what;
+        c.act(p->object());
+        EXPECT_TRUE(destroyed) << c.what << ": the run's frame is freed at once";
+        EXPECT_FALSE(h.running()) << c.what;
+        w.steps(3);
+        EXPECT_EQ(slices, 4) << c.what;
+    }
+}
+
+TEST_F(Runs, WaiterOfAStoppedRunCarriesOn) {
+    Probe* other = nullptr;
+    bool destroyed = false;
+    int slices = 0;
+    other = &tw.object("Other").addComponent<Probe>();
+    other->trace = &trace;
+    RunHandle endless = other->startRun(forever(destroyed, slices));
+    bool after = false;
+    auto waiter = [](RunHandle h, bool& after) -> wb::Run {
+        co_await waitFor(h);
+        after = true;
+    };
+    probe->startRun(waiter(endless, after));
+    tw.step();
+    EXPECT_FALSE(after);
+    other->object().destroy();
+    EXPECT_TRUE(after);
+}
+
+} // namespace
+} // namespace wb::test

@@ -1,0 +1,140 @@
+// The frame loop's order of moments, deferred destruction, handles, searches and scene loads.
+#include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+namespace wb::test {
+namespace {
+
+class Recorder : public Component {
+public:
+    std::string tag;
+    std::vector<std::string>* out = nullptr;
+    void note(const char* moment) { out->push_back(tag + "." + moment); }
+    void onCreate() override { note("create"); }
+    void onEnabled() override { note("enable"); }
+    void onStart() override { note("start"); }
+    void onFrame() override { note("frame"); }
+    void onDisabled() override { note("disable"); }
+};
+
+Recorder& addRecorder(SceneObject& o, std::string tag, std::vector<std::string>& out) {
+    auto& r = o.addComponent<Recorder>();
+    r.tag = std::move(tag);
+    r.out = &out;
+    return r;
+}
+
+TEST(World, MomentsRunInOrderAndStartPrecedesTheFirstFrame) {
+    TestWorld tw;
+    std::vector<std::string> seen;
+    tw.scene("S", [&](World& w) {
+        addRecorder(w.createObject("A"), "a", seen);
+        addRecorder(w.createObject("B"), "b", seen);
+    });
+    EXPECT_EQ(seen, (std::vector<std::string>{"a.create", "b.create", "a.enable", "b.enable"}))
+        << "every creation step of a scene runs before any enable step";
+    seen.clear();
+    tw.step();
+    EXPECT_EQ(seen, (std::vector<std::string>{"a.start", "b.start", "a.frame", "b.frame"}));
+
+    // A component added mid-game is created when its build ends and starts in the next frame.
+    seen.clear();
+    tw.world.beginBuild();
+    addRecorder(tw.object("C"), "c", seen);
+    tw.world.endBuild();
+    EXPECT_EQ(seen, (std::vector<std::string>{"c.create", "c.enable"}));
+    seen.clear();
+    tw.step();
+    EXPECT_EQ(seen, (std::vector<std::string>{"c.start", "a.frame", "b.frame", "c.frame"}));
+}
+
+TEST(World, InactiveObjectsSleepUntilActivated) {
+    TestWorld tw;
+    std::vector<std::string> seen;
+    SceneObject* panel = nullptr;
+    tw.scene("S", [&](World& w) {
+        panel = &w.createObject("Panel");
+        panel->setActive(false);
+        addRecorder(w.createObject("Button", panel), "button", seen);
+    });
+    tw.step();
+    EXPECT_EQ(seen, (std::vector<std::string>{"button.create"}));
+    panel->setActive(true);
+    tw.step();
+    EXPECT_EQ(seen, (std::vector<std::string>{"button.create", "button.enable", "button.start",
+                                              "button.frame"}));
+    panel->setActive(false);
+    EXPECT_EQ(seen.back(), "button.disable");
+}
+
+TEST(World, DestroyIsDeferredAndHandlesStopBeingAlive) {
+    TestWorld tw;
+    std::vector<std::string> seen;
+    Recorder* r = nullptr;
+    tw.scene("S", [&](World& w) {
+        SceneObject& parent = w.createObject("Parent");
+        w.createObject("Child", &parent);
+        r = &addRecorder(parent, "p", seen);
+    });
+    Ref<Recorder> handle = r->ref<Recorder>();
+    Ref<SceneObject> child = tw.world.findObject("Parent/Child")->ref();
+    ASSERT_TRUE(handle.alive());
+    ASSERT_TRUE(child.alive());
+    r->object().destroy();
+    EXPECT_FALSE(handle.alive()) << "a destroyed object reads as gone at once";
+    EXPECT_FALSE(child.alive()) << "children go with their parent";
+    EXPECT_TRUE(handle.assigned());
+    tw.step();
+    EXPECT_EQ(tw.world.findObject("Parent"), nullptr);
+    EXPECT_FALSE(handle.alive());
+}
+
+TEST(World, FindsComponentsOnActiveObjectsOnly) {
+    TestWorld tw;
+    std::vector<std::string> seen;
+    tw.scene("S", [&](World& w) {
+        SceneObject& hidden = w.createObject("Hidden");
+        addRecorder(hidden, "hidden", seen);
+        hidden.setActive(false);
+        addRecorder(w.createObject("Shown"), "shown", seen);
+    });
+    Recorder* found = tw.world.scenes().findFirst<Recorder>();
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->tag, "shown");
+}
+
+TEST(World, SceneLoadsHappenAtTheEndOfTheFrameAndKeepSurvivors) {
+    TestWorld tw;
+    std::vector<std::string> seen;
+    tw.world.setSceneSource([&](std::string_view name, std::string& error) -> World::ScenePlan {
+        if (name != "Menu") {
+            error = "no such scene";
+            return {};
+        }
+        return [&](World& w) { addRecorder(w.createObject("MenuRoot"), "menu", seen); };
+    });
+    tw.scene("Start", [&](World& w) {
+        SceneObject& keeper = w.createObject("Keeper");
+        addRecorder(keeper, "keeper", seen);
+        w.keepAcrossLoads(keeper);
+        addRecorder(w.createObject("Local"), "local", seen);
+    });
+    tw.step();
+    seen.clear();
+    tw.world.load("Menu");
+    tw.step();
+    EXPECT_EQ(seen, (std::vector<std::string>{"keeper.frame", "local.frame", "local.disable",
+                                              "menu.create", "menu.enable"}));
+    EXPECT_EQ(tw.world.currentName(), "Menu");
+    EXPECT_NE(tw.world.findObject("Keeper"), nullptr);
+    EXPECT_EQ(tw.world.findObject("Local"), nullptr);
+
+    tw.world.load("Nowhere");
+    tw.step();
+    EXPECT_EQ(tw.world.currentName(), "Menu") << "a scene that can't load leaves the current one";
+    EXPECT_TRUE(tw.logged("Scene \"Nowhere\" cannot be loaded: no such scene"));
+}
+
+} // namespace
+} // namespace wb::test
