@@ -1,0 +1,361 @@
+#include "engine/prefs/SqlitePrefStore.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <climits>
+#include <ctime>
+#include <system_error>
+#include <thread>
+
+namespace wb {
+
+namespace {
+
+constexpr const char* kSchema = "CREATE TABLE IF NOT EXISTS prefs ("
+                                " key TEXT PRIMARY KEY NOT NULL,"
+                                " kind TEXT NOT NULL CHECK (kind IN ('int', 'text')),"
+                                " value NOT NULL"
+                                ") WITHOUT ROWID";
+constexpr const char* kSelect = "SELECT kind, value FROM prefs WHERE key = ?1";
+constexpr const char* kUpsert = "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
+                                "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, "
+                                "value = excluded.value";
+constexpr const char* kList = "SELECT key, kind, value FROM prefs ORDER BY key";
+
+// Codes that say the file itself is unusable, as opposed to busy, full or read-only.
+bool isDamage(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_CANTOPEN ||
+           primary == SQLITE_ERROR || primary == SQLITE_SCHEMA || primary == SQLITE_MISMATCH;
+}
+
+bool isBusy(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+std::string utcStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
+    return text;
+}
+
+// Binds a text by length; an empty view may carry a null pointer, which would bind NULL.
+void bindText(sqlite3_stmt* statement, int index, std::string_view text) {
+    sqlite3_bind_text(statement, index, text.data() ? text.data() : "",
+                      static_cast<int>(text.size()), SQLITE_STATIC);
+}
+
+std::string columnText(sqlite3_stmt* statement, int column) {
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    int size = sqlite3_column_bytes(statement, column);
+    return bytes ? std::string(bytes, static_cast<size_t>(size)) : std::string();
+}
+
+// Decodes one (kind, value) pair. An integer outside int's range or a kind that does not match
+// the value's storage class reads as not-an-integer.
+PrefEntry decode(sqlite3_stmt* statement, int kindColumn, int valueColumn) {
+    PrefEntry entry;
+    std::string kind = columnText(statement, kindColumn);
+    if (kind == "int") {
+        entry.type = PrefType::Int;
+        if (sqlite3_column_type(statement, valueColumn) == SQLITE_INTEGER) {
+            sqlite3_int64 v = sqlite3_column_int64(statement, valueColumn);
+            if (v >= INT_MIN && v <= INT_MAX) {
+                entry.intValue = static_cast<int>(v);
+            }
+        }
+    } else {
+        entry.type = PrefType::Text;
+        entry.textValue = columnText(statement, valueColumn);
+    }
+    return entry;
+}
+
+} // namespace
+
+SqlitePrefStore::SqlitePrefStore(std::filesystem::path directory, Log& log)
+    : SqlitePrefStore(std::move(directory), log, Options{}) {}
+
+SqlitePrefStore::SqlitePrefStore(std::filesystem::path directory, Log& log, Options options)
+    : directory_(std::move(directory)), file_(directory_ / kFileName), log_(log),
+      options_(options) {
+    if (!open()) {
+        openInMemory();
+    }
+}
+
+SqlitePrefStore::~SqlitePrefStore() {
+    close();
+}
+
+void SqlitePrefStore::close() {
+    sqlite3_finalize(select_);
+    sqlite3_finalize(upsert_);
+    sqlite3_finalize(list_);
+    select_ = upsert_ = list_ = nullptr;
+    if (db_) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+    persistent_ = false;
+}
+
+bool SqlitePrefStore::open() {
+    std::error_code ec;
+    std::filesystem::create_directories(directory_, ec);
+    if (ec) {
+        log_.warning("Preferences: cannot create the data directory " + directory_.string() + " (" +
+                     ec.message() + "); preferences are kept for this run only");
+        return false;
+    }
+    std::string error;
+    if (openFile(error)) {
+        return true;
+    }
+    bool damaged = !error.empty() && error[0] == '!';
+    if (damaged) {
+        moveAside(error.substr(1));
+        std::string second;
+        if (openFile(second)) {
+            return true;
+        }
+        error = second.empty() || second[0] != '!' ? second : second.substr(1);
+    }
+    log_.warning("Preferences: cannot open " + file_.string() + " (" + error +
+                 "); preferences are kept for this run only");
+    return false;
+}
+
+// Opens the file and checks it. On failure `error` holds the reason, prefixed with '!' when the
+// file itself is unusable (and should be moved aside) rather than busy or out of reach.
+bool SqlitePrefStore::openFile(std::string& error) {
+    close();
+    auto fail = [&](int code, std::string why) {
+        error = (isDamage(code) ? "!" : "") + why;
+        close();
+        return false;
+    };
+    std::error_code ec;
+    bool existed = std::filesystem::exists(file_, ec);
+    int rc =
+        sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        return fail(existed ? rc : SQLITE_IOERR, why);
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, options_.busyTimeoutMs);
+
+    // Setting up the journal needs a moment of exclusive access; another process opening the same
+    // file at once may hold it past the busy handler's patience, so retry for the same timeout.
+    auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(options_.busyTimeoutMs);
+    auto run = [&](const char* sql, std::string* firstValue) {
+        for (;;) {
+            sqlite3_stmt* statement = nullptr;
+            int code = sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr);
+            if (code == SQLITE_OK) {
+                code = sqlite3_step(statement);
+                if (code == SQLITE_ROW && firstValue) {
+                    *firstValue = columnText(statement, 0);
+                }
+                if (code == SQLITE_ROW || code == SQLITE_DONE) {
+                    code = SQLITE_OK;
+                }
+            }
+            sqlite3_finalize(statement);
+            if (!isBusy(code) || std::chrono::steady_clock::now() >= deadline) {
+                return code;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    };
+
+    if ((rc = run("PRAGMA synchronous = FULL", nullptr)) != SQLITE_OK) {
+        return fail(rc, sqlite3_errmsg(db_));
+    }
+    // Check the file and its table before anything is changed, so that a file moved aside
+    // keeps exactly the bytes it had.
+    std::string check;
+    if ((rc = run("PRAGMA quick_check", &check)) != SQLITE_OK) {
+        return fail(rc, sqlite3_errmsg(db_));
+    }
+    if (check != "ok") {
+        return fail(SQLITE_CORRUPT, "integrity check: " + check);
+    }
+    if ((rc = run(kSchema, nullptr)) != SQLITE_OK) {
+        return fail(rc, sqlite3_errmsg(db_));
+    }
+    if (!prepare(error)) {
+        return fail(SQLITE_SCHEMA, error);
+    }
+    std::string mode;
+    if ((rc = run("PRAGMA journal_mode = WAL", &mode)) != SQLITE_OK) {
+        return fail(rc, sqlite3_errmsg(db_));
+    }
+    if (mode != "wal") {
+        // Still safe with a rollback journal; only slower.
+        log_.info("Preferences: journal mode is " + mode);
+    }
+    persistent_ = true;
+    return true;
+}
+
+bool SqlitePrefStore::prepare(std::string& error) {
+    for (auto [sql, statement] :
+         {std::pair{kSelect, &select_}, std::pair{kUpsert, &upsert_}, std::pair{kList, &list_}}) {
+        if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) !=
+            SQLITE_OK) {
+            error = sqlite3_errmsg(db_);
+            return false;
+        }
+    }
+    return true;
+}
+
+void SqlitePrefStore::openInMemory() {
+    close();
+    std::string error;
+    if (sqlite3_open(":memory:", &db_) == SQLITE_OK &&
+        sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) == SQLITE_OK && prepare(error)) {
+        return;
+    }
+    // Without even a memory database every read gives its default and every write is dropped.
+    close();
+}
+
+void SqlitePrefStore::moveAside(const std::string& reason) {
+    close();
+    namespace fs = std::filesystem;
+    std::string base = file_.string() + ".corrupt-" + utcStamp();
+    std::string target = base;
+    std::error_code ec;
+    for (int n = 1; fs::exists(target, ec) || fs::exists(target + "-wal", ec); ++n) {
+        target = base + "-" + std::to_string(n);
+    }
+    fs::rename(file_, target, ec);
+    if (ec) {
+        log_.warning("Preferences: " + file_.string() + " cannot be read (" + reason +
+                     ") and cannot be moved aside (" + ec.message() + ")");
+        return;
+    }
+    // The journal files belong to the damaged file: a fresh database must not replay them.
+    for (const char* suffix : {"-wal", "-shm"}) {
+        fs::path companion = file_.string() + suffix;
+        if (fs::exists(companion, ec)) {
+            fs::rename(companion, target + suffix, ec);
+        }
+    }
+    log_.warning("Preferences: " + file_.string() + " cannot be read (" + reason +
+                 "); moved it to " + target + " and started a fresh store");
+}
+
+SqlitePrefStore::Row SqlitePrefStore::read(std::string_view key) const {
+    Row row;
+    if (!select_) {
+        return row;
+    }
+    bindText(select_, 1, key);
+    int rc = sqlite3_step(select_);
+    if (rc == SQLITE_ROW) {
+        row.found = true;
+        row.entry = decode(select_, 0, 1);
+    } else if (rc != SQLITE_DONE) {
+        log_.warning("Preferences: cannot read " + std::string(key) + " (" + sqlite3_errmsg(db_) +
+                     ")");
+    }
+    sqlite3_reset(select_);
+    sqlite3_clear_bindings(select_);
+    return row;
+}
+
+bool SqlitePrefStore::writeOnce(std::string_view key, PrefType type, int intValue,
+                                std::string_view textValue, int& code) {
+    if (!upsert_) {
+        code = SQLITE_MISUSE;
+        return false;
+    }
+    bindText(upsert_, 1, key);
+    if (type == PrefType::Int) {
+        sqlite3_bind_text(upsert_, 2, "int", 3, SQLITE_STATIC);
+        sqlite3_bind_int(upsert_, 3, intValue);
+    } else {
+        sqlite3_bind_text(upsert_, 2, "text", 4, SQLITE_STATIC);
+        bindText(upsert_, 3, textValue);
+    }
+    code = sqlite3_step(upsert_);
+    sqlite3_reset(upsert_);
+    sqlite3_clear_bindings(upsert_);
+    return code == SQLITE_DONE;
+}
+
+void SqlitePrefStore::write(std::string_view key, PrefType type, int intValue,
+                            std::string_view textValue) {
+    int code = SQLITE_OK;
+    if (writeOnce(key, type, intValue, textValue, code)) {
+        return;
+    }
+    int primary = code & 0xff;
+    if (persistent_ && (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)) {
+        // The file was damaged under us: keep it for inspection and carry on with a fresh one.
+        moveAside(sqlite3_errstr(code));
+        std::string error;
+        if (!openFile(error)) {
+            openInMemory();
+        }
+        if (writeOnce(key, type, intValue, textValue, code)) {
+            return;
+        }
+    }
+    log_.warning("Preferences: cannot save " + std::string(key) + " (" +
+                 (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code)) + ")");
+}
+
+bool SqlitePrefStore::hasKey(std::string_view key) const {
+    return read(key).found;
+}
+
+std::string SqlitePrefStore::getString(std::string_view key) const {
+    Row row = read(key);
+    return row.found && row.entry.type == PrefType::Text ? std::move(row.entry.textValue)
+                                                         : std::string();
+}
+
+void SqlitePrefStore::setString(std::string_view key, std::string_view value) {
+    write(key, PrefType::Text, 0, value);
+}
+
+int SqlitePrefStore::getInt(std::string_view key) const {
+    Row row = read(key);
+    return row.found && row.entry.type == PrefType::Int ? row.entry.intValue : 0;
+}
+
+void SqlitePrefStore::setInt(std::string_view key, int value) {
+    write(key, PrefType::Int, value, {});
+}
+
+std::vector<PrefEntry> SqlitePrefStore::entries() const {
+    std::vector<PrefEntry> out;
+    if (!list_) {
+        return out;
+    }
+    int rc;
+    while ((rc = sqlite3_step(list_)) == SQLITE_ROW) {
+        PrefEntry entry = decode(list_, 1, 2);
+        entry.key = columnText(list_, 0);
+        out.push_back(std::move(entry));
+    }
+    if (rc != SQLITE_DONE) {
+        log_.warning(std::string("Preferences: cannot list the store (") + sqlite3_errmsg(db_) +
+                     ")");
+    }
+    sqlite3_reset(list_);
+    return out;
+}
+
+} // namespace wb

@@ -1,0 +1,371 @@
+// The SQLite preference store: typed values that survive reopening, keys that are only data,
+// damaged files kept aside, crash safety of acknowledged writes and two writing processes.
+#include "engine/EngineLog.h"
+#include "engine/prefs/SqlitePrefStore.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace wb::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "wb-prefs-XXXXXX").string();
+        path_ = mkdtemp(pattern.data());
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void writeFile(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::vector<std::string> warnings(const EngineLog& log) {
+    std::vector<std::string> out;
+    for (const auto& line : log.captured()) {
+        if (line.level == LogLevel::Warning) {
+            out.push_back(line.text);
+        }
+    }
+    return out;
+}
+
+// Files in `dir` whose names start with prefs.db.corrupt-
+std::vector<fs::path> movedAside(const fs::path& dir) {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        std::string name = e.path().filename().string();
+        if (name.rfind("prefs.db.corrupt-", 0) == 0 && name.find("-wal") == std::string::npos &&
+            name.find("-shm") == std::string::npos) {
+            out.push_back(e.path());
+        }
+    }
+    return out;
+}
+
+// "n" + number, spelled out to stay clear of a false -Wrestrict in GCC 12's string concatenation.
+std::string numbered(std::string_view prefix, int n) {
+    std::string out(prefix);
+    out += std::to_string(n);
+    return out;
+}
+
+struct Fixture : ::testing::Test {
+    Fixture() { log.capture(true); }
+    TempDir dir;
+    EngineLog log;
+};
+
+using SqlitePrefs = Fixture;
+
+TEST_F(SqlitePrefs, TypedValuesSurviveReopeningAndKeysAreOnlyData) {
+    const std::string nulText("a\0b", 3);
+    const std::vector<std::pair<std::string, std::string>> texts = {
+        {"CountryCode", "DE"},
+        {"empty", ""},
+        {"x'); DROP TABLE prefs; --", "Robert'); DROP TABLE prefs; --"},
+        {"unicode ключ", "Österreich 🇦🇹"},
+        {nulText, nulText},
+        {"", "the empty key"},
+    };
+    const std::vector<std::pair<std::string, int>> ints = {
+        {"NPA", 1}, {"zero", 0}, {"min", INT_MIN}, {"max", INT_MAX}};
+    {
+        SqlitePrefStore store(dir.path(), log);
+        ASSERT_TRUE(store.persistent());
+        for (const auto& [k, v] : texts) {
+            store.setString(k, v);
+        }
+        for (const auto& [k, v] : ints) {
+            store.setInt(k, v);
+        }
+        store.setInt("retyped", 5);
+        store.setString("retyped", "now text");
+    }
+    SqlitePrefStore store(dir.path(), log);
+    for (const auto& [k, v] : texts) {
+        EXPECT_TRUE(store.hasKey(k)) << k;
+        EXPECT_EQ(store.getString(k), v) << k;
+        EXPECT_EQ(store.getInt(k), 0) << "a text read as an integer is 0: " << k;
+    }
+    for (const auto& [k, v] : ints) {
+        EXPECT_TRUE(store.hasKey(k)) << k;
+        EXPECT_EQ(store.getInt(k), v) << k;
+        EXPECT_EQ(store.getString(k), "") << k;
+    }
+    EXPECT_EQ(store.getString("retyped"), "now text");
+    EXPECT_EQ(store.getInt("retyped"), 0);
+    EXPECT_FALSE(store.hasKey("missing"));
+    EXPECT_EQ(store.getInt("missing"), 0);
+    EXPECT_EQ(store.getString("missing"), "");
+    EXPECT_FALSE(store.hasKey("countrycode")) << "keys are case-sensitive";
+
+    auto all = store.entries();
+    ASSERT_EQ(all.size(), texts.size() + ints.size() + 1);
+    EXPECT_TRUE(std::is_sorted(all.begin(), all.end(),
+                               [](const auto& a, const auto& b) { return a.key < b.key; }));
+    auto find = [&](const std::string& key) {
+        return *std::find_if(all.begin(), all.end(), [&](const auto& e) { return e.key == key; });
+    };
+    EXPECT_EQ(find("NPA"), (PrefEntry{"NPA", PrefType::Int, 1, ""}));
+    EXPECT_EQ(find("CountryCode"), (PrefEntry{"CountryCode", PrefType::Text, 0, "DE"}));
+    EXPECT_EQ(find("empty"), (PrefEntry{"empty", PrefType::Text, 0, ""}));
+    EXPECT_TRUE(warnings(log).empty());
+}
+
+TEST_F(SqlitePrefs, CreatesAMissingDataDirectory) {
+    fs::path nested = dir.path() / "a" / "b";
+    {
+        SqlitePrefStore store(nested, log);
+        store.setInt("NPA", 0);
+        EXPECT_EQ(store.file(), nested / "prefs.db");
+    }
+    EXPECT_TRUE(fs::exists(nested / "prefs.db"));
+    SqlitePrefStore again(nested, log);
+    EXPECT_TRUE(again.hasKey("NPA"));
+    EXPECT_TRUE(warnings(log).empty());
+}
+
+// Builds a damaged or foreign file at `file`.
+using Damage = void (*)(const fs::path& file);
+
+void garbage(const fs::path& file) {
+    writeFile(file, "this is not a database, just some text\n");
+}
+
+void damagedPages(const fs::path& file) {
+    {
+        EngineLog quiet;
+        SqlitePrefStore store(file.parent_path(), quiet);
+        for (int i = 0; i < 300; ++i) {
+            store.setString(numbered("key", i), std::string(60, 'v'));
+        }
+    }
+    std::string bytes = readFile(file);
+    ASSERT_GT(bytes.size(), 3u * 4096);
+    std::fill(bytes.begin() + 4096, bytes.begin() + 3 * 4096, '\xAA');
+    writeFile(file, bytes);
+}
+
+void foreignTable(const fs::path& file) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE prefs (a, b); INSERT INTO prefs VALUES (1, 2);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+}
+
+void directoryInTheWay(const fs::path& file) {
+    fs::create_directories(file / "inside");
+    writeFile(file / "inside" / "keep.txt", "kept");
+}
+
+TEST_F(SqlitePrefs, AnUnreadableFileIsMovedAsideAndAFreshStoreOpens) {
+    const std::vector<std::pair<const char*, Damage>> cases = {
+        {"garbage", garbage},
+        {"damaged pages", damagedPages},
+        {"table of another shape", foreignTable},
+        {"directory at the file's path", directoryInTheWay},
+    };
+    for (const auto& [name, damage] : cases) {
+        SCOPED_TRACE(name);
+        TempDir here;
+        EngineLog caseLog;
+        caseLog.capture(true);
+        fs::path file = here.path() / "prefs.db";
+        damage(file);
+        if (::testing::Test::HasFatalFailure()) {
+            return;
+        }
+        bool isDir = fs::is_directory(file);
+        std::string before = isDir ? "" : readFile(file);
+        {
+            SqlitePrefStore store(here.path(), caseLog);
+            EXPECT_TRUE(store.persistent());
+            EXPECT_FALSE(store.hasKey("key1"));
+            store.setInt("NPA", 1);
+            store.setString("CountryCode", "FR");
+        }
+        auto warned = warnings(caseLog);
+        ASSERT_EQ(warned.size(), 1u);
+        EXPECT_NE(warned[0].find("moved it to"), std::string::npos) << warned[0];
+
+        auto aside = movedAside(here.path());
+        ASSERT_EQ(aside.size(), 1u);
+        if (isDir) {
+            EXPECT_EQ(readFile(aside[0] / "inside" / "keep.txt"), "kept");
+        } else {
+            EXPECT_TRUE(readFile(aside[0]) == before) << "the damaged file is kept byte for byte";
+        }
+        EngineLog second;
+        second.capture(true);
+        SqlitePrefStore reopened(here.path(), second);
+        EXPECT_EQ(reopened.getInt("NPA"), 1);
+        EXPECT_EQ(reopened.getString("CountryCode"), "FR");
+        EXPECT_TRUE(warnings(second).empty()) << "the fresh file is healthy";
+    }
+}
+
+TEST_F(SqlitePrefs, TwoDamagedStartsKeepBothCopies) {
+    for (int round = 0; round < 2; ++round) {
+        garbage(dir.path() / "prefs.db");
+        SqlitePrefStore store(dir.path(), log);
+        EXPECT_TRUE(store.persistent());
+    }
+    EXPECT_EQ(movedAside(dir.path()).size(), 2u) << "a second copy never overwrites the first";
+}
+
+TEST_F(SqlitePrefs, WithNoUsableDirectoryValuesLiveInMemoryForTheRun) {
+    writeFile(dir.path() / "plainfile", "x");
+    SqlitePrefStore store(dir.path() / "plainfile", log);
+    EXPECT_FALSE(store.persistent());
+    store.setInt("NPA", 1);
+    EXPECT_EQ(store.getInt("NPA"), 1);
+    EXPECT_EQ(warnings(log).size(), 1u);
+    EXPECT_EQ(readFile(dir.path() / "plainfile"), "x");
+}
+
+// A log for child processes: any warning means a write did not land.
+class CountingLog : public Log {
+public:
+    void write(LogLevel level, std::string_view) override {
+        warnings += level == LogLevel::Warning;
+    }
+    int warnings = 0;
+};
+
+bool readInt(int fd, int& value) {
+    char* p = reinterpret_cast<char*>(&value);
+    size_t got = 0;
+    while (got < sizeof value) {
+        ssize_t n = ::read(fd, p + got, sizeof value - got);
+        if (n <= 0) {
+            return false;
+        }
+        got += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+TEST_F(SqlitePrefs, AKilledWriterLosesNoAcknowledgedWrite) {
+    int acked = -1;
+    // Several kills at different points of the stream, all on the same file.
+    for (int killAfter : {40, 150, 90}) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        int start = acked + 1;
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(fds[0]);
+            CountingLog childLog;
+            SqlitePrefStore store(dir.path(), childLog);
+            for (int i = start;; ++i) {
+                store.setInt(numbered("n", i), i);
+                store.setString("last", std::to_string(i));
+                if (childLog.warnings > 0 || ::write(fds[1], &i, sizeof i) != sizeof i) {
+                    _exit(3);
+                }
+            }
+        }
+        close(fds[1]);
+        int value = 0;
+        int seen = 0;
+        while (seen < killAfter && readInt(fds[0], value)) {
+            acked = value;
+            ++seen;
+        }
+        kill(pid, SIGKILL);
+        // Acknowledgements already in the pipe count too.
+        while (readInt(fds[0], value)) {
+            acked = value;
+        }
+        close(fds[0]);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped on its own: " << status;
+        ASSERT_GE(acked, start + killAfter - 1);
+
+        SqlitePrefStore store(dir.path(), log);
+        for (int i = 0; i <= acked; ++i) {
+            ASSERT_EQ(store.getInt(numbered("n", i)), i) << "lost acknowledged write " << i;
+        }
+        EXPECT_GE(std::atoi(store.getString("last").c_str()), acked);
+        EXPECT_TRUE(warnings(log).empty()) << "the store stays readable after the kill";
+        EXPECT_TRUE(movedAside(dir.path()).empty());
+    }
+}
+
+TEST_F(SqlitePrefs, TwoProcessesWritingOneFileTakeTurns) {
+    constexpr int kEach = 200;
+    {
+        SqlitePrefStore store(dir.path(), log);
+        store.setString("shared", "parent");
+    }
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    std::vector<pid_t> children;
+    for (char prefix : {'a', 'b'}) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(go[1]);
+            char byte;
+            (void)!::read(go[0], &byte, 1); // both start together once the parent closes the pipe
+            CountingLog childLog;
+            SqlitePrefStore store(dir.path(), childLog);
+            for (int i = 0; i < kEach; ++i) {
+                store.setInt(numbered(std::string(1, prefix), i), i);
+                store.setString("shared", numbered(std::string(1, prefix), i));
+            }
+            _exit(childLog.warnings == 0 && store.persistent() ? 0 : 4);
+        }
+        children.push_back(pid);
+    }
+    close(go[0]);
+    close(go[1]);
+    for (pid_t pid : children) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    }
+    SqlitePrefStore store(dir.path(), log);
+    for (char prefix : {'a', 'b'}) {
+        for (int i = 0; i < kEach; ++i) {
+            ASSERT_EQ(store.getInt(numbered(std::string(1, prefix), i)), i);
+        }
+    }
+    std::string shared = store.getString("shared");
+    EXPECT_TRUE(shared == numbered("a", kEach - 1) || shared == numbered("b", kEach - 1)) << shared;
+    EXPECT_EQ(store.entries().size(), 2u * kEach + 1);
+    EXPECT_TRUE(warnings(log).empty());
+}
+
+} // namespace
+} // namespace wb::test
