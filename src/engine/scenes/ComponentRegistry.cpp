@@ -1,0 +1,81 @@
+#include "engine/scenes/ComponentRegistry.h"
+
+namespace wb {
+
+const ComponentType* ComponentRegistry::find(std::string_view name) const {
+    auto it = types_.find(name);
+    return it == types_.end() ? nullptr : &it->second;
+}
+
+const Component* ComponentRegistry::prototype(std::string_view name) const {
+    auto it = types_.find(name);
+    if (it == types_.end()) {
+        return nullptr;
+    }
+    // Prototypes are made lazily and never attached to an object: they only answer casts.
+    auto& type = const_cast<ComponentType&>(it->second);
+    if (!type.prototype) {
+        type.prototype = type.make();
+    }
+    return type.prototype.get();
+}
+
+namespace field {
+
+std::string expect(const Json& v, bool (Json::*test)() const noexcept, const char* what) {
+    return (v.*test)() ? std::string() : std::string("expected ") + what + ", not " + v.dump();
+}
+
+std::string checkPath(const Json& v, const char* key, const SceneCheck& scene) {
+    if (!v.is_object() || !v.contains(key) || !v[key].is_string()) {
+        return std::string("expected {\"") + key + "\": \"Path/To/Object\"}";
+    }
+    std::string path = v[key].get<std::string>();
+    if (!scene.hasObject(path)) {
+        return "no object \"" + path + "\" in this scene";
+    }
+    return "";
+}
+
+std::string checkVector(const Json& v, std::size_t n) {
+    if (!v.is_array() || v.size() != n) {
+        return "expected a list of " + std::to_string(n) + " numbers";
+    }
+    for (const Json& e : v) {
+        if (!e.is_number()) {
+            return "expected a list of " + std::to_string(n) + " numbers";
+        }
+    }
+    return "";
+}
+
+Vector2 toVector2(const Json& v) {
+    return {v[0].get<float>(), v[1].get<float>()};
+}
+
+Vector3 toVector3(const Json& v) {
+    return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+}
+
+std::string checkKeys(const Json& v) {
+    if (!v.is_array()) {
+        return "expected a list of key names";
+    }
+    for (const Json& e : v) {
+        if (!e.is_string() || !keyFromName(e.get<std::string>())) {
+            return "unknown key " + e.dump();
+        }
+    }
+    return "";
+}
+
+std::vector<Key> toKeys(const Json& v) {
+    std::vector<Key> keys;
+    for (const Json& e : v) {
+        keys.push_back(*keyFromName(e.get<std::string>()));
+    }
+    return keys;
+}
+
+} // namespace field
+} // namespace wb

@@ -1,0 +1,311 @@
+#include "engine/scenes/SceneLoader.h"
+
+#include "platform/math/Quaternion.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace wb {
+
+namespace {
+
+// One object of the file, flattened in build order (parents before children).
+struct Declared {
+    std::string path;
+    const Json* node;
+    int parent; // index in the list, -1 for a root
+    std::vector<std::string> classes;
+};
+
+bool validSceneName(std::string_view name) {
+    if (name.empty() || name.size() > 64) {
+        return false;
+    }
+    for (char c : name) {
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                  c == '_' || c == '-';
+        if (!ok) {
+            return false;
+        }
+    }
+    return true;
+}
+
+class FileCheck : public SceneCheck {
+public:
+    FileCheck(const std::vector<Declared>& objects, ResourceStore& resources,
+              const ComponentRegistry& registry)
+        : objects_(objects), resources_(resources), registry_(registry) {}
+
+    const Declared* find(std::string_view path) const {
+        for (auto& o : objects_) {
+            if (o.path == path) {
+                return &o;
+            }
+        }
+        return nullptr;
+    }
+    bool hasObject(std::string_view path) const override { return find(path) != nullptr; }
+    bool objectHas(std::string_view path,
+                   const std::function<bool(const Component&)>& isA) const override {
+        const Declared* o = find(path);
+        if (o == nullptr) {
+            return false;
+        }
+        for (auto& cls : o->classes) {
+            const Component* proto = registry_.prototype(cls);
+            if (proto != nullptr && isA(*proto)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    std::vector<std::string> classesOf(std::string_view path) const override {
+        const Declared* o = find(path);
+        return o ? o->classes : std::vector<std::string>{};
+    }
+    ResourceStore& resources() const override { return resources_; }
+    const ComponentRegistry& registry() const override { return registry_; }
+
+private:
+    const std::vector<Declared>& objects_;
+    ResourceStore& resources_;
+    const ComponentRegistry& registry_;
+};
+
+class Built : public SceneBuild {
+public:
+    Built(ResourceStore& resources, const ComponentRegistry& registry)
+        : resources_(resources), registry_(registry) {}
+    std::vector<std::pair<std::string, SceneObject*>> objects;
+    SceneObject* object(std::string_view path) const override {
+        for (auto& [p, o] : objects) {
+            if (p == path) {
+                return o;
+            }
+        }
+        return nullptr;
+    }
+    ResourceStore& resources() const override { return resources_; }
+    const ComponentRegistry& registry() const override { return registry_; }
+
+private:
+    ResourceStore& resources_;
+    const ComponentRegistry& registry_;
+};
+
+// Reads the object tree into `out`; "" or the first structural problem.
+std::string flatten(const Json& list, int parent, const std::string& prefix,
+                    std::vector<Declared>& out) {
+    if (!list.is_array()) {
+        return "object \"" + prefix + "\", field \"children\": expected a list of objects";
+    }
+    for (const Json& node : list) {
+        if (!node.is_object() || !node.contains("name") || !node["name"].is_string() ||
+            node["name"].get<std::string>().empty()) {
+            return "object under \"" + prefix + "\", field \"name\": every object needs a name";
+        }
+        std::string name = node["name"].get<std::string>();
+        if (name.find('/') != std::string::npos) {
+            return "object \"" + name + "\", field \"name\": a name cannot hold \"/\"";
+        }
+        std::string path = prefix.empty() ? name : prefix + "/" + name;
+        for (auto& o : out) {
+            if (o.path == path) {
+                return "object \"" + path + "\", field \"name\": two objects with this path";
+            }
+        }
+        Declared d{path, &node, parent, {}};
+        if (node.contains("components")) {
+            if (!node["components"].is_array()) {
+                return "object \"" + path + "\", field \"components\": expected a list";
+            }
+            for (const Json& c : node["components"]) {
+                if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+                    return "object \"" + path + "\", field \"type\": every component needs a type";
+                }
+                d.classes.push_back(c["type"].get<std::string>());
+            }
+        }
+        out.push_back(std::move(d));
+        int self = static_cast<int>(out.size()) - 1;
+        if (node.contains("children")) {
+            if (std::string e = flatten(node["children"], self, path, out); !e.empty()) {
+                return e;
+            }
+        }
+    }
+    return "";
+}
+
+const char* const kObjectKeys[] = {"name",  "active",          "position",   "rotation",
+                                   "scale", "keepAcrossLoads", "components", "children"};
+const char* const kComponentKeys[] = {"type", "enabled", "fields"};
+
+template <std::size_t N> bool knownKey(const std::string& key, const char* const (&keys)[N]) {
+    for (const char* k : keys) {
+        if (key == k) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string checkObject(const Declared& d, const SceneCheck& check,
+                        const ComponentRegistry& registry) {
+    const Json& node = *d.node;
+    auto where = [&](const std::string& field) {
+        return "object \"" + d.path + "\", field \"" + field + "\": ";
+    };
+    for (auto& [key, value] : node.items()) {
+        if (!knownKey(key, kObjectKeys)) {
+            return where(key) + "unknown field";
+        }
+        if ((key == "active" || key == "keepAcrossLoads") && !value.is_boolean()) {
+            return where(key) + "expected true or false";
+        }
+        if (key == "position" || key == "rotation" || key == "scale") {
+            if (std::string e = field::checkVector(value, 3); !e.empty()) {
+                return where(key) + e;
+            }
+        }
+    }
+    if (node.value("keepAcrossLoads", false) && d.parent != -1) {
+        return where("keepAcrossLoads") + "only a root object can be kept across loads";
+    }
+    if (!node.contains("components")) {
+        return "";
+    }
+    for (const Json& c : node["components"]) {
+        std::string cls = c["type"].get<std::string>();
+        const ComponentType* type = registry.find(cls);
+        if (type == nullptr) {
+            return where("type") + "unknown class \"" + cls + "\"";
+        }
+        for (auto& [key, value] : c.items()) {
+            if (!knownKey(key, kComponentKeys)) {
+                return where(key) + "unknown field of a component entry";
+            }
+        }
+        if (c.contains("enabled") && !c["enabled"].is_boolean()) {
+            return where("enabled") + "expected true or false";
+        }
+        if (!c.contains("fields")) {
+            continue;
+        }
+        if (!c["fields"].is_object()) {
+            return where("fields") + "expected an object of field values";
+        }
+        for (auto& [key, value] : c["fields"].items()) {
+            auto f = type->fields.find(key);
+            if (f == type->fields.end()) {
+                return where(cls + "." + key) + "unknown field";
+            }
+            if (std::string e = f->second.check(value, check); !e.empty()) {
+                return where(cls + "." + key) + e;
+            }
+        }
+    }
+    return "";
+}
+
+} // namespace
+
+World::ScenePlan SceneLoader::prepare(std::string_view name, std::string& error) const {
+    if (!validSceneName(name)) {
+        error.assign(name).insert(0, "\"").append("\" is not a scene name");
+        return {};
+    }
+    std::filesystem::path file = dir_ / (std::string(name) + ".json");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = file.string() + ": no such scene file";
+        return {};
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return prepareText(text.str(), file.string(), error);
+}
+
+World::ScenePlan SceneLoader::prepareText(const std::string& text, const std::string& file,
+                                          std::string& error) const {
+    auto doc = std::make_shared<Json>(Json::parse(text, nullptr, false));
+    if (doc->is_discarded()) {
+        error = file + ": not valid JSON";
+        return {};
+    }
+    if (!doc->is_object() || !doc->contains("objects")) {
+        error = file + ": expected {\"objects\": [...]}";
+        return {};
+    }
+    auto objects = std::make_shared<std::vector<Declared>>();
+    if (std::string e = flatten((*doc)["objects"], -1, "", *objects); !e.empty()) {
+        error = file + ": " + e;
+        return {};
+    }
+    FileCheck check(*objects, resources_, registry_);
+    for (const Declared& d : *objects) {
+        if (std::string e = checkObject(d, check, registry_); !e.empty()) {
+            error = file + ": " + e;
+            return {};
+        }
+    }
+
+    // Everything is checked: building cannot fail from here on.
+    const ComponentRegistry* registry = &registry_;
+    ResourceStore* resources = &resources_;
+    return [doc, objects, registry, resources](World& world) {
+        Built built(*resources, *registry);
+        std::vector<std::pair<Component*, const Json*>> fieldsToApply;
+        std::vector<SceneObject*> made;
+        for (const Declared& d : *objects) {
+            const Json& node = *d.node;
+            SceneObject* parent = d.parent >= 0 ? made[d.parent] : nullptr;
+            SceneObject& o = world.createObject(node["name"].get<std::string>(), parent);
+            made.push_back(&o);
+            built.objects.emplace_back(d.path, &o);
+            Transform& t = o.transform();
+            if (node.contains("position")) {
+                t.setLocalPosition(field::toVector3(node["position"]));
+            }
+            if (node.contains("rotation")) {
+                t.setLocalEulerAngles(field::toVector3(node["rotation"]));
+            }
+            if (node.contains("scale")) {
+                t.setLocalScale(field::toVector3(node["scale"]));
+            }
+            if (node.contains("components")) {
+                for (const Json& c : node["components"]) {
+                    const ComponentType* type = registry->find(c["type"].get<std::string>());
+                    std::shared_ptr<Component> component = type->make();
+                    Component* raw = component.get();
+                    o.attach(std::move(component));
+                    if (c.contains("enabled")) {
+                        raw->setEnabled(c["enabled"].get<bool>());
+                    }
+                    if (c.contains("fields")) {
+                        fieldsToApply.emplace_back(raw, &c);
+                    }
+                }
+            }
+        }
+        // References need every object in place, so fields go on after the whole tree.
+        for (auto& [component, entry] : fieldsToApply) {
+            const ComponentType* type = registry->find((*entry)["type"].get<std::string>());
+            for (auto& [key, value] : (*entry)["fields"].items()) {
+                type->fields.find(key)->second.apply(*component, value, built);
+            }
+        }
+        for (std::size_t i = 0; i < objects->size(); ++i) {
+            const Json& node = *(*objects)[i].node;
+            if (node.contains("active")) {
+                made[i]->setActive(node["active"].get<bool>());
+            }
+            if (node.value("keepAcrossLoads", false)) {
+                world.keepAcrossLoads(*made[i]);
+            }
+        }
+    };
+}
+
+} // namespace wb
