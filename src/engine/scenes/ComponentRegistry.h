@@ -61,6 +61,8 @@ struct ComponentType {
     std::function<std::shared_ptr<Component>()> make;
     std::map<std::string, FieldType, std::less<>> fields;
     std::map<std::string, std::function<void(Component&)>, std::less<>> operations;
+    // True when a component is of this class (or derives from it).
+    std::function<bool(const Component&)> isInstance;
     // A made instance, for "is this class a T" questions during checks.
     std::shared_ptr<Component> prototype;
 };
@@ -100,6 +102,7 @@ public:
         ComponentType& t = types_[name];
         t.name = name;
         t.make = [] { return std::make_shared<T>(); };
+        t.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
         return TypeBuilder<T>(t);
     }
     const ComponentType* find(std::string_view name) const;
