@@ -1,0 +1,192 @@
+#include "engine/web/CurlWebClient.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+
+namespace wb {
+
+namespace {
+
+const std::string kEmpty;
+
+CURLM* multiOf(void* handle) {
+    return static_cast<CURLM*>(handle);
+}
+
+std::string tooLarge(std::size_t cap) {
+    return "Response larger than " + std::to_string(cap) + " bytes";
+}
+
+// A request that failed before any transfer began.
+class RefusedRequest final : public WebRequest {
+public:
+    explicit RefusedRequest(std::string error) : error_(std::move(error)) {}
+    bool isDone() const override { return true; }
+    const std::string& error() const override { return error_; }
+    const std::string& text() const override { return kEmpty; }
+
+private:
+    std::string error_;
+};
+
+} // namespace
+
+class CurlWebClient::Request final : public WebRequest {
+public:
+    Request(CurlWebClient& client, CURL* easy, std::size_t cap)
+        : client_(&client), easy_(easy), cap_(cap) {
+        errorBuffer_[0] = '\0';
+    }
+    ~Request() override {
+        if (client_) {
+            client_->detach(*this); // dropped while running: stop the transfer
+        }
+    }
+
+    bool isDone() const override { return done_; }
+    const std::string& error() const override { return error_; }
+    const std::string& text() const override { return done_ ? body_ : kEmpty; }
+
+    static size_t onData(char* data, size_t size, size_t count, void* user) {
+        auto* self = static_cast<Request*>(user);
+        size_t bytes = size * count;
+        if (bytes > self->cap_ - self->body_.size()) {
+            self->overflow_ = true;
+            return 0; // ends the transfer with a write error
+        }
+        self->body_.append(data, bytes);
+        return bytes;
+    }
+
+    void end(std::string error, bool keepBody) {
+        error_ = std::move(error);
+        if (!keepBody) {
+            body_.clear();
+            body_.shrink_to_fit();
+        }
+        done_ = true;
+    }
+
+    CurlWebClient* client_;
+    CURL* easy_;
+    std::size_t cap_;
+    std::string body_;
+    std::string error_;
+    bool done_ = false;
+    bool overflow_ = false;
+    char errorBuffer_[CURL_ERROR_SIZE];
+};
+
+CurlWebClient::CurlWebClient() : CurlWebClient(Options{}) {}
+
+CurlWebClient::CurlWebClient(Options options) : options_(std::move(options)) {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    multi_ = curl_multi_init();
+}
+
+CurlWebClient::~CurlWebClient() {
+    // Handles the game still holds stay valid and report that they were cut off.
+    for (Request* request : std::vector<Request*>(active_)) {
+        detach(*request);
+        request->end("Request abandoned: the web client was shut down", false);
+    }
+    if (multi_) {
+        curl_multi_cleanup(multiOf(multi_));
+    }
+    curl_global_cleanup();
+}
+
+std::shared_ptr<WebRequest> CurlWebClient::get(std::string_view url) {
+    if (url.empty() || std::any_of(url.begin(), url.end(), [](char c) {
+            return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+        })) {
+        return std::make_shared<RefusedRequest>("Invalid address");
+    }
+    CURL* easy = multi_ ? curl_easy_init() : nullptr;
+    if (!easy) {
+        return std::make_shared<RefusedRequest>("Cannot start a web request");
+    }
+    auto request = std::make_shared<Request>(*this, easy, options_.maxResponseBytes);
+    std::string address(url);
+    curl_easy_setopt(easy, CURLOPT_URL, address.c_str());
+    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, options_.maxRedirects > 0 ? 1L : 0L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(options_.maxRedirects));
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                     static_cast<long>(options_.connectTimeout.count()));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options_.totalTimeout.count()));
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+                     static_cast<curl_off_t>(options_.maxResponseBytes));
+    // Decoded bytes are what the cap counts, so a small compressed body cannot expand past it.
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, options_.userAgent.c_str());
+    if (!options_.useEnvironmentProxy) {
+        curl_easy_setopt(easy, CURLOPT_PROXY, "");
+    }
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Request::onData);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, request->errorBuffer_);
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, request.get());
+    if (curl_multi_add_handle(multiOf(multi_), easy) != CURLM_OK) {
+        request->client_ = nullptr;
+        curl_easy_cleanup(easy);
+        request->easy_ = nullptr;
+        request->end("Cannot start a web request", false);
+        return request;
+    }
+    active_.push_back(request.get());
+    return request;
+}
+
+void CurlWebClient::poll() {
+    if (active_.empty()) {
+        return;
+    }
+    int stillRunning = 0;
+    curl_multi_perform(multiOf(multi_), &stillRunning);
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(multiOf(multi_), &queued)) {
+        if (message->msg != CURLMSG_DONE) {
+            continue;
+        }
+        void* owner = nullptr;
+        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &owner);
+        // Copied first: the message does not outlive the handle's removal.
+        int result = message->data.result;
+        finish(*static_cast<Request*>(owner), result);
+    }
+}
+
+void CurlWebClient::finish(Request& request, int result) {
+    long status = 0;
+    curl_easy_getinfo(request.easy_, CURLINFO_RESPONSE_CODE, &status);
+    std::string reason = request.errorBuffer_[0]
+                             ? request.errorBuffer_
+                             : curl_easy_strerror(static_cast<CURLcode>(result));
+    detach(request);
+    if (request.overflow_ || result == CURLE_FILESIZE_EXCEEDED) {
+        request.end(tooLarge(request.cap_), false);
+    } else if (result != CURLE_OK) {
+        request.end(std::move(reason), false);
+    } else if (status >= 400) {
+        request.end("HTTP " + std::to_string(status), true);
+    } else {
+        request.end("", true);
+    }
+}
+
+void CurlWebClient::detach(Request& request) {
+    if (request.easy_) {
+        curl_multi_remove_handle(multiOf(multi_), request.easy_);
+        curl_easy_cleanup(request.easy_);
+        request.easy_ = nullptr;
+    }
+    request.client_ = nullptr;
+    active_.erase(std::remove(active_.begin(), active_.end(), &request), active_.end());
+}
+
+} // namespace wb

@@ -1,0 +1,59 @@
+#pragma once
+// HTTP(S) GET requests on libcurl's multi interface, advanced by poll() once per frame.
+//
+// poll() only does the work that is ready (no waiting), so a slow or silent server never stalls
+// a frame. Every transfer is bounded: a connect timeout, a total wall-clock limit and a cap on the
+// response size, so nothing hangs or grows without limit. Only http and https are spoken, also
+// after redirects, so no address or configuration can make the game read local files.
+//
+// A request whose last handle is dropped is abandoned at once; requests still running when the
+// client is destroyed end with an error. Main thread only.
+
+#include "platform/services/WebClient.h"
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace wb {
+
+class CurlWebClient final : public WebClient {
+public:
+    struct Options {
+        std::chrono::milliseconds connectTimeout{5000};
+        std::chrono::milliseconds totalTimeout{15000};
+        std::size_t maxResponseBytes = 64 * 1024;
+        int maxRedirects = 5;
+        // Off: connect directly even when the environment names a proxy.
+        bool useEnvironmentProxy = true;
+        std::string userAgent = "wildbeast";
+    };
+
+    CurlWebClient();
+    explicit CurlWebClient(Options options);
+    ~CurlWebClient() override;
+    CurlWebClient(const CurlWebClient&) = delete;
+    CurlWebClient& operator=(const CurlWebClient&) = delete;
+
+    std::shared_ptr<WebRequest> get(std::string_view url) override;
+
+    // Advances every running transfer as far as it can go without waiting.
+    void poll();
+    // Transfers not yet finished.
+    std::size_t running() const { return active_.size(); }
+    const Options& options() const { return options_; }
+
+private:
+    class Request;
+
+    void finish(Request& request, int result);
+    // Takes the transfer out of the client; the request keeps its results.
+    void detach(Request& request);
+
+    Options options_;
+    void* multi_ = nullptr; // CURLM*
+    std::vector<Request*> active_;
+};
+
+} // namespace wb

@@ -1,0 +1,285 @@
+// The libcurl web client against a real server on 127.0.0.1: bodies, late answers, error
+// statuses, cut connections, silence, the size cap, refused schemes and request lifetimes.
+#include "engine/web/CurlWebClient.h"
+#include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <arpa/inet.h>
+#include <condition_variable>
+#include <mutex>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+namespace wb::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class LocalServer {
+public:
+    LocalServer() {
+        svr_.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("hello world", "text/plain");
+        });
+        svr_.Get("/late", [](const httplib::Request&, httplib::Response& res) {
+            std::this_thread::sleep_for(150ms);
+            res.set_content("late", "text/plain");
+        });
+        svr_.Get(R"(/status/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+            res.status = std::stoi(req.matches[1]);
+            res.set_content("body of " + std::string(req.matches[1]), "text/plain");
+        });
+        svr_.Get(R"(/size/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(std::string(std::stoul(req.matches[1]), 'x'), "text/plain");
+        });
+        // No length announced: the cap has to be enforced while the bytes arrive.
+        svr_.Get(R"(/chunked/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+            size_t total = std::stoul(req.matches[1]);
+            res.set_chunked_content_provider(
+                "text/plain", [total, sent = size_t{0}](size_t, httplib::DataSink& sink) mutable {
+                    size_t n = std::min<size_t>(4096, total - sent);
+                    std::string chunk(n, 'y');
+                    sink.write(chunk.data(), chunk.size());
+                    sent += n;
+                    if (sent == total) {
+                        sink.done();
+                    }
+                    return true;
+                });
+        });
+        // Announces 1000 bytes, sends 10, then drops the connection.
+        svr_.Get("/cut", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(1000, "text/plain",
+                                     [](size_t, size_t, httplib::DataSink& sink) {
+                                         sink.write("0123456789", 10);
+                                         return false;
+                                     });
+        });
+        svr_.Get("/never", [this](const httplib::Request&, httplib::Response& res) {
+            std::unique_lock lock(mutex_);
+            released_.wait_for(lock, 10s, [this] { return stopping_; });
+            res.set_content("too late", "text/plain");
+        });
+        svr_.Get("/redirect-hello", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("/hello");
+        });
+        svr_.Get("/redirect-file", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("file:///etc/hostname");
+        });
+        port_ = svr_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { svr_.listen_after_bind(); });
+    }
+    ~LocalServer() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        released_.notify_all();
+        svr_.stop();
+        thread_.join();
+    }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
+    int port() const { return port_; }
+
+private:
+    httplib::Server svr_;
+    int port_ = 0;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable released_;
+    bool stopping_ = false;
+};
+
+// The server's small listen queue can drop a burst of connection attempts, which the system
+// retries after a second, so tests keep the default connect timeout unless they test it.
+CurlWebClient::Options direct() {
+    CurlWebClient::Options o;
+    o.useEnvironmentProxy = false;
+    return o;
+}
+
+// Polls like the frame loop does until every request has ended. The deadline only keeps a broken
+// client from hanging the suite; nothing is asserted about time.
+void pollUntilDone(CurlWebClient& client, const std::vector<std::shared_ptr<WebRequest>>& reqs) {
+    auto deadline = std::chrono::steady_clock::now() + 20s;
+    auto allDone = [&] {
+        return std::all_of(reqs.begin(), reqs.end(), [](const auto& r) { return r->isDone(); });
+    };
+    while (!allDone() && std::chrono::steady_clock::now() < deadline) {
+        client.poll();
+        std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_TRUE(allDone()) << "requests still running";
+}
+
+struct Case {
+    std::string name;
+    std::string url;
+    std::string error; // exact when it starts with "=", else a part of the error; "" for success
+    std::string text;
+};
+
+void expectOutcome(const Case& c, const WebRequest& r) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(r.isDone());
+    if (c.error.empty()) {
+        EXPECT_EQ(r.error(), "");
+    } else if (c.error[0] == '=') {
+        EXPECT_EQ(r.error(), c.error.substr(1));
+    } else {
+        EXPECT_NE(r.error().find(c.error), std::string::npos) << r.error();
+    }
+    EXPECT_TRUE(r.text() == c.text) << "text of " << r.text().size() << " bytes";
+}
+
+TEST(CurlWebClient, AnswersArriveThroughPollingManyAtOnce) {
+    LocalServer server;
+    CurlWebClient client(direct());
+    const std::vector<Case> cases = {
+        {"body", server.url("/hello"), "", "hello world"},
+        {"late answer", server.url("/late"), "", "late"},
+        {"server error keeps its body", server.url("/status/500"), "=HTTP 500", "body of 500"},
+        {"not found", server.url("/status/404"), "=HTTP 404", "body of 404"},
+        {"redirect followed", server.url("/redirect-hello"), "", "hello world"},
+        {"exactly the cap", server.url("/size/65536"), "", std::string(65536, 'x')},
+        {"chunked at the cap", server.url("/chunked/65536"), "", std::string(65536, 'y')},
+    };
+    std::vector<std::shared_ptr<WebRequest>> reqs;
+    for (const auto& c : cases) {
+        reqs.push_back(client.get(c.url));
+        EXPECT_FALSE(reqs.back()->isDone()) << "nothing happens before the first poll";
+        EXPECT_EQ(reqs.back()->text(), "");
+    }
+    EXPECT_EQ(client.running(), cases.size());
+    pollUntilDone(client, reqs);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        expectOutcome(cases[i], *reqs[i]);
+    }
+    EXPECT_EQ(client.running(), 0u);
+}
+
+TEST(CurlWebClient, FailuresEndWithAnErrorAndNoText) {
+    LocalServer server;
+    CurlWebClient client(direct());
+    // A port nobody listens on: bind, read the port, close.
+    int probe = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    ASSERT_EQ(bind(probe, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    getsockname(probe, reinterpret_cast<sockaddr*>(&addr), &len);
+    std::string closedPort = std::to_string(ntohs(addr.sin_port));
+    close(probe);
+
+    const std::string tooLarge = "=Response larger than 65536 bytes";
+    const std::vector<Case> cases = {
+        {"connection cut mid-body", server.url("/cut"), "transfer closed", ""},
+        {"announced body over the cap", server.url("/size/65537"), tooLarge, ""},
+        {"streamed body over the cap", server.url("/chunked/300000"), tooLarge, ""},
+        {"connection refused", "http://127.0.0.1:" + closedPort + "/", "connect", ""},
+        {"local file", "file:///etc/hostname", "not supported", ""},
+        {"redirect to a local file", server.url("/redirect-file"), "not supported", ""},
+        {"other scheme", "ftp://127.0.0.1:" + std::to_string(server.port()) + "/", "not supported",
+         ""},
+        {"empty address", "", "=Invalid address", ""},
+        {"control character", server.url("/hello\r\nX-Injected: 1"), "=Invalid address", ""},
+        {"https is spoken (to a plain server)",
+         "https://127.0.0.1:" + std::to_string(server.port()) + "/hello", "SSL", ""},
+    };
+    std::vector<std::shared_ptr<WebRequest>> reqs;
+    for (const auto& c : cases) {
+        reqs.push_back(client.get(c.url));
+    }
+    pollUntilDone(client, reqs);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        expectOutcome(cases[i], *reqs[i]);
+    }
+}
+
+TEST(CurlWebClient, SilentServersAreCutOffByTheTimeLimits) {
+    LocalServer server;
+    // A listener whose queue is full and which never accepts: the handshake never completes.
+    int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(listen(listener, 0), 0);
+    getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
+    std::vector<int> fillers;
+    for (int i = 0; i < 4; ++i) {
+        int s = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        fillers.push_back(s);
+    }
+
+    auto connectBound = direct();
+    connectBound.connectTimeout = 200ms;
+    CurlWebClient connectClient(connectBound);
+    auto handshake =
+        connectClient.get("http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/");
+    pollUntilDone(connectClient, {handshake});
+    expectOutcome({"handshake never completes", "", "Timeout", ""}, *handshake);
+
+    auto totalBound = direct();
+    totalBound.totalTimeout = 300ms;
+    CurlWebClient totalClient(totalBound);
+    auto silent = totalClient.get(server.url("/never"));
+    pollUntilDone(totalClient, {silent});
+    expectOutcome({"connected, never answers", "", "timed out", ""}, *silent);
+
+    for (int s : fillers) {
+        close(s);
+    }
+    close(listener);
+}
+
+TEST(CurlWebClient, DroppedHandlesAndAClosedClientLeaveNothingRunning) {
+    LocalServer server;
+    std::shared_ptr<WebRequest> outlives;
+    {
+        CurlWebClient client(direct());
+        auto dropped = client.get(server.url("/never"));
+        client.poll();
+        dropped.reset();
+        EXPECT_EQ(client.running(), 0u) << "a dropped request stops its transfer";
+        client.poll();
+
+        auto ok = client.get(server.url("/hello"));
+        pollUntilDone(client, {ok});
+        EXPECT_EQ(ok->text(), "hello world") << "the client carries on";
+
+        outlives = client.get(server.url("/never"));
+        client.poll();
+    }
+    ASSERT_TRUE(outlives->isDone()) << "the client's end ends its requests";
+    EXPECT_NE(outlives->error().find("abandoned"), std::string::npos) << outlives->error();
+    EXPECT_EQ(outlives->text(), "");
+}
+
+TEST(CurlWebClient, TheWorldAdvancesRequestsThroughItsPoller) {
+    LocalServer server;
+    CurlWebClient client(direct());
+    TestWorld tw;
+    tw.world.setWeb(&client);
+    tw.world.addPoller([&] { client.poll(); });
+    auto r = tw.world.web().get(server.url("/hello"));
+    for (int frame = 0; frame < 20000 && !r->isDone(); ++frame) {
+        tw.step();
+        std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_TRUE(r->isDone());
+    EXPECT_EQ(r->error(), "");
+    EXPECT_EQ(r->text(), "hello world");
+}
+
+} // namespace
+} // namespace wb::test
