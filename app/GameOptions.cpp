@@ -1,0 +1,121 @@
+#include "app/GameOptions.h"
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+
+namespace wb {
+
+namespace {
+
+bool readConfig(const std::string& path, GameOptions& o, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read config file " + path;
+        return false;
+    }
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        error = path + ": not a JSON object";
+        return false;
+    }
+    struct Setting {
+        const char* key;
+        std::string* target;
+    } settings[] = {{"ipLookupUrl", &o.settings.ipLookupUrl},
+                    {"privacyPolicyUrl", &o.settings.privacyPolicyUrl},
+                    {"adAppId", &o.settings.adAppId},
+                    {"adUnitId", &o.settings.adUnitId},
+                    {"browser", &o.browserCommand}};
+    for (auto& [key, value] : j.items()) {
+        auto it = std::find_if(std::begin(settings), std::end(settings),
+                               [&](const Setting& s) { return key == s.key; });
+        if (it == std::end(settings)) {
+            error = path + ": unknown setting \"" + key + "\"";
+            return false;
+        }
+        if (!value.is_string()) {
+            error = path + ": setting \"" + key + "\" must be a text";
+            return false;
+        }
+        *it->target = value.get<std::string>();
+    }
+    return true;
+}
+
+} // namespace
+
+std::string defaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+        return std::string(xdg) + "/wildbeast";
+    }
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return std::string(home) + "/.local/share/wildbeast";
+    }
+    return ".wildbeast";
+}
+
+bool parseGameOptions(int argc, const char* const* argv, GameOptions& o, std::string& error) {
+    CLI::App app{"wildbeast: a wolf or an ape beast in third person, headless by default"};
+    std::string pace = "realtime";
+    std::string screen;
+    long frames = -1;
+    app.add_option("--scene", o.scene, "first scene")->capture_default_str();
+    app.add_option("--frames", frames, "stop after N frames with exit 0")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--dt", o.frameTime, "fixed frame time in seconds")
+        ->check(CLI::Range(0.0001f, 1.0f));
+    app.add_option("--pace", pace, "realtime or fast")->check(CLI::IsMember({"realtime", "fast"}));
+    app.add_option("--input", o.inputFile, "input script (JSON)")->check(CLI::ExistingFile);
+    app.add_option("--data-dir", o.dataDir, "where the preferences database lives");
+    app.add_option("--config", o.configFile, "settings (JSON)")->check(CLI::ExistingFile);
+    app.add_option("--ip-lookup-url", o.ipLookupUrl, "overrides ipLookupUrl");
+    app.add_option("--screen", screen, "simulated screen WxH (default 1080x1920)");
+    app.add_option("--dpi", o.dpi, "simulated screen density")->check(CLI::Range(0.0f, 10000.0f));
+    app.add_option("--ads", o.adsMode,
+                   "simulated ad network: fill[:SECONDS], fail:MESSAGE, silent");
+    app.add_option("--trace", o.traceFile, "JSON Lines trace, one line per frame");
+    app.add_flag("--print-prefs", o.printPrefs, "print the stored preferences as JSON and exit");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        std::exit(app.exit(e));
+    } catch (const CLI::ParseError& e) {
+        error = e.what();
+        return false;
+    }
+    o.realtime = pace == "realtime";
+    if (frames >= 0) {
+        o.frames = frames;
+    }
+    if (!screen.empty()) {
+        std::smatch m;
+        static const std::regex size("([1-9][0-9]{0,4})x([1-9][0-9]{0,4})");
+        if (!std::regex_match(screen, m, size)) {
+            error = "--screen: expected WxH, for example 1080x1920";
+            return false;
+        }
+        o.screenWidth = std::stoi(m[1]);
+        o.screenHeight = std::stoi(m[2]);
+    }
+    static const std::regex ads("fill(:[0-9]+(\\.[0-9]+)?)?|fail:.+|silent");
+    if (!std::regex_match(o.adsMode, ads)) {
+        error = "--ads: expected fill[:SECONDS], fail:MESSAGE or silent";
+        return false;
+    }
+    if (!o.configFile.empty() && !readConfig(o.configFile, o, error)) {
+        return false;
+    }
+    if (!o.ipLookupUrl.empty()) {
+        o.settings.ipLookupUrl = o.ipLookupUrl;
+    }
+    if (o.dataDir.empty()) {
+        o.dataDir = defaultDataDir();
+    }
+    return true;
+}
+
+} // namespace wb

@@ -1,0 +1,38 @@
+#pragma once
+// What the command line and the config file decide about one run of the game.
+
+#include "platform/services/GameSettings.h"
+
+#include <optional>
+#include <string>
+
+namespace wb {
+
+struct GameOptions {
+    std::string scene = "Start";
+    std::optional<long> frames; // none: run until the game quits
+    float frameTime = 1.0f / 60.0f;
+    bool realtime = true;  // each frame takes its frame time of wall clock
+    std::string inputFile; // "" : the built-in demo script
+    std::string dataDir;   // "" : the default data directory
+    std::string configFile;
+    std::string ipLookupUrl; // overrides the config's when set
+    int screenWidth = 1080;
+    int screenHeight = 1920;
+    float dpi = 420.0f;
+    std::string adsMode = "fill:0.5";
+    std::string traceFile;
+    bool printPrefs = false;
+
+    GameSettings settings;
+    std::string browserCommand = "xdg-open";
+};
+
+// Parses the command line and the config file it names. On a mistake returns false with one
+// message in `error`; with --help returns false and an empty `error` after printing the help.
+bool parseGameOptions(int argc, const char* const* argv, GameOptions& options, std::string& error);
+
+// The default data directory: $XDG_DATA_HOME/wildbeast, else ~/.local/share/wildbeast.
+std::string defaultDataDir();
+
+} // namespace wb

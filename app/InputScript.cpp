@@ -1,0 +1,207 @@
+#include "app/InputScript.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+
+namespace wb {
+
+namespace {
+
+using nlohmann::json;
+
+InputEvent event(std::uint64_t frame, InputEvent::Kind kind) {
+    InputEvent e;
+    e.frame = frame;
+    e.kind = kind;
+    return e;
+}
+
+bool pointerButton(const std::string& name, int& button) {
+    if (name.size() == 8 && name.compare(0, 7, "Pointer") == 0 && name[7] >= '0' &&
+        name[7] <= '2') {
+        button = name[7] - '0';
+        return true;
+    }
+    return false;
+}
+
+bool readKeys(const json& list, InputEvent::Kind kind, std::uint64_t frame,
+              std::vector<InputEvent>& out, std::string& error) {
+    if (!list.is_array()) {
+        error = "expected a list of key names";
+        return false;
+    }
+    for (const json& k : list) {
+        int button = 0;
+        if (!k.is_string() ||
+            (!keyFromName(k.get<std::string>()) && !pointerButton(k.get<std::string>(), button))) {
+            error = "unknown key " + k.dump();
+            return false;
+        }
+        InputEvent e = event(frame, kind);
+        e.name = k.get<std::string>();
+        out.push_back(std::move(e));
+    }
+    return true;
+}
+
+} // namespace
+
+bool InputScript::parse(const std::string& text, float frameTime, std::string& error) {
+    json doc = json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_array()) {
+        error = "input script: expected a JSON array of events";
+        return false;
+    }
+    events_.clear();
+    for (std::size_t i = 0; i < doc.size(); ++i) {
+        const json& ev = doc[i];
+        std::string where = "input script event " + std::to_string(i) + ": ";
+        if (!ev.is_object()) {
+            error = where + "expected an object";
+            return false;
+        }
+        std::uint64_t frame = 0;
+        if (ev.contains("frame") && ev["frame"].is_number_unsigned()) {
+            frame = ev["frame"].get<std::uint64_t>();
+        } else if (ev.contains("time") && ev["time"].is_number() && ev["time"].get<double>() >= 0) {
+            // Frame k starts at k * frameTime: the first frame starting at or after the time.
+            frame =
+                static_cast<std::uint64_t>(std::ceil(ev["time"].get<double>() / frameTime - 1e-6));
+        } else {
+            error = where + "needs \"frame\" (a whole number) or \"time\" (seconds)";
+            return false;
+        }
+        bool acted = false;
+        for (auto& [key, value] : ev.items()) {
+            if (key == "frame" || key == "time") {
+                continue;
+            }
+            acted = true;
+            std::string err;
+            if (key == "hold" || key == "release" || key == "tap") {
+                auto kind = key == "hold"      ? InputEvent::Kind::Hold
+                            : key == "release" ? InputEvent::Kind::Release
+                                               : InputEvent::Kind::Tap;
+                if (!readKeys(value, kind, frame, events_, err)) {
+                    error = where + err;
+                    return false;
+                }
+            } else if (key == "axis" || key == "button") {
+                if (!value.is_object()) {
+                    error = where + "\"" + key + "\" expects an object";
+                    return false;
+                }
+                for (auto& [name, v] : value.items()) {
+                    InputEvent e = event(frame, key == "axis" ? InputEvent::Kind::Axis
+                                                              : InputEvent::Kind::Button);
+                    e.name = name;
+                    if (key == "axis" && v.is_number()) {
+                        e.value = v.get<float>();
+                    } else if (key == "button" && v.is_boolean()) {
+                        e.value = v.get<bool>() ? 1.0f : 0.0f;
+                    } else {
+                        error = where + "bad value for \"" + name + "\"";
+                        return false;
+                    }
+                    events_.push_back(std::move(e));
+                }
+            } else if (key == "click" && value.is_string()) {
+                InputEvent e = event(frame, InputEvent::Kind::Click);
+                e.name = value.get<std::string>();
+                events_.push_back(std::move(e));
+            } else if (key == "pointer" && value.is_array() && value.size() == 2 &&
+                       value[0].is_number() && value[1].is_number()) {
+                InputEvent e = event(frame, InputEvent::Kind::Pointer);
+                e.position = {value[0].get<float>(), value[1].get<float>()};
+                events_.push_back(std::move(e));
+            } else if (key == "keyboard" && value.is_object()) {
+                InputEvent e = event(frame, InputEvent::Kind::Keyboard);
+                e.text = value.value("text", std::string());
+                e.value = value.value("done", false) ? 1.0f : 0.0f;
+                events_.push_back(std::move(e));
+            } else if (key == "gui_key" && value.is_string() &&
+                       keyFromName(value.get<std::string>())) {
+                InputEvent e = event(frame, InputEvent::Kind::GuiKey);
+                e.name = value.get<std::string>();
+                events_.push_back(std::move(e));
+            } else {
+                error = where + "unknown or malformed \"" + key + "\"";
+                return false;
+            }
+        }
+        if (!acted) {
+            error = where + "does nothing";
+            return false;
+        }
+    }
+    return true;
+}
+
+void InputScript::schedule(ScriptedInput& input) const {
+    using Change = ScriptedInput::Change;
+    for (const InputEvent& e : events_) {
+        int button = 0;
+        bool isPointer = pointerButton(e.name, button);
+        switch (e.kind) {
+        case InputEvent::Kind::Hold:
+        case InputEvent::Kind::Tap:
+            if (isPointer) {
+                input.at(e.frame, Change::tapPointer(button));
+            } else {
+                Key k = *keyFromName(e.name);
+                input.at(e.frame,
+                         e.kind == InputEvent::Kind::Hold ? Change::hold(k) : Change::tap(k));
+            }
+            break;
+        case InputEvent::Kind::Release:
+            if (!isPointer) {
+                input.at(e.frame, Change::release(*keyFromName(e.name)));
+            }
+            break;
+        case InputEvent::Kind::Axis:
+            input.at(e.frame, Change::axis(e.name, e.value));
+            break;
+        case InputEvent::Kind::Button:
+            input.at(e.frame, Change::button(e.name, e.value != 0.0f));
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void InputScript::apply(std::uint64_t frame, const InputTargets& targets) const {
+    for (const InputEvent& e : events_) {
+        if (e.frame != frame) {
+            continue;
+        }
+        switch (e.kind) {
+        case InputEvent::Kind::Click:
+            if (targets.click) {
+                targets.click(e.name);
+            }
+            break;
+        case InputEvent::Kind::Pointer:
+            if (targets.pointer) {
+                targets.pointer(e.position);
+            }
+            break;
+        case InputEvent::Kind::Keyboard:
+            if (targets.keyboard) {
+                targets.keyboard(e.text, e.value != 0.0f);
+            }
+            break;
+        case InputEvent::Kind::GuiKey:
+            if (targets.guiKey) {
+                targets.guiKey(*keyFromName(e.name));
+            }
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+} // namespace wb
