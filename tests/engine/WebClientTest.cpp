@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <arpa/inet.h>
+#include <cctype>
 #include <condition_variable>
 #include <mutex>
 #include <netinet/in.h>
@@ -121,7 +123,7 @@ void pollUntilDone(CurlWebClient& client, const std::vector<std::shared_ptr<WebR
 struct Case {
     std::string name;
     std::string url;
-    std::string error; // exact when it starts with "=", else a part of the error; "" for success
+    std::string error; // exact after a leading "=", else a part of it; "" for success
     std::string text;
 };
 
@@ -133,7 +135,13 @@ void expectOutcome(const Case& c, const WebRequest& r) {
     } else if (c.error[0] == '=') {
         EXPECT_EQ(r.error(), c.error.substr(1));
     } else {
-        EXPECT_NE(r.error().find(c.error), std::string::npos) << r.error();
+        // libcurl words some failures in more than one way; match the part case-blind.
+        auto lower = [](std::string t) {
+            std::transform(t.begin(), t.end(), t.begin(),
+                           [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+            return t;
+        };
+        EXPECT_NE(lower(r.error()).find(lower(c.error)), std::string::npos) << r.error();
     }
     EXPECT_TRUE(r.text() == c.text) << "text of " << r.text().size() << " bytes";
 }
