@@ -1,6 +1,8 @@
 #pragma once
 // Packaged resources, loaded by path without extension ("100percent/flags/DE").
 
+#include "platform/services/Gui.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,6 +25,12 @@ public:
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgba;
+};
+
+// A GUI text style stored as an asset (the density-matched label and field styles).
+class StyleAsset : public Asset {
+public:
+    GuiStyle style;
 };
 
 class ResourceStore {
