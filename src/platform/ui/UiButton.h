@@ -1,0 +1,45 @@
+#pragma once
+// A push button: a click calls its bindings in the order they were added.
+//
+// A binding is either a plain call, or an operation of a component named by scene data (the
+// scene loader resolves "Component.Operation" to the target and an invoker). A binding whose
+// target component is gone is skipped, so a button outliving its target cannot call into freed
+// memory.
+
+#include "platform/core/Ref.h"
+#include "platform/ui/UiSelectable.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace wb {
+
+class UiButton : public UiSelectable {
+public:
+    struct Binding {
+        // Empty for a plain call.
+        Ref<Component> target;
+        // The operation's name, for messages and tools ("ButtonNoNPA").
+        std::string operation;
+        std::function<void(Component&)> invoke;
+        std::function<void()> call;
+    };
+
+    void addClickCall(std::function<void()> call);
+    void addClickBinding(Ref<Component> target, std::string operation,
+                         std::function<void(Component&)> invoke);
+    void clearClickBindings() { bindings_.clear(); }
+    const std::vector<Binding>& clickBindings() const { return bindings_; }
+
+    // Calls every binding when the button is interactive. A click from inside one of its own
+    // bindings is ignored (it would repeat without end).
+    void click();
+    void onPointerClick(UiPointerEventData& data) override;
+
+private:
+    std::vector<Binding> bindings_;
+    bool clicking_ = false;
+};
+
+} // namespace wb

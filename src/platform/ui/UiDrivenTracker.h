@@ -1,0 +1,35 @@
+#pragma once
+// Records which elements a layout drives and which of their properties, so that editing tools
+// can show those properties as owned by the layout. It changes nothing while the game runs.
+
+#include "platform/core/Ref.h"
+#include "platform/ui/UiDrivenProperties.h"
+
+#include <vector>
+
+namespace wb {
+
+class UiRect;
+
+class UiDrivenTracker {
+public:
+    struct Entry {
+        Ref<UiRect> rect;
+        UiDrivenProperties properties;
+    };
+
+    // Forgets every element; keeps the storage, so a layout that clears and re-adds the same
+    // children each pass does not allocate.
+    void clear() { entries_.clear(); }
+    // Records `rect` as driven in `properties`; adding an element again merges the sets.
+    void add(UiRect& rect, UiDrivenProperties properties);
+
+    const std::vector<Entry>& entries() const { return entries_; }
+    // What is recorded for `rect` (empty when it is not tracked).
+    UiDrivenProperties drivenOf(const UiRect& rect) const;
+
+private:
+    std::vector<Entry> entries_;
+};
+
+} // namespace wb

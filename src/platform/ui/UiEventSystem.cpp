@@ -1,0 +1,51 @@
+#include "platform/ui/UiEventSystem.h"
+
+#include "platform/core/Runtime.h"
+#include "platform/core/SceneObject.h"
+#include "platform/services/Log.h"
+#include "platform/ui/UiSelectable.h"
+
+#include <string>
+
+namespace wb {
+
+void UiEventSystem::onStart() {
+    if (currentSelected() == nullptr && firstSelectedObject() != nullptr) {
+        setSelected(firstSelectedObject());
+    }
+}
+
+void UiEventSystem::setSelected(SceneObject* object) {
+    UiEventData data(*this);
+    setSelected(object, data);
+}
+
+void UiEventSystem::setSelected(SceneObject* object, UiEventData& data) {
+    if (selecting_) {
+        runtime().log().warning("UiEventSystem: selection of \"" +
+                                std::string(object ? object->name() : "(none)") +
+                                "\" refused: asked for while a selection is being made");
+        return;
+    }
+    SceneObject* previous = currentSelected();
+    if (previous == object) {
+        return;
+    }
+    selecting_ = true;
+    if (previous != nullptr) {
+        if (auto* s = previous->getComponent<UiSelectable>()) {
+            s->selected_ = false;
+            s->onDeselected(data);
+        }
+    }
+    current_ = object ? object->ref() : Ref<SceneObject>();
+    if (object != nullptr) {
+        if (auto* s = object->getComponent<UiSelectable>()) {
+            s->selected_ = true;
+            s->onSelected(data);
+        }
+    }
+    selecting_ = false;
+}
+
+} // namespace wb

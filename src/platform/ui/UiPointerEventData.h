@@ -1,0 +1,20 @@
+#pragma once
+// A UI event that came from a pointer: which button, where, and how many clicks in a row.
+
+#include "platform/math/Vector2.h"
+#include "platform/ui/UiEventData.h"
+
+namespace wb {
+
+class UiPointerEventData : public UiEventData {
+public:
+    explicit UiPointerEventData(UiEventSystem& system) : UiEventData(system) {}
+
+    // 0 primary, 1 secondary, 2 middle.
+    int button = 0;
+    // In pointer space; (0, 0) for a click made by code rather than by a pointer.
+    Vector2 position;
+    int clickCount = 1;
+};
+
+} // namespace wb

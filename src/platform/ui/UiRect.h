@@ -1,0 +1,41 @@
+#pragma once
+// A rectangle element of the retained-mode UI.
+//
+// The element hierarchy is the object's Transform hierarchy: the parent element is the UiRect
+// of the parent object, the children are the Transform's children in sibling order (active or
+// not; a child object without a UiRect is not an element). The element's local position is the
+// Transform's local position: where its pivot sits relative to the parent element's pivot, in
+// the parent's local units (x right, y up). Anchors are fractions of the parent's rectangle
+// (0,0 its lower-left corner, 1,1 its upper-right); `size` is the element's size beyond what
+// the anchors stretch it to, so with both anchors equal it is simply the element's size.
+
+#include "platform/core/Component.h"
+#include "platform/math/Vector2.h"
+#include "platform/math/Vector3.h"
+
+namespace wb {
+
+class UiRect : public Component {
+public:
+    Vector2 anchorMin{0.5f, 0.5f};
+    Vector2 anchorMax{0.5f, 0.5f};
+    Vector2 pivot{0.5f, 0.5f};
+    Vector2 size{100.0f, 100.0f};
+
+    Vector3 localPosition() const;
+    void setLocalPosition(Vector3 p);
+
+    // The UiRect of the parent object, or nullptr (a root element, or a parent that is no
+    // UI element).
+    UiRect* parentRect() const;
+    // Direct children of the object, active or not, in sibling order.
+    int childCount() const;
+    SceneObject& child(int index) const;
+    // The child's UiRect, or nullptr when that child is no UI element.
+    UiRect* childRect(int index) const;
+
+    // Width and height: `size` plus the anchors' share of the parent's size.
+    Vector2 rectSize() const;
+};
+
+} // namespace wb

@@ -1,0 +1,10 @@
+#include "platform/ui/UiSelectable.h"
+
+namespace wb {
+
+UiSelectable* UiSelectable::findSelectableOnDown() const {
+    UiSelectable* down = selectOnDown.get();
+    return down != nullptr && down->isInteractive() ? down : nullptr;
+}
+
+} // namespace wb

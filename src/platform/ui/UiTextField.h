@@ -1,0 +1,26 @@
+#pragma once
+// A single-line text input field. A pointer click puts it into editing, so the player can
+// type at once; losing the selection or being disabled ends editing.
+
+#include "platform/ui/UiSelectable.h"
+
+#include <string>
+
+namespace wb {
+
+class UiTextField : public UiSelectable {
+public:
+    std::string text;
+
+    bool isEditing() const { return editing_; }
+    // Starts editing when the field is interactive.
+    void onPointerClick(UiPointerEventData& data) override;
+    void onDeselected(UiEventData& data) override;
+    void onDisabled() override;
+    void endEditing() { editing_ = false; }
+
+private:
+    bool editing_ = false;
+};
+
+} // namespace wb
