@@ -1,0 +1,96 @@
+// Costs of the real service backends: durable preference writes, reads, and the per-frame poll
+// of the web client while idle and while a transfer waits on a silent server.
+#include "engine/EngineLog.h"
+#include "engine/prefs/SqlitePrefStore.h"
+#include "engine/web/CurlWebClient.h"
+
+#include <benchmark/benchmark.h>
+
+#include <arpa/inet.h>
+#include <filesystem>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TempPrefs {
+    TempPrefs() {
+        std::string pattern = (fs::temp_directory_path() / "wb-bench-XXXXXX").string();
+        dir = mkdtemp(pattern.data());
+        store = std::make_unique<wb::SqlitePrefStore>(dir, log);
+        store->setInt("NPA", 1);
+        store->setString("CountryCode", "DE");
+    }
+    ~TempPrefs() {
+        store.reset();
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    fs::path dir;
+    wb::EngineLog log;
+    std::unique_ptr<wb::SqlitePrefStore> store;
+};
+
+void PrefSetIntDurable(benchmark::State& state) {
+    TempPrefs prefs;
+    int i = 0;
+    for (auto _ : state) {
+        prefs.store->setInt("NPA", i++ & 1);
+    }
+}
+BENCHMARK(PrefSetIntDurable);
+
+void PrefGetInt(benchmark::State& state) {
+    TempPrefs prefs;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(prefs.store->getInt("NPA"));
+    }
+}
+BENCHMARK(PrefGetInt);
+
+void PrefGetString(benchmark::State& state) {
+    TempPrefs prefs;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(prefs.store->getString("CountryCode"));
+    }
+}
+BENCHMARK(PrefGetString);
+
+void WebPollIdle(benchmark::State& state) {
+    wb::CurlWebClient client;
+    for (auto _ : state) {
+        client.poll();
+    }
+}
+BENCHMARK(WebPollIdle);
+
+// One transfer connected to a listener that never answers: what a frame pays while waiting.
+void WebPollWaitingTransfer(benchmark::State& state) {
+    int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    listen(listener, 8);
+    getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
+    wb::CurlWebClient::Options options;
+    options.useEnvironmentProxy = false;
+    options.totalTimeout = std::chrono::minutes(10);
+    wb::CurlWebClient client(options);
+    auto request = client.get("http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/");
+    for (int i = 0; i < 100; ++i) {
+        client.poll(); // through connect and the sent request
+    }
+    for (auto _ : state) {
+        client.poll();
+    }
+    state.counters["done"] = request->isDone() ? 1 : 0;
+    close(listener);
+}
+BENCHMARK(WebPollWaitingTransfer);
+
+} // namespace
