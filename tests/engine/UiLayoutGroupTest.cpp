@@ -147,7 +147,7 @@ TEST_F(UiLayoutGroupRebuild, RebuildOfAKnownHierarchyAllocatesNothing) {
     EXPECT_EQ(allocations.count(), 0u);
 }
 
-TEST(UiDrivenTracker, AddMergesClearForgetsAndDeadElementsStayHarmless) {
+TEST(UiDrivenTracker, RecordsMergePerElementClearForgetsAndDeadElementsStayHarmless) {
     TestWorld tw;
     UiRect* a = nullptr;
     UiRect* b = nullptr;
@@ -159,7 +159,7 @@ TEST(UiDrivenTracker, AddMergesClearForgetsAndDeadElementsStayHarmless) {
     tracker.add(*a, {UiProperty::PositionX});
     tracker.add(*a, UiDrivenProperties::pivot());
     tracker.add(*b, UiDrivenProperties::anchors());
-    ASSERT_EQ(tracker.entries().size(), 2u);
+    ASSERT_EQ(tracker.entries().size(), 3u);
     EXPECT_EQ(tracker.drivenOf(*a),
               (UiDrivenProperties{UiProperty::PositionX, UiProperty::PivotX, UiProperty::PivotY}));
     EXPECT_TRUE(tracker.drivenOf(*b).has(UiProperty::AnchorMaxY));
@@ -167,7 +167,7 @@ TEST(UiDrivenTracker, AddMergesClearForgetsAndDeadElementsStayHarmless) {
 
     b->object().destroy();
     tw.step();
-    EXPECT_FALSE(tracker.entries()[1].rect.alive());
+    EXPECT_FALSE(tracker.entries()[2].rect.alive());
     tracker.clear();
     EXPECT_TRUE(tracker.entries().empty());
     EXPECT_TRUE(tracker.drivenOf(*a).empty());

@@ -21,11 +21,12 @@ public:
     // Forgets every element; keeps the storage, so a layout that clears and re-adds the same
     // children each pass does not allocate.
     void clear() { entries_.clear(); }
-    // Records `rect` as driven in `properties`; adding an element again merges the sets.
+    // Records `rect` as driven in `properties`. Appends without looking for an earlier entry
+    // of the same element, so a pass over n children costs O(n); drivenOf() merges.
     void add(UiRect& rect, UiDrivenProperties properties);
 
     const std::vector<Entry>& entries() const { return entries_; }
-    // What is recorded for `rect` (empty when it is not tracked).
+    // Everything recorded for `rect`, merged (empty when it is not tracked).
     UiDrivenProperties drivenOf(const UiRect& rect) const;
 
 private:
