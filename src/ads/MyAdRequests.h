@@ -1,0 +1,14 @@
+#pragma once
+// Requests an interstitial once, when its scene starts it (a kind of its own, as scenes name it).
+// Does nothing when there is no ad manager.
+
+#include "platform/core/Component.h"
+
+namespace wb {
+
+class MyAdRequests : public Component {
+public:
+    void onStart() override;
+};
+
+} // namespace wb

@@ -1,0 +1,390 @@
+#include "engine/ads/SimulatedAdNetwork.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+
+namespace wb {
+
+namespace {
+using SteadyClock = std::chrono::steady_clock;
+
+SteadyClock::duration seconds(double s) {
+    return std::chrono::duration_cast<SteadyClock::duration>(
+        std::chrono::duration<double>(std::max(0.0, s)));
+}
+
+std::string describe(const AdRequest& request) {
+    std::string text = "keywords=[";
+    for (std::size_t i = 0; i < request.keywords().size(); ++i) {
+        text += (i ? "," : "") + request.keywords()[i];
+    }
+    text += "] extras={";
+    for (std::size_t i = 0; i < request.extras().size(); ++i) {
+        text += (i ? "," : "") + request.extras()[i].first + "=" + request.extras()[i].second;
+    }
+    return text + "}";
+}
+} // namespace
+
+const char* adEventName(AdEvent event) {
+    switch (event) {
+    case AdEvent::Loaded:
+        return "Loaded";
+    case AdEvent::FailedToLoad:
+        return "FailedToLoad";
+    case AdEvent::Opening:
+        return "Opening";
+    case AdEvent::Closed:
+        return "Closed";
+    case AdEvent::LeftApplication:
+        return "LeftApplication";
+    }
+    return "?";
+}
+
+// State shared by the network, its worker, its ads and their subscriptions. One mutex guards
+// all of it; handlers are called with the mutex released.
+struct SimulatedAdNetwork::Core {
+    struct Subscriber {
+        std::uint64_t id;
+        AdEvent event;
+        std::shared_ptr<AdHandler> handler;
+    };
+    enum class Phase { Fresh, Loading, Loaded, Shown };
+    struct Ad {
+        int id = 0;
+        std::string unit;
+        InterstitialAd* facade = nullptr; // valid while not destroyed (destroy waits for us)
+        bool destroyed = false;
+        Phase phase = Phase::Fresh;
+        std::vector<Subscriber> subscribers;
+    };
+    struct Pending {
+        SteadyClock::time_point due;
+        std::uint64_t seq;
+        std::shared_ptr<Ad> ad;
+        AdEvent event;
+        std::string message;
+    };
+
+    mutable std::mutex mutex;
+    std::condition_variable wake;      // the worker: something was scheduled, or stop
+    std::condition_variable delivered; // waiters in destroy/cancel: a delivery ended
+    Config config;
+    bool stopping = false;
+    std::thread::id worker;
+    // The ad whose handlers the worker is calling right now, if any.
+    std::shared_ptr<Ad> delivering;
+    std::vector<Pending> queue; // ordered by (due, seq)
+    std::uint64_t nextSeq = 0;
+    std::uint64_t nextSubscriber = 1;
+    int nextAdId = 1;
+    int live = 0;
+    std::vector<std::string> calls;
+    std::vector<RecordedRequest> requests;
+    int initialised = 0;
+    std::string applicationId;
+    bool pauseInBackground = false;
+
+    void schedule(const std::shared_ptr<Ad>& ad, AdEvent event, SteadyClock::duration after,
+                  std::string message = {}) {
+        Pending p{SteadyClock::now() + after, nextSeq++, ad, event, std::move(message)};
+        auto at = std::upper_bound(queue.begin(), queue.end(), p, [](const auto& a, const auto& b) {
+            return a.due != b.due ? a.due < b.due : a.seq < b.seq;
+        });
+        queue.insert(at, std::move(p));
+        wake.notify_all();
+    }
+
+    // Blocks until no handler of `ad` runs, unless we are the worker (a handler calling back
+    // into the network must not wait for itself).
+    void awaitDeliveryEnd(std::unique_lock<std::mutex>& lock, const std::shared_ptr<Ad>& ad) {
+        if (std::this_thread::get_id() == worker) {
+            return;
+        }
+        delivered.wait(lock, [&] { return delivering != ad; });
+    }
+
+    void destroy(const std::shared_ptr<Ad>& ad) {
+        std::unique_lock lock(mutex);
+        if (ad->destroyed) {
+            return;
+        }
+        ad->destroyed = true;
+        --live;
+        queue.erase(std::remove_if(queue.begin(), queue.end(),
+                                   [&](const Pending& p) { return p.ad == ad; }),
+                    queue.end());
+        calls.push_back("destroy #" + std::to_string(ad->id));
+        awaitDeliveryEnd(lock, ad);
+    }
+
+    void cancel(const std::shared_ptr<Ad>& ad, std::uint64_t subscriber) {
+        std::unique_lock lock(mutex);
+        auto& subs = ad->subscribers;
+        subs.erase(std::remove_if(subs.begin(), subs.end(),
+                                  [&](const Subscriber& s) { return s.id == subscriber; }),
+                   subs.end());
+        awaitDeliveryEnd(lock, ad);
+    }
+
+    void run() {
+        std::unique_lock lock(mutex);
+        std::vector<Subscriber> batch;
+        while (!stopping) {
+            if (queue.empty()) {
+                wake.wait(lock);
+                continue;
+            }
+            if (const auto due = queue.front().due; due > SteadyClock::now()) {
+                wake.wait_until(lock, due);
+                continue;
+            }
+            Pending p = std::move(queue.front());
+            queue.erase(queue.begin());
+            Ad& ad = *p.ad;
+            if (ad.destroyed) {
+                continue;
+            }
+            if (p.event == AdEvent::Loaded) {
+                ad.phase = Phase::Loaded;
+            } else if (p.event == AdEvent::FailedToLoad) {
+                ad.phase = Phase::Fresh; // may be loaded again
+            }
+            calls.push_back("event #" + std::to_string(ad.id) + " " + adEventName(p.event));
+            delivering = p.ad;
+            batch.clear();
+            for (const Subscriber& s : ad.subscribers) {
+                if (s.event == p.event) {
+                    batch.push_back(s);
+                }
+            }
+            const AdEventArgs args{std::move(p.message)};
+            for (const Subscriber& s : batch) {
+                // A handler before this one may have destroyed the ad or ended this subscription.
+                bool current = std::any_of(ad.subscribers.begin(), ad.subscribers.end(),
+                                           [&](const Subscriber& o) { return o.id == s.id; });
+                if (ad.destroyed || !current) {
+                    continue;
+                }
+                InterstitialAd& sender = *ad.facade;
+                lock.unlock();
+                (*s.handler)(sender, args);
+                lock.lock();
+            }
+            batch.clear(); // handlers go before the delivery ends, so none outlives its waiters
+            delivering.reset();
+            delivered.notify_all();
+        }
+    }
+};
+
+namespace {
+
+class SimulatedSubscriptionLink final : public AdSubscription::Link {
+public:
+    SimulatedSubscriptionLink(std::shared_ptr<SimulatedAdNetwork::Core> core,
+                              std::shared_ptr<SimulatedAdNetwork::Core::Ad> ad, std::uint64_t id)
+        : core_(std::move(core)), ad_(std::move(ad)), id_(id) {}
+    void cancel() override { core_->cancel(ad_, id_); }
+
+private:
+    std::shared_ptr<SimulatedAdNetwork::Core> core_;
+    std::shared_ptr<SimulatedAdNetwork::Core::Ad> ad_;
+    std::uint64_t id_;
+};
+
+class SimulatedInterstitial final : public InterstitialAd {
+public:
+    using Core = SimulatedAdNetwork::Core;
+
+    SimulatedInterstitial(std::shared_ptr<Core> core, std::shared_ptr<Core::Ad> ad)
+        : core_(std::move(core)), ad_(std::move(ad)) {}
+    ~SimulatedInterstitial() override { destroy(); }
+
+    AdSubscription subscribe(AdEvent event, AdHandler handler) override {
+        std::uint64_t id;
+        {
+            std::lock_guard lock(core_->mutex);
+            if (ad_->destroyed || !handler) {
+                return {};
+            }
+            id = core_->nextSubscriber++;
+            ad_->subscribers.push_back(
+                {id, event, std::make_shared<AdHandler>(std::move(handler))});
+        }
+        return AdSubscription(std::make_unique<SimulatedSubscriptionLink>(core_, ad_, id));
+    }
+
+    void load(const AdRequest& request) override {
+        std::lock_guard lock(core_->mutex);
+        if (ad_->destroyed) {
+            return;
+        }
+        core_->requests.push_back({ad_->id, ad_->unit, request});
+        std::string call = "load #" + std::to_string(ad_->id) + " " + describe(request);
+        if (ad_->phase != Core::Phase::Fresh) {
+            core_->calls.push_back(call + " (ignored: already loading or used)");
+            return;
+        }
+        core_->calls.push_back(std::move(call));
+        ad_->phase = Core::Phase::Loading;
+        const Config& c = core_->config;
+        switch (c.mode) {
+        case Mode::Fill:
+            core_->schedule(ad_, AdEvent::Loaded, seconds(c.latencySeconds));
+            break;
+        case Mode::Fail:
+            core_->schedule(ad_, AdEvent::FailedToLoad, seconds(c.latencySeconds), c.failMessage);
+            break;
+        case Mode::Silent:
+            break;
+        }
+    }
+
+    bool isLoaded() const override {
+        std::lock_guard lock(core_->mutex);
+        return !ad_->destroyed && ad_->phase == Core::Phase::Loaded;
+    }
+
+    void show() override {
+        std::lock_guard lock(core_->mutex);
+        if (ad_->destroyed) {
+            return;
+        }
+        std::string call = "show #" + std::to_string(ad_->id);
+        if (ad_->phase != Core::Phase::Loaded) {
+            core_->calls.push_back(call + " (ignored: not loaded)");
+            return;
+        }
+        core_->calls.push_back(std::move(call));
+        ad_->phase = Core::Phase::Shown;
+        const Config& c = core_->config;
+        core_->schedule(ad_, AdEvent::Opening, SteadyClock::duration::zero());
+        core_->schedule(ad_, c.leaveApplication ? AdEvent::LeftApplication : AdEvent::Closed,
+                        seconds(c.viewSeconds));
+    }
+
+    void destroy() override { core_->destroy(ad_); }
+
+private:
+    using Mode = SimulatedAdNetwork::Mode;
+    using Config = SimulatedAdNetwork::Config;
+
+    std::shared_ptr<Core> core_;
+    std::shared_ptr<Core::Ad> ad_;
+};
+
+} // namespace
+
+std::optional<SimulatedAdNetwork::Mode> SimulatedAdNetwork::modeFromName(std::string_view name) {
+    if (name == "fill") {
+        return Mode::Fill;
+    }
+    if (name == "fail") {
+        return Mode::Fail;
+    }
+    if (name == "silent") {
+        return Mode::Silent;
+    }
+    return std::nullopt;
+}
+
+SimulatedAdNetwork::SimulatedAdNetwork(Config config) : core_(std::make_shared<Core>()) {
+    core_->config = std::move(config);
+    std::lock_guard lock(core_->mutex);
+    worker_ = std::thread([core = core_] { core->run(); });
+    core_->worker = worker_.get_id();
+}
+
+SimulatedAdNetwork::~SimulatedAdNetwork() {
+    {
+        std::lock_guard lock(core_->mutex);
+        core_->stopping = true;
+        core_->queue.clear();
+        core_->wake.notify_all();
+    }
+    worker_.join();
+}
+
+void SimulatedAdNetwork::setConfig(Config config) {
+    std::lock_guard lock(core_->mutex);
+    core_->config = std::move(config);
+}
+
+SimulatedAdNetwork::Config SimulatedAdNetwork::config() const {
+    std::lock_guard lock(core_->mutex);
+    return core_->config;
+}
+
+void SimulatedAdNetwork::setPauseInBackground(bool pause) {
+    std::lock_guard lock(core_->mutex);
+    core_->pauseInBackground = pause;
+    core_->calls.push_back(std::string("setPauseInBackground ") + (pause ? "true" : "false"));
+}
+
+void SimulatedAdNetwork::initialise(std::string_view applicationId) {
+    std::lock_guard lock(core_->mutex);
+    ++core_->initialised;
+    core_->applicationId = std::string(applicationId);
+    core_->calls.push_back("initialise " + core_->applicationId);
+}
+
+std::unique_ptr<InterstitialAd> SimulatedAdNetwork::createInterstitial(std::string_view adUnitId) {
+    // The worker learns of an ad only through a later load or show, made under the mutex, so
+    // the ad is complete before the worker can see it.
+    auto ad = std::make_shared<Core::Ad>();
+    ad->unit = std::string(adUnitId);
+    auto facade = std::make_unique<SimulatedInterstitial>(core_, ad);
+    ad->facade = facade.get();
+    std::lock_guard lock(core_->mutex);
+    ad->id = core_->nextAdId++;
+    ++core_->live;
+    core_->calls.push_back("create #" + std::to_string(ad->id) + " " + ad->unit);
+    return facade;
+}
+
+std::vector<std::string> SimulatedAdNetwork::calls() const {
+    std::lock_guard lock(core_->mutex);
+    return core_->calls;
+}
+
+std::vector<SimulatedAdNetwork::RecordedRequest> SimulatedAdNetwork::requests() const {
+    std::lock_guard lock(core_->mutex);
+    return core_->requests;
+}
+
+int SimulatedAdNetwork::initialiseCount() const {
+    std::lock_guard lock(core_->mutex);
+    return core_->initialised;
+}
+
+std::string SimulatedAdNetwork::applicationId() const {
+    std::lock_guard lock(core_->mutex);
+    return core_->applicationId;
+}
+
+bool SimulatedAdNetwork::pauseInBackground() const {
+    std::lock_guard lock(core_->mutex);
+    return core_->pauseInBackground;
+}
+
+int SimulatedAdNetwork::liveAds() const {
+    std::lock_guard lock(core_->mutex);
+    return core_->live;
+}
+
+std::size_t SimulatedAdNetwork::pendingEvents() const {
+    std::lock_guard lock(core_->mutex);
+    return core_->queue.size();
+}
+
+bool SimulatedAdNetwork::idle() const {
+    std::lock_guard lock(core_->mutex);
+    return core_->queue.empty() && core_->delivering == nullptr;
+}
+
+} // namespace wb

@@ -1,0 +1,89 @@
+#pragma once
+// An ad network that runs on this machine: it fills, fails or stays silent as configured, after
+// a wall-clock latency, and delivers every event from its own worker thread, as a real network's
+// SDK does. Every call made to it is recorded, so tests and traces can show what the game asked.
+//
+// Event order per ad: Loaded or FailedToLoad after `latencySeconds`; after a show, Opening at
+// once, then Closed (or LeftApplication) after `viewSeconds`. A shown ad is used up.
+// Lifetime: see AdSdk.h. The network may be destroyed before the ads it made; those ads then
+// deliver nothing more and their calls stay safe.
+
+#include "platform/services/AdSdk.h"
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace wb {
+
+enum class SimulatedAdMode {
+    Fill,   // every load succeeds
+    Fail,   // every load fails with `failMessage`
+    Silent, // loads never answer
+};
+
+struct SimulatedAdConfig {
+    SimulatedAdMode mode = SimulatedAdMode::Fill;
+    double latencySeconds = 0.5;
+    std::string failMessage = "No fill";
+    double viewSeconds = 2.0;
+    // A shown ad ends with LeftApplication instead of Closed.
+    bool leaveApplication = false;
+};
+
+class SimulatedAdNetwork final : public AdSdk {
+public:
+    using Mode = SimulatedAdMode;
+    using Config = SimulatedAdConfig;
+    // "fill", "fail" or "silent"; nothing for any other text.
+    static std::optional<Mode> modeFromName(std::string_view name);
+
+    struct RecordedRequest {
+        int adId = 0;
+        std::string adUnitId;
+        AdRequest request;
+    };
+
+    explicit SimulatedAdNetwork(Config config = {});
+    ~SimulatedAdNetwork() override;
+    SimulatedAdNetwork(const SimulatedAdNetwork&) = delete;
+    SimulatedAdNetwork& operator=(const SimulatedAdNetwork&) = delete;
+
+    // Applies to loads and shows made from now on.
+    void setConfig(Config config);
+    Config config() const;
+
+    // --- AdSdk
+    void setPauseInBackground(bool pause) override;
+    void initialise(std::string_view applicationId) override;
+    std::unique_ptr<InterstitialAd> createInterstitial(std::string_view adUnitId) override;
+
+    // --- What happened, for tests and traces (safe from any thread)
+    // Every call and every delivered event in order: "initialise ID", "create #1 UNIT",
+    // "load #1 keywords=[game] extras={npa=1}", "event #1 Loaded", "show #1", "destroy #1", ...
+    std::vector<std::string> calls() const;
+    std::vector<RecordedRequest> requests() const;
+    int initialiseCount() const;
+    std::string applicationId() const;
+    bool pauseInBackground() const;
+    // Ads created and not yet destroyed.
+    int liveAds() const;
+    // Events scheduled and not yet delivered (or dropped).
+    std::size_t pendingEvents() const;
+    // True when no event is scheduled and no handler is running.
+    bool idle() const;
+
+    struct Core;
+
+private:
+    std::shared_ptr<Core> core_;
+    std::thread worker_;
+};
+
+const char* adEventName(AdEvent event);
+
+} // namespace wb
