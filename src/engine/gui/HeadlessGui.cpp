@@ -1,0 +1,279 @@
+#include "engine/gui/HeadlessGui.h"
+
+#include "platform/services/Screen.h"
+
+namespace wb {
+
+namespace {
+
+// Removes the last UTF-8 character (its lead byte and continuation bytes).
+void popCharacter(std::string& s) {
+    while (!s.empty()) {
+        const auto byte = static_cast<unsigned char>(s.back());
+        s.pop_back();
+        if ((byte & 0xC0) != 0x80) {
+            return;
+        }
+    }
+}
+
+// A single-line field takes no line breaks or other control characters.
+void appendTyped(std::string& s, std::string_view typed) {
+    for (char ch : typed) {
+        if (static_cast<unsigned char>(ch) >= 0x20 && ch != 0x7F) {
+            s.push_back(ch);
+        }
+    }
+}
+
+} // namespace
+
+HeadlessGui::HeadlessGui(const Screen& screen) : screen_(screen) {
+    defaultLabel_.font = "default";
+    defaultLabel_.fontSize = 14;
+    queued_.reserve(8);
+    frameInput_.reserve(8);
+    events_.reserve(8);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Input
+
+void HeadlessGui::queuePointerTap(float x, float y) {
+    Input& in = queued_.emplace_back();
+    in.kind = InputKind::Tap;
+    in.pointer = {x, y};
+}
+
+void HeadlessGui::queueKey(Key key) {
+    Input& in = queued_.emplace_back();
+    in.kind = InputKind::Key;
+    in.key = key;
+}
+
+void HeadlessGui::queueText(std::string_view text) {
+    Input& in = queued_.emplace_back();
+    in.kind = InputKind::Text;
+    in.text.assign(text);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Frame and events
+
+HeadlessGui::EventSlot& HeadlessGui::addEvent(GuiEventType type) {
+    if (static_cast<std::size_t>(eventCount_) == events_.size()) {
+        events_.emplace_back();
+    }
+    EventSlot& slot = events_[eventCount_++];
+    slot.info.type = type;
+    slot.info.key.reset();
+    slot.info.pointer = {};
+    slot.info.text.clear();
+    slot.drawCount = 0;
+    return slot;
+}
+
+int HeadlessGui::beginFrame() {
+    frameInput_.clear();
+    frameInput_.swap(queued_);
+    eventCount_ = 0;
+    current_ = -1;
+    addEvent(GuiEventType::Layout);
+    const float h = static_cast<float>(screen_.height());
+    for (const Input& in : frameInput_) {
+        switch (in.kind) {
+        case InputKind::Tap: {
+            // Pointer space has y up from the bottom edge; GUI space has y down from the top.
+            const Vector2 gui(in.pointer.x, h - in.pointer.y);
+            addEvent(GuiEventType::PointerDown).info.pointer = gui;
+            addEvent(GuiEventType::PointerUp).info.pointer = gui;
+            break;
+        }
+        case InputKind::Key:
+            addEvent(GuiEventType::KeyDown).info.key = in.key;
+            break;
+        case InputKind::Text:
+            addEvent(GuiEventType::KeyDown).info.text.assign(in.text);
+            break;
+        }
+    }
+    addEvent(GuiEventType::Repaint);
+    return eventCount_;
+}
+
+void HeadlessGui::beginEvent(int index) {
+    current_ = index;
+    setMatrix(Matrix4x4::identity());
+    nextControlId_ = 0;
+    nextName_.clear();
+    pressClaimedField_ = false;
+}
+
+void HeadlessGui::endEvent() {
+    if (current_ >= 0) {
+        const GuiEventType type = events_[current_].info.type;
+        if (type == GuiEventType::PointerDown && !pressClaimedField_) {
+            // A press beside every text field takes the keyboard focus away.
+            focusId_ = -1;
+            focusName_.clear();
+            focusByName_ = false;
+        }
+        if (type == GuiEventType::PointerUp) {
+            pressedControl_ = -1;
+        }
+    }
+    current_ = -1;
+}
+
+std::span<const GuiDraw> HeadlessGui::draws(int index) const {
+    const EventSlot& slot = events_[index];
+    return {slot.draws.data(), slot.drawCount};
+}
+
+std::span<const GuiDraw> HeadlessGui::repaintDraws() const {
+    if (eventCount_ == 0) {
+        return {};
+    }
+    return draws(eventCount_ - 1);
+}
+
+GuiEventType HeadlessGui::eventType() const {
+    return current_ >= 0 ? events_[current_].info.type : GuiEventType::Layout;
+}
+
+std::optional<Key> HeadlessGui::eventKey() const {
+    return current_ >= 0 ? events_[current_].info.key : std::nullopt;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawing and controls
+
+void HeadlessGui::setMatrix(const Matrix4x4& m) {
+    matrix_ = m;
+    inverseValid_ = false;
+}
+
+GuiDraw& HeadlessGui::record(GuiDrawKind kind, const Rect& rect, const GuiStyle* style) {
+    GuiDraw* d = &scratch_;
+    if (current_ >= 0) {
+        EventSlot& slot = events_[current_];
+        if (slot.drawCount == slot.draws.size()) {
+            slot.draws.emplace_back();
+        }
+        d = &slot.draws[slot.drawCount++];
+    }
+    d->kind = kind;
+    d->rect = rect;
+    d->matrix = matrix_;
+    const Vector3 corners[4] = {{rect.x, rect.y, 0},
+                                {rect.xMax(), rect.y, 0},
+                                {rect.xMax(), rect.yMax(), 0},
+                                {rect.x, rect.yMax(), 0}};
+    for (int i = 0; i < 4; ++i) {
+        const Vector3 p = matrix_.multiplyPoint(corners[i]);
+        d->corners[i] = {p.x, p.y};
+    }
+    d->texture = nullptr;
+    d->text.clear();
+    d->style = style ? *style : defaultLabel_;
+    d->styled = style != nullptr;
+    d->visible = true;
+    d->controlName.assign(nextName_);
+    nextName_.clear();
+    d->focused = false;
+    d->clicked = false;
+    return *d;
+}
+
+bool HeadlessGui::pointerInside(const Rect& rect) const {
+    if (current_ < 0) {
+        return false;
+    }
+    const GuiEventRecord& e = events_[current_].info;
+    if (e.type != GuiEventType::PointerDown && e.type != GuiEventType::PointerUp) {
+        return false;
+    }
+    if (!inverseValid_) {
+        inverse_ = matrix_.inverse();
+        inverseValid_ = true;
+    }
+    const Vector3 local = inverse_.multiplyPoint({e.pointer.x, e.pointer.y, 0.0f});
+    return rect.contains({local.x, local.y});
+}
+
+bool HeadlessGui::isFocused(int controlId, const std::string& name) const {
+    if (focusByName_) {
+        return !name.empty() && name == focusName_;
+    }
+    return focusId_ >= 0 && controlId == focusId_;
+}
+
+void HeadlessGui::drawTexture(const Rect& rect, const Texture2D* texture) {
+    if (texture == nullptr) {
+        return;
+    }
+    record(GuiDrawKind::Texture, rect, nullptr).texture = texture;
+}
+
+void HeadlessGui::label(const Rect& rect, std::string_view text, const GuiStyle* style) {
+    record(GuiDrawKind::Label, rect, style).text.assign(text);
+}
+
+std::string HeadlessGui::textField(const Rect& rect, std::string_view text, const GuiStyle* style) {
+    const int id = nextControlId_++;
+    GuiDraw& d = record(GuiDrawKind::TextField, rect, style);
+    const GuiEventType type = eventType();
+
+    if (type == GuiEventType::PointerDown && pointerInside(rect)) {
+        pressClaimedField_ = true;
+        if (d.controlName.empty()) {
+            focusId_ = id;
+            focusName_.clear();
+            focusByName_ = false;
+        } else {
+            focusName_ = d.controlName;
+            focusByName_ = true;
+            focusId_ = -1;
+        }
+    }
+    d.focused = isFocused(id, d.controlName);
+
+    std::string result(text);
+    if (d.focused && type == GuiEventType::KeyDown) {
+        const GuiEventRecord& e = events_[current_].info;
+        if (e.key == Key::Backspace) {
+            popCharacter(result);
+        } else if (!e.key) {
+            appendTyped(result, e.text);
+        }
+    }
+    d.text.assign(result);
+    return result;
+}
+
+bool HeadlessGui::button(const Rect& rect, std::string_view text, const GuiStyle* style) {
+    const int id = nextControlId_++;
+    GuiDraw& d = record(GuiDrawKind::Button, rect, style);
+    d.text.assign(text);
+    d.visible = !text.empty() || style != nullptr;
+
+    const GuiEventType type = eventType();
+    if (type == GuiEventType::PointerDown && pointerInside(rect)) {
+        pressedControl_ = id;
+    } else if (type == GuiEventType::PointerUp && pressedControl_ == id && pointerInside(rect)) {
+        d.clicked = true;
+    }
+    return d.clicked;
+}
+
+void HeadlessGui::setNextControlName(std::string_view name) {
+    nextName_.assign(name);
+}
+
+void HeadlessGui::focusControl(std::string_view name) {
+    focusName_.assign(name);
+    focusByName_ = true;
+    focusId_ = -1;
+}
+
+} // namespace wb

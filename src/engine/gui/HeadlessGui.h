@@ -1,0 +1,138 @@
+#pragma once
+// The immediate-mode GUI without a window: it runs the frame's GUI events and records every
+// draw, with its rectangle's four corners in GUI space after the installed transform, so tests
+// (and later a window renderer) can see where things land on screen.
+//
+// Events of a frame: Layout, then one or more per queued input in queue order (a pointer tap is
+// PointerDown + PointerUp, a key is KeyDown with that key, typed text is a KeyDown with no key
+// that carries the text), then Repaint. Input is queued for a frame and consumed by the next
+// beginFrame().
+//
+// Controls are told apart by their order within an event (the n-th button or text field drawn).
+// Hit tests map the pointer (pointer space: origin bottom-left, y up) into GUI space with the
+// screen height and then through the inverse of the installed transform, so a rotated or scaled
+// GUI clicks where it draws. A button reports true on the PointerUp of a tap that went down
+// inside the same button. Clicking a text field focuses it; a PointerDown on no field clears
+// the focus; focusControl() focuses a field by the name set with setNextControlName(). The
+// focused field takes typed text and Backspace.
+//
+// Recording reuses its storage: after the first frames of a steady GUI nothing is allocated.
+
+#include "engine/GuiBackend.h"
+#include "platform/math/Vector2.h"
+
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace wb {
+
+class Screen;
+
+enum class GuiDrawKind { Texture, Label, TextField, Button };
+
+// One recorded draw. `texture` is the caller's; it is valid while the caller keeps the texture.
+struct GuiDraw {
+    GuiDrawKind kind = GuiDrawKind::Label;
+    Rect rect;                      // in the space of `matrix`
+    Matrix4x4 matrix;               // the transform installed when it was drawn
+    std::array<Vector2, 4> corners; // GUI space: top-left, top-right, bottom-right, bottom-left
+    const Texture2D* texture = nullptr;
+    std::string text;
+    GuiStyle style;          // the style used (the default label style when none given)
+    bool styled = false;     // a style was passed
+    bool visible = true;     // false for a button with no content and no style
+    std::string controlName; // from setNextControlName(), or empty
+    bool focused = false;    // a text field that had the keyboard focus
+    bool clicked = false;    // a button that reported a click in this event
+};
+
+struct GuiEventRecord {
+    GuiEventType type = GuiEventType::Layout;
+    std::optional<Key> key;
+    Vector2 pointer;  // GUI space, for pointer events
+    std::string text; // typed text, for a text event
+};
+
+class HeadlessGui final : public GuiBackend {
+public:
+    explicit HeadlessGui(const Screen& screen);
+
+    // --- Input for the next frame
+    void queuePointerTap(float x, float y);
+    void queueKey(Key key);
+    void queueText(std::string_view text);
+
+    // --- What the last frame recorded
+    int eventCount() const { return eventCount_; }
+    const GuiEventRecord& event(int index) const { return events_[index].info; }
+    std::span<const GuiDraw> draws(int index) const;
+    // The draws of the frame's final (Repaint) event; empty before the first frame.
+    std::span<const GuiDraw> repaintDraws() const;
+    // The name of the focused control, or empty.
+    const std::string& focusedControl() const { return focusName_; }
+
+    // --- GuiBackend
+    int beginFrame() override;
+    void beginEvent(int index) override;
+    void endEvent() override;
+
+    // --- Gui
+    GuiEventType eventType() const override;
+    std::optional<Key> eventKey() const override;
+    void setMatrix(const Matrix4x4& m) override;
+    const Matrix4x4& matrix() const override { return matrix_; }
+    void drawTexture(const Rect& rect, const Texture2D* texture) override;
+    void label(const Rect& rect, std::string_view text, const GuiStyle* style = nullptr) override;
+    std::string textField(const Rect& rect, std::string_view text,
+                          const GuiStyle* style = nullptr) override;
+    bool button(const Rect& rect, std::string_view text = {},
+                const GuiStyle* style = nullptr) override;
+    void setNextControlName(std::string_view name) override;
+    void focusControl(std::string_view name) override;
+    const GuiStyle& defaultLabelStyle() const override { return defaultLabel_; }
+
+private:
+    enum class InputKind { Tap, Key, Text };
+    struct Input {
+        InputKind kind = InputKind::Tap;
+        Vector2 pointer;
+        Key key = Key::Enter;
+        std::string text;
+    };
+    struct EventSlot {
+        GuiEventRecord info;
+        std::vector<GuiDraw> draws; // only the first drawCount are this frame's
+        std::size_t drawCount = 0;
+    };
+
+    GuiDraw& record(GuiDrawKind kind, const Rect& rect, const GuiStyle* style);
+    EventSlot& addEvent(GuiEventType type);
+    bool pointerInside(const Rect& rect) const;
+    bool isFocused(int controlId, const std::string& name) const;
+
+    const Screen& screen_;
+    GuiStyle defaultLabel_;
+    std::vector<Input> queued_;
+    std::vector<Input> frameInput_;
+    std::vector<EventSlot> events_;
+    GuiDraw scratch_; // takes draws made outside a GUI event
+    int eventCount_ = 0;
+    int current_ = -1;
+
+    Matrix4x4 matrix_;
+    mutable Matrix4x4 inverse_;
+    mutable bool inverseValid_ = true;
+
+    int nextControlId_ = 0;
+    std::string nextName_;
+    int pressedControl_ = -1; // the control a PointerDown went down on
+    bool pressClaimedField_ = false;
+    int focusId_ = -1;
+    std::string focusName_;
+    bool focusByName_ = false; // focus follows the name rather than the control's position
+};
+
+} // namespace wb

@@ -1,0 +1,59 @@
+#include "engine/gui/HeadlessKeyboard.h"
+
+namespace wb {
+
+class HeadlessKeyboard::Session final : public KeyboardSession {
+public:
+    const std::string& text() const override { return text_; }
+    bool done() const override { return done_; }
+
+    std::string text_;
+    bool done_ = false;
+};
+
+std::shared_ptr<KeyboardSession> HeadlessKeyboard::open(std::string_view initialText,
+                                                        KeyboardLayout layout, bool autocorrect,
+                                                        bool multiline) {
+    openings_.push_back({std::string(initialText), layout, autocorrect, multiline});
+    // A new keyboard replaces the one on screen; the old session keeps what it had.
+    current_ = std::make_shared<Session>();
+    current_->text_.assign(initialText);
+    currentMultiline_ = multiline;
+    return current_;
+}
+
+void HeadlessKeyboard::typeText(std::string_view text) {
+    if (!current_) {
+        return;
+    }
+    for (char ch : text) {
+        if ((ch == '\n' || ch == '\r') && !currentMultiline_) {
+            continue;
+        }
+        current_->text_.push_back(ch);
+    }
+}
+
+void HeadlessKeyboard::backspace() {
+    if (!current_) {
+        return;
+    }
+    std::string& s = current_->text_;
+    while (!s.empty()) {
+        const auto byte = static_cast<unsigned char>(s.back());
+        s.pop_back();
+        if ((byte & 0xC0) != 0x80) {
+            break;
+        }
+    }
+}
+
+void HeadlessKeyboard::finish() {
+    if (!current_) {
+        return;
+    }
+    current_->done_ = true;
+    current_.reset();
+}
+
+} // namespace wb

@@ -1,0 +1,214 @@
+#include "engine/resources/DirectoryResources.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <vector>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#include <stb_image.h>
+
+namespace wb {
+
+namespace {
+
+// Packaged images and styles are small; a larger file is not one of ours.
+constexpr std::uintmax_t kMaxFileBytes = 32u * 1024u * 1024u;
+
+// The path as it may appear in a log line: control characters shown as '?'.
+std::string printable(std::string_view path) {
+    std::string out;
+    out.reserve(path.size());
+    for (char ch : path) {
+        out.push_back(static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F ? '?' : ch);
+    }
+    return out;
+}
+
+bool readFile(const std::filesystem::path& file, std::vector<unsigned char>& bytes) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        return false;
+    }
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec || size > kMaxFileBytes) {
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    bytes.resize(static_cast<std::size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+    return static_cast<std::uintmax_t>(in.gcount()) == size;
+}
+
+bool isFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(file, ec);
+}
+
+bool readColor(const nlohmann::json& j, GuiColor& out) {
+    if (!j.is_array() || j.size() != 4) {
+        return false;
+    }
+    float v[4];
+    for (int i = 0; i < 4; ++i) {
+        if (!j[i].is_number()) {
+            return false;
+        }
+        v[i] = j[i].get<float>();
+        if (!(v[i] >= 0.0f && v[i] <= 1.0f)) {
+            return false;
+        }
+    }
+    out = {v[0], v[1], v[2], v[3]};
+    return true;
+}
+
+bool readAlignment(const nlohmann::json& j, TextAlignment& out) {
+    static const std::pair<const char*, TextAlignment> names[] = {
+        {"UpperLeft", TextAlignment::UpperLeft},       {"UpperCenter", TextAlignment::UpperCenter},
+        {"UpperRight", TextAlignment::UpperRight},     {"MiddleLeft", TextAlignment::MiddleLeft},
+        {"MiddleCenter", TextAlignment::MiddleCenter}, {"MiddleRight", TextAlignment::MiddleRight},
+        {"LowerLeft", TextAlignment::LowerLeft},       {"LowerCenter", TextAlignment::LowerCenter},
+        {"LowerRight", TextAlignment::LowerRight}};
+    if (!j.is_string()) {
+        return false;
+    }
+    const std::string& s = j.get_ref<const std::string&>();
+    for (const auto& [name, value] : names) {
+        if (s == name) {
+            out = value;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+DirectoryResources::DirectoryResources(std::filesystem::path root, Log& log)
+    : root_(std::move(root)), log_(log) {}
+
+bool DirectoryResources::isSafePath(std::string_view path) {
+    if (path.empty()) {
+        return false;
+    }
+    for (char ch : path) {
+        if (ch == '\\' || static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) {
+            return false;
+        }
+    }
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t slash = path.find('/', start);
+        const std::string_view segment = path.substr(
+            start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        // Also catches a leading '/' (an absolute path), "//" and a trailing '/'.
+        if (segment.empty() || segment == "." || segment == "..") {
+            return false;
+        }
+        if (slash == std::string_view::npos) {
+            return true;
+        }
+        start = slash + 1;
+    }
+}
+
+std::shared_ptr<const Asset> DirectoryResources::loadAsset(std::string_view path) {
+    if (!isSafePath(path)) {
+        log_.warning("Resources: refused the path \"" + printable(path) +
+                     "\": it does not stay inside the asset folder");
+        return nullptr;
+    }
+    if (auto it = cache_.find(path); it != cache_.end()) {
+        return it->second;
+    }
+
+    const std::string rel(path);
+    const std::filesystem::path png = root_ / (rel + ".png");
+    const std::filesystem::path style = root_ / (rel + ".style.json");
+    std::shared_ptr<Asset> loaded;
+    if (isFile(png)) {
+        loaded = loadTexture(png);
+    } else if (isFile(style)) {
+        loaded = loadStyle(style);
+    }
+    if (!loaded) {
+        return nullptr;
+    }
+    loaded->path = rel;
+    const std::size_t slash = rel.rfind('/');
+    loaded->name = slash == std::string::npos ? rel : rel.substr(slash + 1);
+    cache_.emplace(rel, loaded);
+    return loaded;
+}
+
+std::shared_ptr<Asset> DirectoryResources::loadTexture(const std::filesystem::path& file) {
+    std::vector<unsigned char> bytes;
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = nullptr;
+    if (readFile(file, bytes) && bytes.size() <= static_cast<std::size_t>(INT32_MAX)) {
+        pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h,
+                                       &channels, 4);
+    }
+    if (pixels == nullptr) {
+        log_.warning("Resources: could not read the image " + file.string());
+        return nullptr;
+    }
+    auto tex = std::make_shared<Texture2D>();
+    tex->width = w;
+    tex->height = h;
+    tex->rgba.assign(pixels,
+                     pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    stbi_image_free(pixels);
+    return tex;
+}
+
+std::shared_ptr<Asset> DirectoryResources::loadStyle(const std::filesystem::path& file) {
+    std::vector<unsigned char> bytes;
+    auto fail = [&](const std::string& why) -> std::shared_ptr<Asset> {
+        log_.warning("Resources: could not read the style " + file.string() + ": " + why);
+        return nullptr;
+    };
+    if (!readFile(file, bytes)) {
+        return fail("unreadable file");
+    }
+    const nlohmann::json j = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        return fail("not a JSON object");
+    }
+    auto asset = std::make_shared<StyleAsset>();
+    GuiStyle& s = asset->style;
+    if (auto it = j.find("font"); it != j.end()) {
+        if (!it->is_string()) {
+            return fail("\"font\" is not a string");
+        }
+        s.font = it->get<std::string>();
+    }
+    if (auto it = j.find("fontSize"); it != j.end()) {
+        if (!it->is_number_integer() || it->get<long long>() <= 0 || it->get<long long>() > 4096) {
+            return fail("\"fontSize\" is not a positive integer");
+        }
+        s.fontSize = it->get<int>();
+    }
+    if (auto it = j.find("textColor"); it != j.end() && !readColor(*it, s.textColor)) {
+        return fail("\"textColor\" is not [r, g, b, a] in 0..1");
+    }
+    if (auto it = j.find("backgroundColor"); it != j.end() && !readColor(*it, s.backgroundColor)) {
+        return fail("\"backgroundColor\" is not [r, g, b, a] in 0..1");
+    }
+    if (auto it = j.find("alignment"); it != j.end() && !readAlignment(*it, s.alignment)) {
+        return fail("\"alignment\" is not a known alignment");
+    }
+    return asset;
+}
+
+} // namespace wb

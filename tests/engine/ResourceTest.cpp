@@ -1,0 +1,156 @@
+// The directory-backed resource store: textures and styles by path without extension, the
+// cache, kind mismatches, unreadable files, and paths that would leave the asset folder.
+#include "engine/EngineLog.h"
+#include "engine/resources/DirectoryResources.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace wb::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Resources : public ::testing::Test {
+protected:
+    Resources() { log.capture(true); }
+    int warnings() const {
+        int n = 0;
+        for (const auto& line : log.captured()) {
+            n += line.level == LogLevel::Warning;
+        }
+        return n;
+    }
+    EngineLog log;
+    DirectoryResources assets{WB_ASSET_DIR, log};
+};
+
+TEST_F(Resources, LoadsThePackagedIndicatorAndStylesPerDensity) {
+    auto small = assets.load<Texture2D>("100percent/loading_indicator");
+    auto large = assets.load<Texture2D>("200percent/loading_indicator");
+    ASSERT_TRUE(small);
+    ASSERT_TRUE(large);
+    EXPECT_EQ(small->width, 64);
+    EXPECT_EQ(small->height, 64);
+    EXPECT_EQ(small->rgba.size(), 64u * 64u * 4u);
+    EXPECT_EQ(large->width, 128);
+    EXPECT_EQ(large->height, 128);
+    EXPECT_EQ(small->rgba[3], 0) << "transparent corner";
+    int maxAlpha = 0;
+    for (std::size_t i = 3; i < small->rgba.size(); i += 4) {
+        maxAlpha = std::max<int>(maxAlpha, small->rgba[i]);
+    }
+    EXPECT_GT(maxAlpha, 200) << "the arc is drawn";
+    EXPECT_EQ(small->name, "loading_indicator");
+    EXPECT_EQ(small->path, "100percent/loading_indicator");
+    EXPECT_EQ(assets.load<Texture2D>("100percent/loading_indicator"), small) << "cached by path";
+
+    auto label1 = assets.load<StyleAsset>("100percent/LabelStyle");
+    auto label2 = assets.load<StyleAsset>("200percent/LabelStyle");
+    auto field1 = assets.load<StyleAsset>("100percent/InputFieldStyle");
+    auto field2 = assets.load<StyleAsset>("200percent/InputFieldStyle");
+    ASSERT_TRUE(label1 && label2 && field1 && field2);
+    EXPECT_EQ(label2->style.fontSize, 2 * label1->style.fontSize);
+    EXPECT_EQ(field2->style.fontSize, 2 * field1->style.fontSize);
+    EXPECT_EQ(label1->style.alignment, TextAlignment::MiddleCenter);
+    EXPECT_EQ(label1->name, "LabelStyle");
+    EXPECT_EQ(warnings(), 0);
+}
+
+TEST_F(Resources, AMissingPathOrAnotherKindGivesNone) {
+    EXPECT_FALSE(assets.loadAsset("100percent/no_such_asset"));
+    EXPECT_FALSE(assets.load<StyleAsset>("100percent/loading_indicator"));
+    EXPECT_FALSE(assets.load<Texture2D>("100percent/LabelStyle"));
+    EXPECT_TRUE(assets.load<Texture2D>("100percent/loading_indicator")) << "the asset is there";
+    EXPECT_EQ(warnings(), 0) << "a missing asset is not a warning";
+}
+
+TEST_F(Resources, PathsThatLeaveTheAssetFolderGiveNoneWithAWarning) {
+    const char* bad[] = {
+        "../x",
+        "/abs",
+        "a\\b",
+        "",
+        "100percent//loading_indicator",
+        "100percent/",
+        "./100percent/loading_indicator",
+        "100percent/../100percent/loading_indicator",
+        "100percent/./loading_indicator",
+        "100percent/loading\nindicator",
+    };
+    int expected = 0;
+    for (const char* path : bad) {
+        EXPECT_FALSE(assets.loadAsset(path)) << path;
+        EXPECT_EQ(warnings(), ++expected) << "one warning for " << path;
+    }
+    for (const auto& line : log.captured()) {
+        EXPECT_EQ(line.text.find('\n'), std::string::npos) << "log lines stay single lines";
+    }
+}
+
+class ScratchAssets : public Resources {
+protected:
+    ScratchAssets() {
+        static std::atomic<int> counter{0};
+        root = fs::temp_directory_path() /
+               ("wb_resources_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+        fs::create_directories(root / "s");
+    }
+    ~ScratchAssets() override {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+    void write(const std::string& rel, const std::string& content) {
+        std::ofstream(root / rel, std::ios::binary) << content;
+    }
+    fs::path root;
+};
+
+TEST_F(ScratchAssets, StyleFilesAreCheckedMemberByMember) {
+    DirectoryResources store(root, log);
+    write("s/partial.style.json", R"({"fontSize": 30})");
+    write("s/colours.style.json",
+          R"({"font": "serif", "textColor": [1, 0, 0, 0.5], "alignment": "LowerRight"})");
+    auto partial = store.load<StyleAsset>("s/partial");
+    auto colours = store.load<StyleAsset>("s/colours");
+    ASSERT_TRUE(partial && colours);
+    EXPECT_EQ(partial->style.fontSize, 30);
+    EXPECT_EQ(partial->style.font, GuiStyle{}.font) << "members left out keep the defaults";
+    EXPECT_EQ(colours->style.font, "serif");
+    EXPECT_EQ(colours->style.textColor, (GuiColor{1, 0, 0, 0.5f}));
+    EXPECT_EQ(colours->style.alignment, TextAlignment::LowerRight);
+    EXPECT_EQ(warnings(), 0);
+
+    const std::pair<const char*, const char*> broken[] = {
+        {"s/notjson", "{font: 1"},
+        {"s/array", "[1, 2]"},
+        {"s/fontType", R"({"font": 3})"},
+        {"s/sizeType", R"({"fontSize": "big"})"},
+        {"s/sizeRange", R"({"fontSize": -4})"},
+        {"s/colourLength", R"({"textColor": [1, 1, 1]})"},
+        {"s/colourRange", R"({"backgroundColor": [2, 0, 0, 1]})"},
+        {"s/alignment", R"({"alignment": "Sideways"})"},
+    };
+    int expected = 0;
+    for (const auto& [path, content] : broken) {
+        write(std::string(path) + ".style.json", content);
+        EXPECT_FALSE(store.loadAsset(path)) << path;
+        EXPECT_EQ(warnings(), ++expected) << "one warning for " << path;
+    }
+}
+
+TEST_F(ScratchAssets, AnUndecodableImageGivesNoneWithAWarning) {
+    DirectoryResources store(root, log);
+    write("s/bad.png", "not a png at all");
+    EXPECT_FALSE(store.loadAsset("s/bad"));
+    EXPECT_EQ(warnings(), 1);
+}
+
+} // namespace
+} // namespace wb::test
