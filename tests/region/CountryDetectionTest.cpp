@@ -444,6 +444,22 @@ TEST_F(CountryDetectionTest, WithoutSavingTheSavedCodeIsNeitherReadNorWritten) {
     EXPECT_EQ(start.prefs.getString("CountryCode"), "FR");
 }
 
+// The caller's wrapper must not outlive the detection it waits for, nor touch it afterwards.
+TEST_F(CountryDetectionTest, WrapperEndsWhenTheDetectionGoesAway) {
+    server.neverAnswer();
+    StartUp start(dir.path, server);
+    wb::Run unstarted = start.detection->Locate();
+    RunHandle waiting = start.caller->startRun(start.detection->Locate(std::string("")));
+    start.tw.steps(3);
+    ASSERT_TRUE(waiting.running());
+    start.detection->object().destroy(); // its runs and the request end with it
+    start.tw.steps(2);
+    EXPECT_FALSE(waiting.running());
+    RunHandle late = start.caller->startRun(std::move(unstarted));
+    EXPECT_FALSE(late.running());
+    EXPECT_EQ(start.menuRequests(), 0);
+}
+
 TEST_F(CountryDetectionTest, PanelButtons) {
     struct Case {
         const char* what;
