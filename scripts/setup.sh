@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsqlite3-dev libcurl4-openssl-dev libssl-dev ca-certificates
   libcpp-httplib-dev nlohmann-json3-dev libstb-dev libfmt-dev libcli11-dev libglm-dev
-  librsvg2-bin pkg-config
+  librsvg2-bin pkg-config python3
 )
 
 missing=()
