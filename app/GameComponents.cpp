@@ -1,5 +1,11 @@
 #include "app/GameComponents.h"
 
+#include <algorithm>
+
+#include "ads/LoadAds.h"
+#include "ads/MyAdRequests.h"
+#include "ads/MyGoogleAdmobManager.h"
+#include "ads/showint.h"
 #include "creature/Ape_beast_ctrl.h"
 #include "creature/LookAtCam.h"
 #include "creature/Wolf_ctrl.h"
@@ -10,12 +16,23 @@
 #include "engine/physics/CapsuleMover.h"
 #include "engine/physics/GroundPlane.h"
 #include "engine/scenes/SceneLink.h"
+#include "menu/InputNavigator.h"
+#include "menu/RadialLayout.h"
 #include "platform/components/AnimationStateMachine.h"
 #include "platform/components/Camera.h"
 #include "platform/components/ClipPlayer.h"
 #include "platform/components/LightSource.h"
 #include "platform/components/SoundSource.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiEventSystem.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiTextField.h"
 #include "region/CountryData.h"
+#include "region/CountryDetection.h"
+#include "region/openurl.h"
+#include "screen_gui/LoadingIndicator.h"
+#include "screen_gui/ScreenCtrl.h"
+#include "screen_gui/SingleGUIStyle.h"
 
 namespace wb {
 
@@ -105,8 +122,137 @@ void registerCreatureComponents(ComponentRegistry& r) {
     r.add<LookAtCam>("LookAtCam").field("v", &LookAtCam::v);
 }
 
+// [{"object": "Consent", "call": "openurl.ButtonNoNPA"}]: what a button calls when clicked.
+FieldType clickBindings() {
+    auto split = [](const std::string& call) {
+        std::size_t dot = call.find('.');
+        return std::make_pair(call.substr(0, dot),
+                              dot == std::string::npos ? std::string() : call.substr(dot + 1));
+    };
+    return {[split](const Json& v, const SceneCheck& scene) -> std::string {
+                if (!v.is_array()) {
+                    return "expected a list of {\"object\": ..., \"call\": \"Class.Operation\"}";
+                }
+                for (const Json& b : v) {
+                    if (std::string e = field::checkPath(b, "object", scene); !e.empty()) {
+                        return e;
+                    }
+                    if (!b.contains("call") || !b["call"].is_string()) {
+                        return "every binding needs \"call\": \"Class.Operation\"";
+                    }
+                    auto [cls, op] = split(b["call"].get<std::string>());
+                    const ComponentType* type = scene.registry().find(cls);
+                    if (type == nullptr || type->operations.find(op) == type->operations.end()) {
+                        return "unknown operation \"" + b["call"].get<std::string>() + "\"";
+                    }
+                    auto classes = scene.classesOf(b["object"].get<std::string>());
+                    if (std::find(classes.begin(), classes.end(), cls) == classes.end()) {
+                        return "object \"" + b["object"].get<std::string>() + "\" has no " + cls;
+                    }
+                }
+                return "";
+            },
+            [split](Component& c, const Json& v, const SceneBuild& scene) {
+                for (const Json& b : v) {
+                    auto [cls, op] = split(b["call"].get<std::string>());
+                    const ComponentType* type = scene.registry().find(cls);
+                    SceneObject* target = scene.object(b["object"].get<std::string>());
+                    for (auto& candidate : target->components()) {
+                        if (type->isInstance(*candidate)) {
+                            static_cast<UiButton&>(c).addClickBinding(
+                                candidate->ref<Component>(), op, type->operations.find(op)->second);
+                            break;
+                        }
+                    }
+                }
+            }};
+}
+
+// {"asset": "100percent/LabelStyle"}: a style holder from the resource store.
+template <class T> FieldType styleField(std::shared_ptr<const SingleGUIStyle> T::*member) {
+    return {[](const Json& v, const SceneCheck& scene) -> std::string {
+                if (!v.is_object() || !v.contains("asset") || !v["asset"].is_string()) {
+                    return "expected {\"asset\": \"path\"}";
+                }
+                if (!SingleGUIStyle::load(scene.resources(), v["asset"].get<std::string>())) {
+                    return "no style at \"" + v["asset"].get<std::string>() + "\"";
+                }
+                return "";
+            },
+            [member](Component& c, const Json& v, const SceneBuild& scene) {
+                static_cast<T&>(c).*member =
+                    SingleGUIStyle::load(scene.resources(), v["asset"].get<std::string>());
+            }};
+}
+
+void registerUiComponents(ComponentRegistry& r) {
+    r.add<UiRect>("UiRect")
+        .field("anchorMin", &UiRect::anchorMin)
+        .field("anchorMax", &UiRect::anchorMax)
+        .field("pivot", &UiRect::pivot)
+        .field("size", &UiRect::size);
+    r.add<UiEventSystem>("UiEventSystem").field("firstSelected", &UiEventSystem::firstSelected);
+    r.add<UiButton>("UiButton")
+        .field("selectOnDown", &UiButton::selectOnDown)
+        .field("interactable", &UiButton::interactable)
+        .custom("onClick", clickBindings());
+    r.add<UiTextField>("UiTextField")
+        .field("selectOnDown", &UiTextField::selectOnDown)
+        .field("interactable", &UiTextField::interactable)
+        .field("text", &UiTextField::text);
+    r.add<InputNavigator>("InputNavigator")
+        .field("NavigationKeys", &InputNavigator::NavigationKeys);
+    r.add<RadialLayout>("RadialLayout")
+        .field("fDistance", &RadialLayout::fDistance)
+        .field("MinAngle", &RadialLayout::MinAngle)
+        .field("MaxAngle", &RadialLayout::MaxAngle)
+        .field("StartAngle", &RadialLayout::StartAngle);
+}
+
+void registerScreenGuiComponents(ComponentRegistry& r) {
+    r.add<ScreenCtrl>("ScreenCtrl")
+        .field("dpi", &ScreenCtrl::dpi)
+        .field("screenWidth", &ScreenCtrl::screenWidth)
+        .field("resourcePath", &ScreenCtrl::resourcePath)
+        .field("scaleFactor", &ScreenCtrl::scaleFactor)
+        .field("currentLevel", &ScreenCtrl::currentLevel)
+        .field("centerMatrixOnScreen", &ScreenCtrl::centerMatrixOnScreen)
+        .field("matrixAngle", &ScreenCtrl::matrixAngle)
+        .field("matrixCenter", &ScreenCtrl::matrixCenter)
+        .field("matrixCenterOffset", &ScreenCtrl::matrixCenterOffset)
+        .field("matrixScale", &ScreenCtrl::matrixScale)
+        .field("showDebugInfo", &ScreenCtrl::showDebugInfo);
+    r.add<LoadingIndicator>("LoadingIndicator")
+        .field("on", &LoadingIndicator::on)
+        .field("speedFactor", &LoadingIndicator::speedFactor)
+        .field("loadingIndicatorTex", &LoadingIndicator::loadingIndicatorTex);
+}
+
 void registerRegionComponents(ComponentRegistry& r) {
     r.add<CountryData>("CountryData");
+    r.add<CountryDetection>("CountryDetection")
+        .field("countryData", &CountryDetection::countryData)
+        .field("autoStart", &CountryDetection::autoStart)
+        .field("saveCountryCode", &CountryDetection::saveCountryCode)
+        .field("flagPath", &CountryDetection::flagPath)
+        .field("flagDimensions", &CountryDetection::flagDimensions)
+        .field("GDPRPanel", &CountryDetection::GDPRPanel)
+        .operation("LocateNow", &CountryDetection::LocateNow);
+    r.add<openurl>("openurl")
+        .operation("ButtonYesNPA", &openurl::ButtonYesNPA)
+        .operation("ButtonNoNPA", &openurl::ButtonNoNPA)
+        .operation("ButtonLater", &openurl::ButtonLater)
+        .operation("OpenURLNow", &openurl::OpenURLNow)
+        .operation("OpenPaidApp", &openurl::OpenPaidApp);
+}
+
+void registerAdComponents(ComponentRegistry& r) {
+    r.add<MyGoogleAdmobManager>("MyGoogleAdmobManager")
+        .operation("RequestInterstitial", &MyGoogleAdmobManager::RequestInterstitial)
+        .operation("ShowInterstitial", &MyGoogleAdmobManager::ShowInterstitial);
+    r.add<LoadAds>("LoadAds");
+    r.add<MyAdRequests>("MyAdRequests");
+    r.add<showint>("showint");
 }
 
 } // namespace
@@ -114,7 +260,10 @@ void registerRegionComponents(ComponentRegistry& r) {
 void registerGameComponents(ComponentRegistry& registry) {
     registerEngineComponents(registry);
     registerCreatureComponents(registry);
+    registerUiComponents(registry);
+    registerScreenGuiComponents(registry);
     registerRegionComponents(registry);
+    registerAdComponents(registry);
 }
 
 } // namespace wb

@@ -1,33 +1,66 @@
-// wildbeast: runs the game headless.
-#include "creature/Wolf_ctrl.h"
-#include "engine/World.h"
-#include "engine/physics/CapsuleMover.h"
-#include "engine/physics/GroundPlane.h"
-#include "platform/components/AnimationStateMachine.h"
+// wildbeast: runs the game headless. See --help.
+#include "app/DemoScript.h"
+#include "app/Game.h"
+#include "app/GameOptions.h"
+
+#include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 
-int main() {
-    using namespace wb;
-    World world;
-    world.engineLog().printToStdout();
-    world.loadSceneNow("Wolf", [](World& w) {
-        w.createObject("Ground").addComponent<GroundPlane>();
-        SceneObject& wolf = w.createObject("Wolf");
-        wolf.addComponent<AnimationStateMachine>();
-        wolf.addComponent<CapsuleMover>();
-        wolf.addComponent<Wolf_ctrl>();
-    });
-    auto& in = world.scriptedInput();
-    in.at(0, ScriptedInput::Change::hold(Key::ArrowUp));
-    in.at(0, ScriptedInput::Change::axis("Vertical", 1.0f));
-    for (int f = 0; f < 180; ++f) {
-        world.step(1.0f / 60.0f);
-        if (f % 60 == 59) {
-            SceneObject* wolf = world.findObject("Wolf");
-            Vector3 p = wolf->transform().position();
-            std::printf("frame %d: wolf at (%.2f, %.2f, %.2f)\n", f, p.x, p.y, p.z);
+namespace {
+
+int printPrefs(const wb::GameOptions& options) {
+    wb::EngineLog log;
+    wb::SqlitePrefStore store(options.dataDir, log);
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    for (const wb::PrefEntry& e : store.entries()) {
+        if (e.type == wb::PrefType::Int) {
+            out[e.key] = e.intValue;
+        } else {
+            out[e.key] = e.textValue;
         }
     }
+    std::printf("%s\n", out.dump().c_str());
+    return 0;
+}
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "wildbeast: %s\n", message.c_str());
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    wb::GameOptions options;
+    std::string error;
+    if (!wb::parseGameOptions(argc, argv, options, error)) {
+        return fail(error);
+    }
+    if (options.printPrefs) {
+        return printPrefs(options);
+    }
+    std::string script;
+    if (options.inputFile.empty()) {
+        script = std::string(wb::kDemoScript);
+    } else {
+        std::ifstream in(options.inputFile, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        script = text.str();
+    }
+    bool demo = options.inputFile.empty();
+    wb::Game game(options, script);
+    game.world().engineLog().printToStdout();
+    if (!game.start(error)) {
+        return fail(error);
+    }
+    if (demo && !options.frames) {
+        // The demo ends a second after its last event.
+        game.setFrameLimit(static_cast<long>(game.script().lastFrame()) + 60);
+    }
+    game.run();
     return 0;
 }

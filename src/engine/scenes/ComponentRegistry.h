@@ -78,8 +78,10 @@ template <class T> class TypeBuilder {
 public:
     explicit TypeBuilder(ComponentType& type) : type_(type) {}
 
-    template <class M> TypeBuilder& field(const std::string& name, M T::*member) {
-        type_.fields[name] = makeField(member);
+    // `member` may belong to T or to one of its bases.
+    template <class M, class C> TypeBuilder& field(const std::string& name, M C::*member) {
+        static_assert(std::is_base_of_v<C, T>);
+        type_.fields[name] = makeField<M, C>(member);
         return *this;
     }
     TypeBuilder& custom(const std::string& name, FieldType f) {
@@ -92,7 +94,7 @@ public:
     }
 
 private:
-    template <class M> static FieldType makeField(M T::*member);
+    template <class M, class C> static FieldType makeField(M C::*member);
     ComponentType& type_;
 };
 
@@ -130,7 +132,7 @@ std::vector<Key> toKeys(const Json& v);
 
 } // namespace field
 
-template <class T> template <class M> FieldType TypeBuilder<T>::makeField(M T::*member) {
+template <class T> template <class M, class C> FieldType TypeBuilder<T>::makeField(M C::*member) {
     using namespace field;
     FieldType f;
     if constexpr (std::is_same_v<M, bool>) {
@@ -138,43 +140,43 @@ template <class T> template <class M> FieldType TypeBuilder<T>::makeField(M T::*
             return expect(v, &Json::is_boolean, "true or false");
         };
         f.apply = [member](Component& c, const Json& v, const SceneBuild&) {
-            static_cast<T&>(c).*member = v.get<bool>();
+            static_cast<C&>(c).*member = v.get<bool>();
         };
     } else if constexpr (std::is_same_v<M, int>) {
         f.check = [](const Json& v, const SceneCheck&) {
             return expect(v, &Json::is_number_integer, "a whole number");
         };
         f.apply = [member](Component& c, const Json& v, const SceneBuild&) {
-            static_cast<T&>(c).*member = v.get<int>();
+            static_cast<C&>(c).*member = v.get<int>();
         };
     } else if constexpr (std::is_same_v<M, float>) {
         f.check = [](const Json& v, const SceneCheck&) {
             return expect(v, &Json::is_number, "a number");
         };
         f.apply = [member](Component& c, const Json& v, const SceneBuild&) {
-            static_cast<T&>(c).*member = v.get<float>();
+            static_cast<C&>(c).*member = v.get<float>();
         };
     } else if constexpr (std::is_same_v<M, std::string>) {
         f.check = [](const Json& v, const SceneCheck&) {
             return expect(v, &Json::is_string, "a text");
         };
         f.apply = [member](Component& c, const Json& v, const SceneBuild&) {
-            static_cast<T&>(c).*member = v.get<std::string>();
+            static_cast<C&>(c).*member = v.get<std::string>();
         };
     } else if constexpr (std::is_same_v<M, Vector2>) {
         f.check = [](const Json& v, const SceneCheck&) { return checkVector(v, 2); };
         f.apply = [member](Component& c, const Json& v, const SceneBuild&) {
-            static_cast<T&>(c).*member = toVector2(v);
+            static_cast<C&>(c).*member = toVector2(v);
         };
     } else if constexpr (std::is_same_v<M, Vector3>) {
         f.check = [](const Json& v, const SceneCheck&) { return checkVector(v, 3); };
         f.apply = [member](Component& c, const Json& v, const SceneBuild&) {
-            static_cast<T&>(c).*member = toVector3(v);
+            static_cast<C&>(c).*member = toVector3(v);
         };
     } else if constexpr (std::is_same_v<M, std::vector<Key>>) {
         f.check = [](const Json& v, const SceneCheck&) { return checkKeys(v); };
         f.apply = [member](Component& c, const Json& v, const SceneBuild&) {
-            static_cast<T&>(c).*member = toKeys(v);
+            static_cast<C&>(c).*member = toKeys(v);
         };
     } else if constexpr (std::is_same_v<M, std::vector<float>> ||
                          std::is_same_v<M, std::vector<int>> ||
@@ -195,12 +197,12 @@ template <class T> template <class M> FieldType TypeBuilder<T>::makeField(M T::*
             return "";
         };
         f.apply = [member](Component& c, const Json& v, const SceneBuild&) {
-            static_cast<T&>(c).*member = v.get<M>();
+            static_cast<C&>(c).*member = v.get<M>();
         };
     } else if constexpr (std::is_same_v<M, Ref<SceneObject>>) {
         f.check = [](const Json& v, const SceneCheck& s) { return checkPath(v, "object", s); };
         f.apply = [member](Component& c, const Json& v, const SceneBuild& s) {
-            static_cast<T&>(c).*member = s.object(v.at("object").get<std::string>())->ref();
+            static_cast<C&>(c).*member = s.object(v.at("object").get<std::string>())->ref();
         };
     } else if constexpr (IsRef<M>::value) {
         using Target = typename IsRef<M>::Target;
@@ -219,7 +221,7 @@ template <class T> template <class M> FieldType TypeBuilder<T>::makeField(M T::*
         };
         f.apply = [member](Component& c, const Json& v, const SceneBuild& s) {
             SceneObject* o = s.object(v.at("component").get<std::string>());
-            static_cast<T&>(c).*member = o->getRef<Target>();
+            static_cast<C&>(c).*member = o->getRef<Target>();
         };
     } else if constexpr (IsAsset<M>::value &&
                          std::is_base_of_v<Asset, typename IsAsset<M>::Target>) {
@@ -234,7 +236,7 @@ template <class T> template <class M> FieldType TypeBuilder<T>::makeField(M T::*
             return "";
         };
         f.apply = [member](Component& c, const Json& v, const SceneBuild& s) {
-            static_cast<T&>(c).*member = s.resources().load<Target>(v["asset"].get<std::string>());
+            static_cast<C&>(c).*member = s.resources().load<Target>(v["asset"].get<std::string>());
         };
     } else {
         static_assert(sizeof(M) == 0, "no scene-data reader for this field type; use custom()");

@@ -1,0 +1,112 @@
+#include "app/Game.h"
+
+#include "app/GameComponents.h"
+#include "platform/ui/UiButton.h"
+
+#include <chrono>
+#include <thread>
+
+namespace wb {
+
+SimulatedAdConfig adConfigFromText(const std::string& mode) {
+    SimulatedAdConfig c;
+    if (mode.rfind("fill", 0) == 0) {
+        c.mode = SimulatedAdMode::Fill;
+        if (mode.size() > 5) {
+            c.latencySeconds = std::stod(mode.substr(5));
+        }
+    } else if (mode.rfind("fail:", 0) == 0) {
+        c.mode = SimulatedAdMode::Fail;
+        c.failMessage = mode.substr(5);
+    } else {
+        c.mode = SimulatedAdMode::Silent;
+    }
+    return c;
+}
+
+Game::Game(GameOptions options, std::string scriptText, std::string assetDir)
+    : options_(std::move(options)), scriptText_(std::move(scriptText)),
+      prefs_(std::make_unique<SqlitePrefStore>(options_.dataDir, world_.engineLog())),
+      resources_(assetDir, world_.engineLog()), gui_(world_.screenState()),
+      ads_(adConfigFromText(options_.adsMode)),
+      browser_(world_.engineLog(), {options_.browserCommand}),
+      loader_(std::filesystem::path(assetDir) / "scenes", registry_, resources_) {
+    registerGameComponents(registry_);
+    world_.screenState().set(options_.screenWidth, options_.screenHeight, options_.dpi);
+    world_.mutableSettings() = options_.settings;
+    world_.setPrefs(prefs_.get());
+    world_.setWeb(&web_);
+    world_.setResources(&resources_);
+    world_.setGui(&gui_);
+    world_.setKeyboard(&keyboard_);
+    world_.setAds(&ads_);
+    world_.setBrowser(&browser_);
+    world_.setSceneSource(loader_.source());
+    world_.addPoller([this] {
+        web_.poll();
+        browser_.reap();
+    });
+    world_.addFrameStartHook([this] { applyScriptEvents(); });
+}
+
+bool Game::start(std::string& error) {
+    if (!scriptText_.empty() && !script_.parse(scriptText_, options_.frameTime, error)) {
+        return false;
+    }
+    script_.schedule(world_.scriptedInput());
+    if (!options_.traceFile.empty() && !trace_.open(options_.traceFile)) {
+        error = "cannot write the trace file " + options_.traceFile;
+        return false;
+    }
+    return world_.loadSceneNow(options_.scene, error);
+}
+
+void Game::applyScriptEvents() {
+    InputTargets targets;
+    targets.click = [this](const std::string& path) {
+        SceneObject* o = world_.findObject(path);
+        UiButton* button = o ? o->getComponent<UiButton>() : nullptr;
+        if (button == nullptr || !button->isInteractive()) {
+            world_.log().warning("click on \"" + path + "\" ignored: no active button there");
+            return;
+        }
+        button->click();
+    };
+    targets.pointer = [this](Vector2 p) {
+        // The script counts from the top-left; pointers are reported from the bottom-left.
+        gui_.queuePointerTap(p.x, static_cast<float>(world_.screen().height()) - p.y);
+    };
+    targets.keyboard = [this](const std::string& text, bool done) {
+        keyboard_.typeText(text);
+        if (done) {
+            keyboard_.finish();
+        }
+    };
+    targets.guiKey = [this](Key k) { gui_.queueKey(k); };
+    script_.apply(world_.clock().frameCount(), targets);
+}
+
+bool Game::step() {
+    if (world_.quitRequested() || (options_.frames && framesRun_ >= *options_.frames)) {
+        return false;
+    }
+    world_.step(options_.frameTime);
+    ++framesRun_;
+    trace_.write(world_);
+    return !world_.quitRequested() && !(options_.frames && framesRun_ >= *options_.frames);
+}
+
+void Game::run() {
+    using clock = std::chrono::steady_clock;
+    auto next = clock::now();
+    const auto frame = std::chrono::duration_cast<clock::duration>(
+        std::chrono::duration<double>(options_.frameTime));
+    while (step()) {
+        if (options_.realtime) {
+            next += frame;
+            std::this_thread::sleep_until(next);
+        }
+    }
+}
+
+} // namespace wb

@@ -1,0 +1,68 @@
+#pragma once
+// One run of the game: the world with its real backends, the scene files, the input script,
+// the trace and the frame loop.
+
+#include "app/GameOptions.h"
+#include "app/InputScript.h"
+#include "app/Trace.h"
+#include "engine/World.h"
+#include "engine/ads/SimulatedAdNetwork.h"
+#include "engine/browser/CommandBrowser.h"
+#include "engine/gui/HeadlessGui.h"
+#include "engine/gui/HeadlessKeyboard.h"
+#include "engine/prefs/SqlitePrefStore.h"
+#include "engine/resources/DirectoryResources.h"
+#include "engine/scenes/ComponentRegistry.h"
+#include "engine/scenes/SceneLoader.h"
+#include "engine/web/CurlWebClient.h"
+
+#include <memory>
+#include <string>
+
+namespace wb {
+
+class Game {
+public:
+    // `scriptText` is the input script's JSON ("" for none).
+    Game(GameOptions options, std::string scriptText, std::string assetDir = WB_ASSET_DIR);
+
+    // Checks the script and loads the first scene; false with one message when either fails.
+    bool start(std::string& error);
+    // Runs one frame; false once the game is over (frames done or quit).
+    bool step();
+    // Runs until the game is over.
+    void run();
+
+    World& world() { return world_; }
+    SimulatedAdNetwork& ads() { return ads_; }
+    SqlitePrefStore& prefs() { return *prefs_; }
+    HeadlessGui& gui() { return gui_; }
+    HeadlessKeyboard& keyboard() { return keyboard_; }
+    long framesRun() const { return framesRun_; }
+    void setFrameLimit(long frames) { options_.frames = frames; }
+    const InputScript& script() const { return script_; }
+
+private:
+    void applyScriptEvents();
+
+    GameOptions options_;
+    std::string scriptText_;
+    World world_;
+    std::unique_ptr<SqlitePrefStore> prefs_;
+    CurlWebClient web_;
+    DirectoryResources resources_;
+    HeadlessGui gui_;
+    HeadlessKeyboard keyboard_;
+    SimulatedAdNetwork ads_;
+    CommandBrowser browser_;
+    ComponentRegistry registry_;
+    SceneLoader loader_;
+    InputScript script_;
+    Trace trace_;
+    long framesRun_ = 0;
+};
+
+// Turns an --ads text ("fill:0.5", "fail:No fill", "silent") into a network configuration.
+SimulatedAdConfig adConfigFromText(const std::string& mode);
+
+} // namespace wb

@@ -1,0 +1,132 @@
+// The `wildbeast` executable: its exit codes and messages, --print-prefs, and the trace of a
+// level run.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the executable with `args` (already shell-quoted where needed), capturing both streams.
+Result run(const std::string& args, const fs::path& dir) {
+    fs::path errFile = dir / "stderr.txt";
+    std::string cmd = std::string(WB_EXECUTABLE) + " " + args + " 2>" + errFile.string();
+    Result r;
+    FILE* p = popen(cmd.c_str(), "r");
+    std::array<char, 4096> buf{};
+    std::size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) {
+        r.out.append(buf.data(), n);
+    }
+    int status = pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream e(errFile);
+    r.err.assign(std::istreambuf_iterator<char>(e), {});
+    return r;
+}
+
+struct Executable : ::testing::Test {
+    fs::path dir;
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("wildbeast-exe-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+        return dir / name;
+    }
+    std::string dataDir() const { return "--data-dir " + (dir / "data").string(); }
+};
+
+TEST_F(Executable, BadInputExitsWithTwoAndOneMessage) {
+    fs::path badConfig = write("bad.json", R"({"ipLookupUrl": "http://x", "colour": "red"})");
+    fs::path badScript = write("bad-script.json", R"([{"frame": 1, "hold": ["Hyper"]}])");
+    struct Case {
+        std::string args;
+        std::string message;
+    } cases[] = {
+        {"--pace slow", "--pace"},
+        {"--frames -1", "--frames"},
+        {"--screen 1080", "--screen: expected WxH"},
+        {"--ads weird", "--ads: expected"},
+        {"--scene Nowhere", "Nowhere.json: no such scene file"},
+        {"--scene ../etc", "is not a scene name"},
+        {"--config " + badConfig.string(), "unknown setting \"colour\""},
+        {"--input " + badScript.string(), "unknown key \"Hyper\""},
+    };
+    for (const Case& c : cases) {
+        Result r = run(c.args + " --pace fast --frames 1 " + dataDir(), dir);
+        EXPECT_EQ(r.exitCode, 2) << c.args;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << ": " << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << ": " << r.err;
+    }
+}
+
+TEST_F(Executable, PrintPrefsShowsWhatAStartStored) {
+    Result empty = run("--print-prefs " + dataDir(), dir);
+    EXPECT_EQ(empty.exitCode, 0);
+    EXPECT_EQ(empty.out, "{}\n");
+    // Nothing listens on the lookup address: the lookup fails at once and the gate writes 0.
+    Result start =
+        run("--pace fast --frames 30 --ip-lookup-url http://127.0.0.1:9 " + dataDir(), dir);
+    ASSERT_EQ(start.exitCode, 0) << start.err;
+    EXPECT_NE(start.out.find("[info] CountryDetection.Locate: Could not locate. - XX, Unknown, "
+                             "Unknown\n[info] NPA 0\n"),
+              std::string::npos)
+        << start.out;
+    Result after = run("--print-prefs " + dataDir(), dir);
+    EXPECT_EQ(nlohmann::json::parse(after.out), nlohmann::json::parse(R"({"NPA": 0})"));
+}
+
+TEST_F(Executable, WolfLevelTraceShowsWalkAndBattleRunSpeeds) {
+    fs::path script = write("walk.json", R"([
+        {"frame": 0, "hold": ["ArrowUp"], "axis": {"Vertical": 1}},
+        {"frame": 120, "hold": ["Digit2"]},
+        {"frame": 121, "release": ["Digit2"]}
+    ])");
+    fs::path trace = dir / "trace.jsonl";
+    Result r = run("--scene Wolf --pace fast --frames 240 --input " + script.string() +
+                       " --trace " + trace.string() + " " + dataDir(),
+                   dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<nlohmann::json> frames;
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        frames.push_back(nlohmann::json::parse(line));
+    }
+    ASSERT_EQ(frames.size(), 240u);
+    auto wolf = [&](int f) {
+        for (auto& o : frames[f]["objects"]) {
+            if (o["name"] == "Wolf") {
+                return o;
+            }
+        }
+        return nlohmann::json();
+    };
+    EXPECT_EQ(frames[10]["scene"], "Wolf");
+    EXPECT_EQ(wolf(10)["params"]["moving"], 1);
+    EXPECT_EQ(wolf(200)["params"]["moving"], 2);
+    EXPECT_EQ(wolf(200)["params"]["battle"], 1);
+    auto z = [&](int f) { return wolf(f)["position"][2].get<double>(); };
+    EXPECT_NEAR(z(70) - z(10), 6.0, 1e-3) << "walk: 6 units per second";
+    EXPECT_NEAR(z(190) - z(130), 21.0, 1e-3) << "battle run: 21 units per second";
+    EXPECT_NEAR(wolf(200)["position"][1].get<double>(), 0.0, 1e-4) << "stays on the ground";
+}
+
+} // namespace

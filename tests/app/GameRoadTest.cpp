@@ -1,0 +1,166 @@
+// The road of a start, end to end: the real scene files, a real SQLite file, a real local
+// geolocation server, and the simulated ad network.
+#include "app/Game.h"
+#include "platform/ui/UiButton.h"
+#include "region/LookupServer.h"
+#include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace wb::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct DataDir {
+    fs::path path;
+    DataDir() {
+        path = fs::temp_directory_path() /
+               ("wildbeast-road-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
+        fs::remove_all(path);
+    }
+    ~DataDir() { fs::remove_all(path); }
+    static int& counter() {
+        static int n = 0;
+        return n;
+    }
+};
+
+// A game on the real scenes; each frame is 1/60 s of game time, stepped as fast as the test
+// wants, so waits on the network are bounded by wall time separately.
+struct Road {
+    GameOptions options;
+    std::unique_ptr<Game> game;
+    std::vector<std::string> lines;
+
+    Road(const DataDir& dir, const std::string& ipLookupUrl, std::string script = "[]") {
+        options.dataDir = dir.path.string();
+        options.realtime = false;
+        options.settings.ipLookupUrl = ipLookupUrl;
+        options.adsMode = "fill:0.05";
+        game = std::make_unique<Game>(options, std::move(script));
+        game->world().engineLog().capture(true);
+        std::string error;
+        EXPECT_TRUE(game->start(error)) << error;
+    }
+    World& world() { return game->world(); }
+    std::vector<std::string> log() const { return game->world().engineLog().capturedTexts(); }
+    bool logged(const std::string& line) const {
+        auto l = log();
+        return std::find(l.begin(), l.end(), line) != l.end();
+    }
+    // Steps frames until `done` holds, sleeping a little between frames so that answers from
+    // other threads can arrive; at most `maxFrames` frames.
+    template <class F> bool stepUntil(F done, int maxFrames = 2000) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) {
+                return true;
+            }
+            game->step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+    bool panelActive() {
+        SceneObject* panel = world().findObject("GDPRPanel");
+        return panel != nullptr && panel->activeInHierarchy();
+    }
+};
+
+const char* kGermany =
+    R"({"countryCode":"DE","countryName":"Germany","longitude":"10.45","latitude":"51.17","x":1})";
+const char* kSwitzerland =
+    R"({"countryCode":"CH","countryName":"Switzerland","longitude":"8.23","latitude":"46.82","x":1})";
+
+TEST(GameRoad, FreshInstallInGermanyAsksAndDeclinedAdsAreRequestedNonPersonalised) {
+    LookupServer server;
+    server.answer(kGermany);
+    DataDir dir;
+    Road road(dir, server.url());
+    ASSERT_TRUE(road.stepUntil([&] { return road.panelActive(); }));
+    EXPECT_EQ(server.paths(), (std::vector<std::string>{"/json.gp"}));
+    auto log = road.log();
+    std::vector<std::string> expected = {
+        "ScreenCtrl: 1080x1920 @ 420 dpi",
+        "Locate: Current Location, allowed to load saved location",
+        "CountryCode from IP: DE",
+        "CountryDetection.Locate: Located! - DE, Germany, Europe",
+    };
+    for (const auto& line : expected) {
+        EXPECT_NE(std::find(log.begin(), log.end(), line), log.end()) << line;
+    }
+    EXPECT_EQ(road.game->prefs().getString("CountryCode"), "DE");
+    EXPECT_FALSE(road.game->prefs().hasKey("NPA"));
+    EXPECT_EQ(road.world().currentName(), "Start");
+
+    road.game->world().findObject("GDPRPanel/No")->getComponent<UiButton>()->click();
+    EXPECT_EQ(road.game->prefs().getInt("NPA"), 1);
+    road.game->step();
+    EXPECT_EQ(road.world().currentName(), "Menu");
+    ASSERT_TRUE(road.stepUntil([&] { return !road.game->ads().requests().empty(); }, 10));
+    EXPECT_TRUE(road.logged("NPA 1"));
+    auto request = road.game->ads().requests().back().request;
+    EXPECT_EQ(request.keywords(), (std::vector<std::string>{"game"}));
+    ASSERT_NE(request.extra("npa"), nullptr);
+    EXPECT_EQ(*request.extra("npa"), "1");
+    EXPECT_EQ(request.extras().size(), 1u);
+}
+
+TEST(GameRoad, SecondStartUsesTheSavedCodeAndAsksAgain) {
+    LookupServer server;
+    server.answer(kGermany);
+    DataDir dir;
+    {
+        Road first(dir, server.url());
+        ASSERT_TRUE(first.stepUntil([&] { return first.panelActive(); }));
+        first.game->world().findObject("GDPRPanel/No")->getComponent<UiButton>()->click();
+    }
+    Road second(dir, server.url());
+    second.game->step();
+    EXPECT_TRUE(second.panelActive()) << "a saved code needs no lookup and no waiting";
+    EXPECT_EQ(server.paths().size(), 1u) << "no second lookup";
+    EXPECT_TRUE(second.logged("CountryDetection.Locate: Located! - DE, Germany, Europe"));
+    EXPECT_EQ(second.game->prefs().getInt("NPA"), 1) << "kept until answered";
+}
+
+TEST(GameRoad, OutsideTheListTheMenuFollowsInTheFrameOfTheAnswer) {
+    LookupServer server;
+    server.answer(kSwitzerland);
+    DataDir dir;
+    Road road(dir, server.url());
+    ASSERT_TRUE(road.stepUntil([&] { return road.logged("CountryCode from IP: CH"); }));
+    EXPECT_EQ(road.world().currentName(), "Menu");
+    EXPECT_FALSE(road.panelActive());
+    EXPECT_EQ(road.game->prefs().getInt("NPA"), 0);
+    EXPECT_TRUE(road.game->prefs().hasKey("NPA"));
+}
+
+TEST(GameRoad, ALookupThatNeverAnswersGivesUpAfterEightSecondsOfGameTime) {
+    LookupServer server;
+    server.neverAnswer();
+    DataDir dir;
+    Road road(dir, server.url());
+    ASSERT_TRUE(road.stepUntil([&] { return road.world().currentName() == "Menu"; }, 700));
+    EXPECT_GT(road.world().clock().gameTime(), 8.0f);
+    EXPECT_TRUE(road.logged("CountryDetection.Locate: Could not locate. - XX, Unknown, Unknown"));
+    EXPECT_EQ(road.game->prefs().getInt("NPA"), 0);
+}
+
+TEST(GameRoad, LaterQuitsWithoutAnAnswer) {
+    LookupServer server;
+    server.answer(kGermany);
+    DataDir dir;
+    Road road(dir, server.url());
+    ASSERT_TRUE(road.stepUntil([&] { return road.panelActive(); }));
+    road.game->world().findObject("GDPRPanel/Later")->getComponent<UiButton>()->click();
+    EXPECT_FALSE(road.game->step());
+    EXPECT_TRUE(road.world().quitRequested());
+    EXPECT_FALSE(road.game->prefs().hasKey("NPA"));
+}
+
+} // namespace
+} // namespace wb::test
