@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 
 namespace wb {
@@ -83,11 +84,26 @@ struct SimulatedAdNetwork::Core {
     std::uint64_t nextSubscriber = 1;
     int nextAdId = 1;
     int live = 0;
-    std::vector<std::string> calls;
-    std::vector<RecordedRequest> requests;
+    // The most recent records only, so a long session does not grow without bound.
+    static constexpr std::size_t kMaxRecords = 4096;
+    std::deque<std::string> calls;
+    std::deque<RecordedRequest> requests;
     int initialised = 0;
     std::string applicationId;
     bool pauseInBackground = false;
+
+    void record(std::string call) {
+        calls.push_back(std::move(call));
+        if (calls.size() > kMaxRecords) {
+            calls.pop_front();
+        }
+    }
+    void recordRequest(RecordedRequest request) {
+        requests.push_back(std::move(request));
+        if (requests.size() > kMaxRecords) {
+            requests.pop_front();
+        }
+    }
 
     void schedule(const std::shared_ptr<Ad>& ad, AdEvent event, SteadyClock::duration after,
                   std::string message = {}) {
@@ -118,7 +134,7 @@ struct SimulatedAdNetwork::Core {
         queue.erase(std::remove_if(queue.begin(), queue.end(),
                                    [&](const Pending& p) { return p.ad == ad; }),
                     queue.end());
-        calls.push_back("destroy #" + std::to_string(ad->id));
+        record("destroy #" + std::to_string(ad->id));
         awaitDeliveryEnd(lock, ad);
     }
 
@@ -154,7 +170,7 @@ struct SimulatedAdNetwork::Core {
             } else if (p.event == AdEvent::FailedToLoad) {
                 ad.phase = Phase::Fresh; // may be loaded again
             }
-            calls.push_back("event #" + std::to_string(ad.id) + " " + adEventName(p.event));
+            record("event #" + std::to_string(ad.id) + " " + adEventName(p.event));
             delivering = p.ad;
             batch.clear();
             for (const Subscriber& s : ad.subscribers) {
@@ -224,13 +240,13 @@ public:
         if (ad_->destroyed) {
             return;
         }
-        core_->requests.push_back({ad_->id, ad_->unit, request});
+        core_->recordRequest({ad_->id, ad_->unit, request});
         std::string call = "load #" + std::to_string(ad_->id) + " " + describe(request);
         if (ad_->phase != Core::Phase::Fresh) {
-            core_->calls.push_back(call + " (ignored: already loading or used)");
+            core_->record(call + " (ignored: already loading or used)");
             return;
         }
-        core_->calls.push_back(std::move(call));
+        core_->record(std::move(call));
         ad_->phase = Core::Phase::Loading;
         const Config& c = core_->config;
         switch (c.mode) {
@@ -257,10 +273,10 @@ public:
         }
         std::string call = "show #" + std::to_string(ad_->id);
         if (ad_->phase != Core::Phase::Loaded) {
-            core_->calls.push_back(call + " (ignored: not loaded)");
+            core_->record(call + " (ignored: not loaded)");
             return;
         }
-        core_->calls.push_back(std::move(call));
+        core_->record(std::move(call));
         ad_->phase = Core::Phase::Shown;
         const Config& c = core_->config;
         core_->schedule(ad_, AdEvent::Opening, SteadyClock::duration::zero());
@@ -323,14 +339,14 @@ SimulatedAdNetwork::Config SimulatedAdNetwork::config() const {
 void SimulatedAdNetwork::setPauseInBackground(bool pause) {
     std::lock_guard lock(core_->mutex);
     core_->pauseInBackground = pause;
-    core_->calls.push_back(std::string("setPauseInBackground ") + (pause ? "true" : "false"));
+    core_->record(std::string("setPauseInBackground ") + (pause ? "true" : "false"));
 }
 
 void SimulatedAdNetwork::initialise(std::string_view applicationId) {
     std::lock_guard lock(core_->mutex);
     ++core_->initialised;
     core_->applicationId = std::string(applicationId);
-    core_->calls.push_back("initialise " + core_->applicationId);
+    core_->record("initialise " + core_->applicationId);
 }
 
 std::unique_ptr<InterstitialAd> SimulatedAdNetwork::createInterstitial(std::string_view adUnitId) {
@@ -343,18 +359,18 @@ std::unique_ptr<InterstitialAd> SimulatedAdNetwork::createInterstitial(std::stri
     std::lock_guard lock(core_->mutex);
     ad->id = core_->nextAdId++;
     ++core_->live;
-    core_->calls.push_back("create #" + std::to_string(ad->id) + " " + ad->unit);
+    core_->record("create #" + std::to_string(ad->id) + " " + ad->unit);
     return facade;
 }
 
 std::vector<std::string> SimulatedAdNetwork::calls() const {
     std::lock_guard lock(core_->mutex);
-    return core_->calls;
+    return {core_->calls.begin(), core_->calls.end()};
 }
 
 std::vector<SimulatedAdNetwork::RecordedRequest> SimulatedAdNetwork::requests() const {
     std::lock_guard lock(core_->mutex);
-    return core_->requests;
+    return {core_->requests.begin(), core_->requests.end()};
 }
 
 int SimulatedAdNetwork::initialiseCount() const {

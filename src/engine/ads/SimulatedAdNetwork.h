@@ -63,7 +63,8 @@ public:
     std::unique_ptr<InterstitialAd> createInterstitial(std::string_view adUnitId) override;
 
     // --- What happened, for tests and traces (safe from any thread)
-    // Every call and every delivered event in order: "initialise ID", "create #1 UNIT",
+    // Every call and every delivered event in order (the latest 4096 of each list are kept):
+    // "initialise ID", "create #1 UNIT",
     // "load #1 keywords=[game] extras={npa=1}", "event #1 Loaded", "show #1", "destroy #1", ...
     std::vector<std::string> calls() const;
     std::vector<RecordedRequest> requests() const;
