@@ -5,6 +5,7 @@
 
 #include "engine/EngineLog.h"
 #include "engine/prefs/SqlitePrefStore.h"
+#include "engine/resources/DirectoryResources.h"
 #include "engine/web/CurlWebClient.h"
 #include "region/CountryData.h"
 #include "region/LookupResponse.h"
@@ -31,22 +32,19 @@ namespace fs = std::filesystem;
 using test::LookupServer;
 using test::TestWorld;
 
-// Serves flag textures for the PNG files under the asset folder and records every path asked
-// for, so a test can see what reached the file system.
+// The packaged assets, with every path asked for recorded, so a test can see what reached the
+// file system.
 class RecordingResources : public ResourceStore {
 public:
+    explicit RecordingResources(Log& log) : store_(WB_ASSET_DIR, log) {}
     std::shared_ptr<const Asset> loadAsset(std::string_view path) override {
         paths.emplace_back(path);
-        std::error_code ec;
-        if (!fs::is_regular_file(fs::path(WB_ASSET_DIR) / (std::string(path) + ".png"), ec)) {
-            return nullptr;
-        }
-        auto texture = std::make_shared<Texture2D>();
-        texture->path = std::string(path);
-        texture->name = texture->path.substr(texture->path.rfind('/') + 1);
-        return texture;
+        return store_.loadAsset(path);
     }
     std::vector<std::string> paths;
+
+private:
+    DirectoryResources store_;
 };
 
 // Starts a caller's wrapper run, as the country display does on its own component.
@@ -76,7 +74,8 @@ public:
     };
 
     StartUp(const fs::path& dir, const LookupServer& server) : StartUp(dir, server, Setup()) {}
-    StartUp(const fs::path& dir, const LookupServer& server, Setup setup) : prefs(dir, prefsLog) {
+    StartUp(const fs::path& dir, const LookupServer& server, Setup setup)
+        : prefs(dir, prefsLog), resources(prefsLog) {
         World& w = tw.world;
         w.setPrefs(&prefs);
         w.setWeb(&web);
@@ -190,6 +189,7 @@ TEST_F(CountryDetectionTest, TypicalFirstStartLooksUpSavesAndShowsThePanel) {
         EXPECT_EQ(d.statusMessage, "");
         ASSERT_NE(d.flagTexture, nullptr);
         EXPECT_EQ(d.flagTexture->path, "100percent/flags/DE");
+        EXPECT_GT(d.flagTexture->width, 0); // decoded from the packaged PNG
         EXPECT_TRUE(start.panelShown());
         EXPECT_EQ(start.menuRequests(), 0);
         EXPECT_FALSE(start.prefs.hasKey("NPA"));
