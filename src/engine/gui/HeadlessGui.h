@@ -6,7 +6,7 @@
 // Events of a frame: Layout, then one or more per queued input in queue order (a pointer tap is
 // PointerDown + PointerUp, a key is KeyDown with that key, typed text is a KeyDown with no key
 // that carries the text), then Repaint. Input is queued for a frame and consumed by the next
-// beginFrame().
+// beginFrame(). Every event starts with the identity transform.
 //
 // Controls are told apart by their order within an event (the n-th button or text field drawn).
 // Hit tests map the pointer (pointer space: origin bottom-left, y up) into GUI space with the
