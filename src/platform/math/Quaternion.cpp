@@ -46,8 +46,8 @@ float normalizeDegrees(float degrees) {
     if (r < 0.0f) {
         r += 360.0f;
     }
-    // fmod of a tiny negative value can round up to exactly 360.
-    return r >= 360.0f ? 0.0f : r;
+    // fmod of a tiny negative value can round up to exactly 360; adding +0 turns -0 into 0.
+    return r >= 360.0f ? 0.0f : r + 0.0f;
 }
 
 Vector3 Quaternion::eulerAngles() const {
