@@ -1,5 +1,7 @@
 #include "creature/Ape_beast_ctrl.h"
 
+#include "creature/Locomotion.h"
+
 #include "platform/core/Runtime.h"
 #include "platform/services/Clock.h"
 #include "platform/services/InputSource.h"
@@ -18,27 +20,10 @@ void Ape_beast_ctrl::onFrame() {
     const InputSource& in = runtime().input();
     const float dt = runtime().clock().frameTime();
 
-    if (in.keyHeld(Key::Digit2)) {
-        anim->setInteger("battle", 1);
-        battle_state = true;
-    }
-    if (in.keyHeld(Key::Digit1)) {
-        anim->setInteger("battle", 0);
-        battle_state = false;
-    }
+    applyStanceKeys(in, *anim, battle_state);
+    applyUpArrow(in, *anim, battle_state, runSpeed, w_sp, r_sp);
 
-    if (in.keyHeld(Key::ArrowUp)) {
-        if (battle_state) {
-            anim->setInteger("moving", 2);
-            runSpeed = r_sp;
-        } else {
-            anim->setInteger("moving", 1);
-            runSpeed = w_sp;
-        }
-    } else {
-        anim->setInteger("moving", 0);
-    }
-
+    // One-shot actions: each later test overrides the earlier ones for this frame only.
     if (in.pointerPressed(0)) {
         anim->setInteger("moving", 3);
     }

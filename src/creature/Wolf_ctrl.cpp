@@ -1,5 +1,7 @@
 #include "creature/Wolf_ctrl.h"
 
+#include "creature/Locomotion.h"
+
 #include "platform/core/Runtime.h"
 #include "platform/services/Clock.h"
 #include "platform/services/InputSource.h"
@@ -16,27 +18,8 @@ void Wolf_ctrl::onFrame() {
     const InputSource& in = runtime().input();
     const float dt = runtime().clock().frameTime();
 
-    if (in.keyHeld(Key::Digit2)) {
-        anim->setInteger("battle", 1);
-        battle_state = true;
-    }
-    // Tested second, so the calm stance wins when both digits are held.
-    if (in.keyHeld(Key::Digit1)) {
-        anim->setInteger("battle", 0);
-        battle_state = false;
-    }
-
-    if (in.keyHeld(Key::ArrowUp)) {
-        if (battle_state) {
-            anim->setInteger("moving", 2);
-            runSpeed = 3.5f;
-        } else {
-            anim->setInteger("moving", 1);
-            runSpeed = 1.0f;
-        }
-    } else {
-        anim->setInteger("moving", 0);
-    }
+    applyStanceKeys(in, *anim, battle_state);
+    applyUpArrow(in, *anim, battle_state, runSpeed, 1.0f, 3.5f);
 
     // One-shot actions: each later test overrides the earlier ones for this frame only.
     if (in.pointerPressed(0)) {
