@@ -29,6 +29,8 @@
 #include "platform/ui/UiTextField.h"
 #include "region/CountryData.h"
 #include "region/CountryDetection.h"
+#include "region/DisplayCountry.h"
+#include "region/PlaceLocatorOnGlobe.h"
 #include "region/openurl.h"
 #include "screen_gui/LoadingIndicator.h"
 #include "screen_gui/ScreenCtrl.h"
@@ -238,6 +240,17 @@ void registerRegionComponents(ComponentRegistry& r) {
         .field("flagDimensions", &CountryDetection::flagDimensions)
         .field("GDPRPanel", &CountryDetection::GDPRPanel)
         .operation("LocateNow", &CountryDetection::LocateNow);
+    r.add<DisplayCountry>("DisplayCountry")
+        .field("countryDetection", &DisplayCountry::countryDetection)
+        .custom("labelStyle", styleField(&DisplayCountry::labelStyle))
+        .custom("inputfieldStyle", styleField(&DisplayCountry::inputfieldStyle))
+        .field("loadingIndicator", &DisplayCountry::loadingIndicator)
+        .field("vignette", &DisplayCountry::vignette)
+        .field("offset", &DisplayCountry::offset);
+    r.add<PlaceLocatorOnGlobe>("PlaceLocatorOnGlobe")
+        .field("countryDetection", &PlaceLocatorOnGlobe::countryDetection)
+        .field("updateAutomatically", &PlaceLocatorOnGlobe::updateAutomatically)
+        .field("smoothMovement", &PlaceLocatorOnGlobe::smoothMovement);
     r.add<openurl>("openurl")
         .operation("ButtonYesNPA", &openurl::ButtonYesNPA)
         .operation("ButtonNoNPA", &openurl::ButtonNoNPA)

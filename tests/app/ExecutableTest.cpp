@@ -86,10 +86,11 @@ TEST_F(Executable, PrintPrefsShowsWhatAStartStored) {
     Result start =
         run("--pace fast --frames 30 --ip-lookup-url http://127.0.0.1:9 " + dataDir(), dir);
     ASSERT_EQ(start.exitCode, 0) << start.err;
-    EXPECT_NE(start.out.find("[info] CountryDetection.Locate: Could not locate. - XX, Unknown, "
-                             "Unknown\n[info] NPA 0\n"),
-              std::string::npos)
-        << start.out;
+    std::size_t located = start.out.find(
+        "[info] CountryDetection.Locate: Could not locate. - XX, Unknown, Unknown\n");
+    std::size_t request = start.out.find("[info] NPA 0\n");
+    ASSERT_NE(located, std::string::npos) << start.out;
+    EXPECT_GT(request, located) << "the menu's ad request follows: " << start.out;
     Result after = run("--print-prefs " + dataDir(), dir);
     EXPECT_EQ(nlohmann::json::parse(after.out), nlohmann::json::parse(R"({"NPA": 0})"));
 }

@@ -3,6 +3,7 @@
 #include "app/Game.h"
 #include "platform/ui/UiButton.h"
 #include "region/LookupServer.h"
+#include "screen_gui/LoadingIndicator.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +97,17 @@ TEST(GameRoad, FreshInstallInGermanyAsksAndDeclinedAdsAreRequestedNonPersonalise
     EXPECT_EQ(road.game->prefs().getString("CountryCode"), "DE");
     EXPECT_FALSE(road.game->prefs().hasKey("NPA"));
     EXPECT_EQ(road.world().currentName(), "Start");
+
+    // The display's next GUI event hides the spinner and shows the flag and the label.
+    road.game->step();
+    EXPECT_FALSE(road.world().findObject("Spinner")->getComponent<LoadingIndicator>()->on);
+    bool flag = false, label = false;
+    for (const GuiDraw& d : road.game->gui().repaintDraws()) {
+        flag |= d.kind == GuiDrawKind::Texture && d.texture && d.texture->name == "DE";
+        label |= d.kind == GuiDrawKind::Label && d.text == "Germany, Europe";
+    }
+    EXPECT_TRUE(flag);
+    EXPECT_TRUE(label);
 
     road.game->world().findObject("GDPRPanel/No")->getComponent<UiButton>()->click();
     EXPECT_EQ(road.game->prefs().getInt("NPA"), 1);
