@@ -50,8 +50,8 @@ void BM_WolfApeAndEffects(benchmark::State& state) {
         SceneObject& cam = w.createObject("Camera");
         cam.addComponent<Camera>();
         cam.transform().setLocalPosition({0, 5, -10});
-        for (SceneObject* o : {&addCreature<Wolf_ctrl>(w, "Wolf", 0),
-                               &addCreature<Ape_beast_ctrl>(w, "Ape", 10)}) {
+        for (SceneObject* o :
+             {&addCreature<Wolf_ctrl>(w, "Wolf", 0), &addCreature<Ape_beast_ctrl>(w, "Ape", 10)}) {
             o->addComponent<ClipPlayer>().clips = {{"walk", 1, 1}};
             o->addComponent<animSpeed>().clipName = "walk";
             o->addComponent<LightSource>();
