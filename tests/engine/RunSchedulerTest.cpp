@@ -150,23 +150,67 @@ TEST_F(Runs, RunsEndWhenTheirObjectIsDeactivatedOrDestroyed) {
     }
 }
 
-TEST_F(Runs, WaiterOfAStoppedRunCarriesOn) {
-    Probe* other = nullptr;
-    bool destroyed = false;
-    int slices = 0;
-    other = &tw.object("Other").addComponent<Probe>();
-    other->trace = &trace;
-    RunHandle endless = other->startRun(forever(destroyed, slices));
-    bool after = false;
-    auto waiter = [](RunHandle h, bool& after) -> wb::Run {
-        co_await waitFor(h);
-        after = true;
+// Stops the runs of `target` by destroying its object in one per-frame step.
+class Stopper : public Component {
+public:
+    SceneObject* target = nullptr;
+    std::vector<std::string>* trace = nullptr;
+    void onFrame() override {
+        if (target != nullptr) {
+            target->destroy();
+            target = nullptr;
+            trace->push_back("stopped");
+        }
+    }
+};
+
+// A waiter goes on once the run it waits for is stopped, but only where runs advance: after
+// the per-frame steps, never inside the step or other call that stopped the run.
+TEST(RunsStopped, WaiterOfAStoppedRunCarriesOnWhenRunsAdvance) {
+    struct Case {
+        const char* what;
+        bool fromFrameStep;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"stopped in a per-frame step", true, {"stopped", "frame", "waiter goes on"}},
+        {"stopped between frames", false, {"frame", "waiter goes on"}},
     };
-    probe->startRun(waiter(endless, after));
-    tw.step();
-    EXPECT_FALSE(after);
-    other->object().destroy();
-    EXPECT_TRUE(after);
+    for (const Case& c : cases) {
+        TestWorld tw;
+        std::vector<std::string> trace;
+        Probe* probe = nullptr;
+        Stopper* stopper = nullptr;
+        SceneObject* other = nullptr;
+        Component* owner = nullptr;
+        tw.scene("S", [&](World& w) {
+            other = &w.createObject("Other");
+            owner = &other->addComponent<Component>();
+            stopper = &w.createObject("Stopper").addComponent<Stopper>();
+            stopper->trace = &trace;
+            probe = &w.createObject("Probe").addComponent<Probe>();
+            probe->trace = &trace;
+        });
+        bool destroyed = false;
+        int slices = 0;
+        RunHandle endless = owner->startRun(forever(destroyed, slices));
+        auto waiter = [](RunHandle h, std::vector<std::string>& trace) -> wb::Run {
+            co_await waitFor(h);
+            trace.push_back("waiter goes on");
+        };
+        RunHandle w = probe->startRun(waiter(endless, trace));
+        tw.step();
+        trace.clear();
+        if (c.fromFrameStep) {
+            stopper->target = other;
+        } else {
+            other->destroy();
+            EXPECT_TRUE(trace.empty()) << c.what;
+        }
+        EXPECT_TRUE(w.running()) << c.what;
+        tw.step();
+        EXPECT_EQ(trace, c.expected) << c.what;
+        EXPECT_FALSE(w.running()) << c.what;
+    }
 }
 
 } // namespace

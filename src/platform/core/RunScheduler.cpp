@@ -91,7 +91,9 @@ void RunScheduler::finish(int i) {
     s.owner = nullptr;
     s.generation = generation + 1;
     free_.push_back(i);
-    // Wake the runs that waited for this one: at once, unless they already ran this frame.
+    // Wake the runs that waited for this one: at once while runs are being advanced, unless
+    // they already ran this frame. A run stopped from elsewhere (a per-frame step, a GUI event,
+    // a scene load) hands its waiters to the next advance, so they never run amid those steps.
     for (std::size_t w = 0; w < slots_.size(); ++w) {
         Slot& waiter = slots_[w];
         if (!waiter.live || waiter.wait != Wait::Run || waiter.waitSlot != i ||
@@ -101,7 +103,7 @@ void RunScheduler::finish(int i) {
         if (waiter.cancelled) {
             continue;
         }
-        if (waiter.lastResumed == frame_) {
+        if (waiter.lastResumed == frame_ || !advancing_) {
             waiter.wait = Wait::Frame;
         } else {
             resume(static_cast<int>(w));
@@ -112,6 +114,7 @@ void RunScheduler::finish(int i) {
 void RunScheduler::advance() {
     // Runs started during this pass already had their first slice; the size bound skips them.
     const std::size_t n = slots_.size();
+    advancing_ = true;
     for (std::size_t i = 0; i < n; ++i) {
         Slot& s = slots_[i];
         if (!s.live || s.cancelled || s.executing || s.lastResumed == frame_) {
@@ -123,6 +126,7 @@ void RunScheduler::advance() {
             resume(static_cast<int>(i));
         }
     }
+    advancing_ = false;
 }
 
 void RunScheduler::stopAll(const Component* owner) {

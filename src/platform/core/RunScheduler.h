@@ -58,6 +58,7 @@ private:
     std::vector<int> free_;
     std::uint64_t frame_ = 0;
     double time_ = 0;
+    bool advancing_ = false;
 };
 
 } // namespace wb
