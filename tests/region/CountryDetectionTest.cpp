@@ -282,6 +282,49 @@ TEST_F(CountryDetectionTest, GivenCodesSkipTheSavedCodeAndTheLookup) {
     }
 }
 
+// A given code together with an allowed saved code: the given one only sets the position, the
+// saved one wins and the run ends at once, without the lookup and without the "XX" status.
+TEST_F(CountryDetectionTest, SavedCodeReplacesAGivenCodeWhenAllowed) {
+    struct Case {
+        const char* given;
+        const char* saved; // nullptr: nothing saved
+        const char* code;
+        float lng, lat;
+        bool success;
+    };
+    const Case cases[] = {
+        {"DE", "FR", "FR", 9.0f, 51.0f, true},
+        {"XX", "FR", "FR", 0.0f, 0.0f, true},
+        {"QQ", "FR", "FR", 5.0f, 6.0f, true},
+        {"DE", nullptr, "DE", 9.0f, 51.0f, true},
+        // A saved "XX" (no run of this game writes one) is taken as it is: no lookup follows.
+        {"DE", "XX", "XX", 9.0f, 51.0f, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given);
+        TempDir caseDir;
+        if (c.saved != nullptr) {
+            EngineLog log;
+            SqlitePrefStore earlier(caseDir.path, log);
+            earlier.setString("CountryCode", c.saved);
+        }
+        StartUp start(caseDir.path, server, {.lng = 5.0f, .lat = 6.0f});
+        CountryDetection& d = *start.detection;
+        RunHandle run = d.startRun(d.Locate(std::string(c.given), true));
+        EXPECT_FALSE(run.running());
+        EXPECT_TRUE(d.done);
+        EXPECT_EQ(d.success, c.success);
+        EXPECT_EQ(d.countryCode, c.code);
+        EXPECT_EQ(d.statusMessage, "");
+        EXPECT_FLOAT_EQ(d.lng, c.lng);
+        EXPECT_FLOAT_EQ(d.lat, c.lat);
+        EXPECT_EQ(start.gameLog().front(),
+                  "Locate: Current Location, allowed to load saved location");
+        start.tw.step();
+        EXPECT_TRUE(server.paths().empty());
+    }
+}
+
 TEST_F(CountryDetectionTest, XXResetsThePositionThenLooksUp) {
     server.answer(R"({"countryCode":"BR","longitude":"-47.9297","latitude":"-15.7797","x":1})");
     StartUp start(dir.path, server, {.lng = 5.0f, .lat = 6.0f});
