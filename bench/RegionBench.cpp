@@ -10,14 +10,14 @@
 namespace {
 
 const std::string kAnswer =
-    R"({"geoplugin_request":"203.0.113.7","geoplugin_status":200,"geoplugin_delay":"1ms",)"
-    R"("geoplugin_credit":"Some of the returned data includes GeoLite data","geoplugin_city":)"
-    R"("Berlin","geoplugin_region":"Land Berlin","geoplugin_regionCode":"BE","geoplugin_areaCode":)"
-    R"("","geoplugin_dmaCode":"","geoplugin_countryCode":"DE","geoplugin_countryName":"Germany",)"
-    R"("geoplugin_inEU":1,"geoplugin_euVATrate":19,"geoplugin_continentCode":"EU",)"
-    R"("geoplugin_continentName":"Europe","geoplugin_latitude":"52.5196","geoplugin_longitude":)"
-    R"("13.4069","geoplugin_locationAccuracyRadius":"200","geoplugin_timezone":"Europe\/Berlin",)"
-    R"("geoplugin_currencyCode":"EUR","geoplugin_currencySymbol":"&#8364;"})";
+    R"({"geo_request":"203.0.113.7","geo_status":200,"geo_delay":"1ms",)"
+    R"("geo_city":)"
+    R"("Berlin","geo_region":"Land Berlin","geo_regionCode":"BE","geo_areaCode":)"
+    R"("","geo_dmaCode":"","geo_countryCode":"DE","geo_countryName":"Germany",)"
+    R"("geo_inEU":1,"geo_euVATrate":19,"geo_continentCode":"EU",)"
+    R"("geo_continentName":"Europe","geo_latitude":"52.5196","geo_longitude":)"
+    R"("13.4069","geo_locationAccuracyRadius":"200","geo_timezone":"Europe\/Berlin",)"
+    R"("geo_currencyCode":"EUR","geo_currencySymbol":"&#8364;"})";
 
 void ReadLookupResponse(benchmark::State& state) {
     for (auto _ : state) {

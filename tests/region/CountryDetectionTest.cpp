@@ -155,9 +155,9 @@ void expectOnlyPlainFlagPaths(const std::vector<std::string>& paths) {
 }
 
 constexpr const char* kGermany =
-    R"({"geoplugin_request":"203.0.113.7","geoplugin_status":200,"geoplugin_countryCode":"DE",)"
-    R"("geoplugin_countryName":"Germany","geoplugin_latitude":"52.5196",)"
-    R"("geoplugin_longitude":"13.4069","geoplugin_currencyCode":"EUR"})";
+    R"({"geo_request":"203.0.113.7","geo_status":200,"geo_countryCode":"DE",)"
+    R"("geo_countryName":"Germany","geo_latitude":"52.5196",)"
+    R"("geo_longitude":"13.4069","geo_currencyCode":"EUR"})";
 
 class CountryDetectionTest : public ::testing::Test {
 protected:

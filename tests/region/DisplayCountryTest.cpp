@@ -31,8 +31,8 @@ namespace {
 using test::TestWorld;
 
 constexpr const char* kGermanyAnswer =
-    R"({"geoplugin_status":200,"geoplugin_countryCode":"DE","geoplugin_latitude":"52.5196",)"
-    R"("geoplugin_longitude":"13.4069","geoplugin_currencyCode":"EUR"})";
+    R"({"geo_status":200,"geo_countryCode":"DE","geo_latitude":"52.5196",)"
+    R"("geo_longitude":"13.4069","geo_currencyCode":"EUR"})";
 
 // A geolocation service the test answers by hand.
 class ScriptedWeb : public WebClient {

@@ -15,7 +15,7 @@ TEST(LookupResponse, ReadsTheValuesAtTheirOffsets) {
         const char* lat;
     };
     const Case cases[] = {
-        {R"({"geoplugin_countryCode":"DE","geoplugin_latitude":"52.5196","geoplugin_longitude":"13.4069","geoplugin_x":""})",
+        {R"({"geo_countryCode":"DE","geo_latitude":"52.5196","geo_longitude":"13.4069","geo_x":""})",
          "DE", "13.4069", "52.5196"},
         {R"({"countryCode":"BR","longitude":"-47.9","latitude":"-15.7",})", "BR", "-47.9", "-15.7"},
         // The first occurrence of each key counts; the code is taken as it stands.

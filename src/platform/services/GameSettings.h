@@ -10,8 +10,8 @@ struct GameSettings {
     std::string ipLookupUrl = "http://127.0.0.1:8080";
     std::string privacyPolicyUrl = "https://wildbeast.example/privacy";
     // Placeholders of the ad network's id forms; real ids come from configuration.
-    std::string adAppId = "ca-app-pub-0000000000000000~0000000000";
-    std::string adUnitId = "ca-app-pub-0000000000000000/0000000000";
+    std::string adAppId = "adnet-pub-0000000000000000~0000000000";
+    std::string adUnitId = "adnet-pub-0000000000000000/0000000000";
 };
 
 } // namespace wb
