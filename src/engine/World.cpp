@@ -128,6 +128,9 @@ void World::componentAttached(Component& component) {
     if (auto* ground = dynamic_cast<GroundPlane*>(&component)) {
         grounds_.push_back(ground);
     }
+    if (auto* camera = dynamic_cast<Camera*>(&component)) {
+        cameras_.push_back(camera);
+    }
     if (buildDepth_ > 0) {
         pendingCreate_.push_back(&component);
         return;
@@ -204,6 +207,7 @@ void World::destroyRequested(SceneObject& object) {
 void World::forget(Component& c) {
     boxes_.erase(std::remove(boxes_.begin(), boxes_.end(), &c), boxes_.end());
     grounds_.erase(std::remove(grounds_.begin(), grounds_.end(), &c), grounds_.end());
+    cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), &c), cameras_.end());
     pendingCreate_.erase(std::remove(pendingCreate_.begin(), pendingCreate_.end(), &c),
                          pendingCreate_.end());
 }
@@ -321,17 +325,13 @@ SceneObject* World::findObject(std::string_view path) {
 }
 
 Camera* World::mainCamera() {
-    Camera* found = nullptr;
-    forEachObject([&](SceneObject& o) {
-        if (o.activeInHierarchy()) {
-            if (auto* cam = o.getComponent<Camera>(); cam && cam->main && cam->enabled()) {
-                found = cam;
-                return false;
-            }
+    // Cameras are few and registered as they are attached: no scene search per billboard.
+    for (Camera* cam : cameras_) {
+        if (cam->main && cam->activeAndEnabled()) {
+            return cam;
         }
-        return true;
-    });
-    return found;
+    }
+    return nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -350,7 +350,9 @@ template <class F> void World::forEachComponent(F&& f) {
             const std::size_t m = o->components().size();
             for (std::size_t k = 0; k < m; ++k) {
                 Component& c = *o->components()[k];
-                if (c.enabled() && CL::created(c) && !o->isDestroyed()) {
+                // Asked again per component: a step may deactivate or destroy its own object.
+                if (c.enabled() && CL::created(c) && !o->isDestroyed() &&
+                    (k == 0 || o->activeInHierarchy())) {
                     f(c);
                 }
             }

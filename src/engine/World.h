@@ -179,6 +179,7 @@ private:
     std::vector<SceneObject*> pendingDestroy_;
     std::vector<BoxCollider*> boxes_;
     std::vector<GroundPlane*> grounds_;
+    std::vector<Camera*> cameras_;
     std::vector<std::function<void()>> pollers_;
     std::vector<std::function<void()>> frameStart_;
     std::string pendingLoad_;
