@@ -5,7 +5,6 @@
 #include "platform/core/Runtime.h"
 #include "platform/services/Clock.h"
 #include "platform/services/InputSource.h"
-#include "platform/services/RandomSource.h"
 
 namespace wb {
 
@@ -24,15 +23,7 @@ void Ape_beast_ctrl::onFrame() {
     applyUpArrow(in, *anim, battle_state, runSpeed, w_sp, r_sp);
 
     // One-shot actions: each later test overrides the earlier ones for this frame only.
-    if (in.pointerPressed(0)) {
-        anim->setInteger("moving", 3);
-    }
-    if (in.pointerPressed(1)) {
-        anim->setInteger("moving", 4);
-    }
-    if (in.pointerPressed(2)) {
-        anim->setInteger("moving", 6);
-    }
+    applyPointerActions(in, *anim);
     if (in.keyReleased(Key::Space)) {
         anim->setInteger("moving", 20);
     }
@@ -42,15 +33,7 @@ void Ape_beast_ctrl::onFrame() {
     if (in.keyReleased(Key::KeyP)) {
         anim->setInteger("moving", 9);
     }
-    if (in.keyPressed(Key::KeyO)) {
-        anim->setInteger("moving", 12);
-    }
-    if (in.keyPressed(Key::KeyI)) {
-        anim->setInteger("moving", 13);
-    }
-    if (in.keyPressed(Key::KeyU)) {
-        anim->setInteger("moving", runtime().random().range(0, 2) == 0 ? 10 : 11);
-    }
+    applyLetterActions(in, *anim, runtime().random());
     if (in.keyPressed(Key::KeyC)) {
         anim->setInteger("moving", 16);
     }

@@ -1,9 +1,10 @@
 #pragma once
-// The first steps that the wolf and the ape beast share: the stance keys, then the up-arrow
-// result that picks idle, walk or battle run and its speed multiplier.
+// The steps that the wolf and the ape beast share: the stance keys, the up-arrow result that
+// picks idle, walk or battle run and its speed multiplier, and the one-shot actions both know.
 
 #include "platform/components/AnimationStateMachine.h"
 #include "platform/services/InputSource.h"
+#include "platform/services/RandomSource.h"
 
 namespace wb {
 
@@ -32,6 +33,33 @@ inline void applyUpArrow(const InputSource& in, AnimationStateMachine& anim, boo
     } else {
         anim.setInteger("moving", 1);
         runSpeed = walkMultiplier;
+    }
+}
+
+// Pointer buttons 0, 1 and 2: "moving" 3, 4 and 6, later ones overriding earlier ones.
+inline void applyPointerActions(const InputSource& in, AnimationStateMachine& anim) {
+    if (in.pointerPressed(0)) {
+        anim.setInteger("moving", 3);
+    }
+    if (in.pointerPressed(1)) {
+        anim.setInteger("moving", 4);
+    }
+    if (in.pointerPressed(2)) {
+        anim.setInteger("moving", 6);
+    }
+}
+
+// O, then I, then U (a fair pick of 10 or 11): "moving" 12, 13, 10/11.
+inline void applyLetterActions(const InputSource& in, AnimationStateMachine& anim,
+                               RandomSource& random) {
+    if (in.keyPressed(Key::KeyO)) {
+        anim.setInteger("moving", 12);
+    }
+    if (in.keyPressed(Key::KeyI)) {
+        anim.setInteger("moving", 13);
+    }
+    if (in.keyPressed(Key::KeyU)) {
+        anim.setInteger("moving", random.range(0, 2) == 0 ? 10 : 11);
     }
 }
 

@@ -5,7 +5,6 @@
 #include "platform/core/Runtime.h"
 #include "platform/services/Clock.h"
 #include "platform/services/InputSource.h"
-#include "platform/services/RandomSource.h"
 
 namespace wb {
 
@@ -22,30 +21,14 @@ void Wolf_ctrl::onFrame() {
     applyUpArrow(in, *anim, battle_state, runSpeed, 1.0f, 3.5f);
 
     // One-shot actions: each later test overrides the earlier ones for this frame only.
-    if (in.pointerPressed(0)) {
-        anim->setInteger("moving", 3);
-    }
-    if (in.pointerPressed(1)) {
-        anim->setInteger("moving", 4);
-    }
-    if (in.pointerPressed(2)) {
-        anim->setInteger("moving", 6);
-    }
+    applyPointerActions(in, *anim);
     if (in.keyPressed(Key::Space)) {
         anim->setInteger("moving", 7);
     }
     if (in.keyPressed(Key::KeyM)) {
         anim->setInteger("moving", 5);
     }
-    if (in.keyPressed(Key::KeyO)) {
-        anim->setInteger("moving", 12);
-    }
-    if (in.keyPressed(Key::KeyI)) {
-        anim->setInteger("moving", 13);
-    }
-    if (in.keyPressed(Key::KeyU)) {
-        anim->setInteger("moving", runtime().random().range(0, 2) == 0 ? 10 : 11);
-    }
+    applyLetterActions(in, *anim, runtime().random());
 
     // Airborne, the wolf keeps last frame's velocity (and the fall gravity added to it).
     if (controller->grounded()) {
