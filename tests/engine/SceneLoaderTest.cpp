@@ -23,6 +23,7 @@ public:
     std::vector<Key> keys{Key::Tab};
     Ref<SceneObject> panel;
     Ref<Target> target;
+    std::shared_ptr<const Texture2D> image;
     float speedAtCreate = -1;
     void onCreate() override { speedAtCreate = speed; }
 };
@@ -41,7 +42,8 @@ struct Loader : ::testing::Test {
             .field("offset", &Probe::offset)
             .field("keys", &Probe::keys)
             .field("panel", &Probe::panel)
-            .field("target", &Probe::target);
+            .field("target", &Probe::target)
+            .field("image", &Probe::image);
         registry.add<Target>("Target").operation("Hit", &Target::Hit);
     }
     World::ScenePlan prepare(const std::string& text, std::string& error) {
@@ -95,6 +97,8 @@ TEST_F(Loader, MistakesFailTheWholeFileWithOneMessage) {
          R"(Test.json: object "A", field "Probe.target": object "A" has no component of the field's type)"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"keys": ["Tab", "Hyper"]}}]}]})",
          R"(Test.json: object "A", field "Probe.keys": unknown key "Hyper")"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"image": {"asset": "nowhere/x"}}}]}]})",
+         R"(Test.json: object "A", field "Probe.image": no asset of the field's kind at "nowhere/x")"},
         {R"({"objects": [{"name": "A", "colour": 1}]})",
          R"(Test.json: object "A", field "colour": unknown field)"},
         {R"({"objects": [{"name": "A"}, {"name": "A"}]})",
