@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build clang libclang-rt-14-dev clang-format
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsqlite3-dev libcurl4-openssl-dev libssl-dev ca-certificates
-  libcpp-httplib-dev nlohmann-json3-dev libstb-dev libfmt-dev libcli11-dev libglm-dev
+  libcpp-httplib-dev nlohmann-json3-dev libstb-dev libcli11-dev
   librsvg2-bin pkg-config python3
 )
 
