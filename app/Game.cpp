@@ -1,7 +1,10 @@
 #include "app/Game.h"
 
 #include "app/GameComponents.h"
+#include "platform/components/AnimationStateMachine.h"
 #include "platform/ui/UiButton.h"
+
+#include <cstdio>
 
 #include <chrono>
 #include <thread>
@@ -47,6 +50,8 @@ Game::Game(GameOptions options, std::string scriptText, std::string assetDir)
         browser_.reap();
     });
     world_.addFrameStartHook([this] { applyScriptEvents(); });
+    world_.setSceneLoadHook(
+        [this](const std::string& name) { world_.log().info("Loading scene \"" + name + "\""); });
 }
 
 bool Game::start(std::string& error) {
@@ -93,7 +98,33 @@ bool Game::step() {
     world_.step(options_.frameTime);
     ++framesRun_;
     trace_.write(world_);
+    if (narrate_) {
+        narrateCreatures();
+    }
     return !world_.quitRequested() && !(options_.frames && framesRun_ >= *options_.frames);
+}
+
+void Game::narrateCreatures() {
+    world_.forEachObject([this](SceneObject& o) {
+        auto* anim = o.getComponent<AnimationStateMachine>();
+        if (anim == nullptr || o.transform().parent() != nullptr) {
+            return true;
+        }
+        const int moving = anim->integer("moving");
+        // One-shot actions (codes 3 and up) last a single frame: tell each one; the rest once a
+        // second.
+        if (moving < 3 && framesRun_ % 60 != 0) {
+            return true;
+        }
+        Vector3 p = o.transform().position();
+        char line[160];
+        std::snprintf(line, sizeof line,
+                      "%s at (%.1f, %.1f, %.1f) heading %.0f, battle %d, moving %d",
+                      o.name().c_str(), p.x, p.y, p.z, o.transform().localEulerAngles().y,
+                      anim->integer("battle"), moving);
+        world_.log().info(line);
+        return true;
+    });
 }
 
 void Game::run() {

@@ -40,10 +40,14 @@ public:
     HeadlessKeyboard& keyboard() { return keyboard_; }
     long framesRun() const { return framesRun_; }
     void setFrameLimit(long frames) { options_.frames = frames; }
+    // Logs where each animated creature is and what it does: once per second of game time, and
+    // in every frame that shows a one-shot action.
+    void narrate(bool on) { narrate_ = on; }
     const InputScript& script() const { return script_; }
 
 private:
     void applyScriptEvents();
+    void narrateCreatures();
 
     GameOptions options_;
     std::string scriptText_;
@@ -60,6 +64,7 @@ private:
     InputScript script_;
     Trace trace_;
     long framesRun_ = 0;
+    bool narrate_ = false;
 };
 
 // Turns an --ads text ("fill:0.5", "fail:No fill", "silent") into a network configuration.

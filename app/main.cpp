@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
     if (!game.start(error)) {
         return fail(error);
     }
+    game.narrate(demo);
     if (demo && !options.frames) {
         // The demo ends a second after its last event.
         game.setFrameLimit(static_cast<long>(game.script().lastFrame()) + 60);

@@ -71,6 +71,9 @@ SceneObject& World::createObject(std::string name, SceneObject* parent) {
 }
 
 void World::loadSceneNow(std::string name, const ScenePlan& plan) {
+    if (sceneLoadHook_) {
+        sceneLoadHook_(name);
+    }
     unloadCurrentScene();
     scenes_.push_back(std::make_unique<Scene>(std::move(name)));
     building_ = scenes_.back().get();

@@ -64,6 +64,10 @@ public:
     void setSceneSource(SceneSource source) { sceneSource_ = std::move(source); }
     // Called once per frame in step 5, after the runs.
     void addPoller(std::function<void()> poll) { pollers_.push_back(std::move(poll)); }
+    // Called with the scene's name just before a scene is built (the app reports loads).
+    void setSceneLoadHook(std::function<void(const std::string&)> hook) {
+        sceneLoadHook_ = std::move(hook);
+    }
     // Called at the very start of every frame, after input is sampled (script actions).
     void addFrameStartHook(std::function<void()> hook) { frameStart_.push_back(std::move(hook)); }
 
@@ -182,6 +186,7 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<std::function<void()>> pollers_;
     std::vector<std::function<void()>> frameStart_;
+    std::function<void(const std::string&)> sceneLoadHook_;
     std::string pendingLoad_;
     bool quit_ = false;
 };
