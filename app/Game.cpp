@@ -49,6 +49,27 @@ Game::Game(GameOptions options, std::string scriptText, std::string assetDir)
         web_.poll();
         browser_.reap();
     });
+    // Where the script's GUI and UI events go; set once, used at the start of every frame.
+    targets_.click = [this](const std::string& path) {
+        SceneObject* o = world_.findObject(path);
+        UiButton* button = o ? o->getComponent<UiButton>() : nullptr;
+        if (button == nullptr || !button->isInteractive()) {
+            world_.log().warning("click on \"" + path + "\" ignored: no active button there");
+            return;
+        }
+        button->click();
+    };
+    targets_.pointer = [this](Vector2 p) {
+        // The script counts from the top-left; pointers are reported from the bottom-left.
+        gui_.queuePointerTap(p.x, static_cast<float>(world_.screen().height()) - p.y);
+    };
+    targets_.keyboard = [this](const std::string& text, bool done) {
+        keyboard_.typeText(text);
+        if (done) {
+            keyboard_.finish();
+        }
+    };
+    targets_.guiKey = [this](Key k) { gui_.queueKey(k); };
     world_.addFrameStartHook([this] { applyScriptEvents(); });
     world_.setSceneLoadHook(
         [this](const std::string& name) { world_.log().info("Loading scene \"" + name + "\""); });
@@ -67,28 +88,7 @@ bool Game::start(std::string& error) {
 }
 
 void Game::applyScriptEvents() {
-    InputTargets targets;
-    targets.click = [this](const std::string& path) {
-        SceneObject* o = world_.findObject(path);
-        UiButton* button = o ? o->getComponent<UiButton>() : nullptr;
-        if (button == nullptr || !button->isInteractive()) {
-            world_.log().warning("click on \"" + path + "\" ignored: no active button there");
-            return;
-        }
-        button->click();
-    };
-    targets.pointer = [this](Vector2 p) {
-        // The script counts from the top-left; pointers are reported from the bottom-left.
-        gui_.queuePointerTap(p.x, static_cast<float>(world_.screen().height()) - p.y);
-    };
-    targets.keyboard = [this](const std::string& text, bool done) {
-        keyboard_.typeText(text);
-        if (done) {
-            keyboard_.finish();
-        }
-    };
-    targets.guiKey = [this](Key k) { gui_.queueKey(k); };
-    script_.apply(world_.clock().frameCount(), targets);
+    script_.apply(world_.clock().frameCount(), targets_);
 }
 
 bool Game::step() {

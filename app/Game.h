@@ -62,6 +62,7 @@ private:
     ComponentRegistry registry_;
     SceneLoader loader_;
     InputScript script_;
+    InputTargets targets_;
     Trace trace_;
     long framesRun_ = 0;
     bool narrate_ = false;

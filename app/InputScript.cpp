@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace wb {
@@ -9,6 +10,12 @@ namespace wb {
 namespace {
 
 using nlohmann::json;
+
+// Compares events and frame numbers, for searching the sorted events.
+struct FrameOrder {
+    bool operator()(const InputEvent& e, std::uint64_t f) const { return e.frame < f; }
+    bool operator()(std::uint64_t f, const InputEvent& e) const { return f < e.frame; }
+};
 
 InputEvent event(std::uint64_t frame, InputEvent::Kind kind) {
     InputEvent e;
@@ -136,6 +143,8 @@ bool InputScript::parse(const std::string& text, float frameTime, std::string& e
             return false;
         }
     }
+    std::stable_sort(events_.begin(), events_.end(),
+                     [](const InputEvent& a, const InputEvent& b) { return a.frame < b.frame; });
     return true;
 }
 
@@ -173,10 +182,10 @@ void InputScript::schedule(ScriptedInput& input) const {
 }
 
 void InputScript::apply(std::uint64_t frame, const InputTargets& targets) const {
-    for (const InputEvent& e : events_) {
-        if (e.frame != frame) {
-            continue;
-        }
+    // Events are kept sorted by frame (stable, so a frame's events keep their script order).
+    auto [first, last] = std::equal_range(events_.begin(), events_.end(), frame, FrameOrder{});
+    for (auto it = first; it != last; ++it) {
+        const InputEvent& e = *it;
         switch (e.kind) {
         case InputEvent::Kind::Click:
             if (targets.click) {

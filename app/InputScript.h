@@ -47,15 +47,10 @@ public:
     void schedule(ScriptedInput& input) const;
     // Acts on the other events of `frame`; called at the start of that frame.
     void apply(std::uint64_t frame, const InputTargets& targets) const;
+    // Sorted by frame; a frame's events keep their order in the script.
     const std::vector<InputEvent>& events() const { return events_; }
     // The frame of the last event, 0 for an empty script.
-    std::uint64_t lastFrame() const {
-        std::uint64_t last = 0;
-        for (const InputEvent& e : events_) {
-            last = e.frame > last ? e.frame : last;
-        }
-        return last;
-    }
+    std::uint64_t lastFrame() const { return events_.empty() ? 0 : events_.back().frame; }
 
 private:
     std::vector<InputEvent> events_;

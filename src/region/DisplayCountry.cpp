@@ -168,12 +168,11 @@ void DisplayCountry::drawResult(const CountryDetection& detection, const Rect& f
     }
     if (!detection.countryName.empty()) {
         // Rebuilt only when the detection's texts change, so a steady screen allocates nothing.
-        if (!labelBuilt_ || labelName_ != detection.countryName ||
-            labelContinent_ != detection.continentName) {
+        // The name is not empty here, so the first pass always differs from the empty cache.
+        if (labelName_ != detection.countryName || labelContinent_ != detection.continentName) {
             labelName_ = detection.countryName;
             labelContinent_ = detection.continentName;
             labelText_ = labelName_ + ", " + labelContinent_;
-            labelBuilt_ = true;
         }
         gui.label(textRect, labelText_, styleOf(labelStyle));
     } else {

@@ -78,7 +78,6 @@ private:
     std::string labelText_;
     std::string labelName_;
     std::string labelContinent_;
-    bool labelBuilt_ = false;
 };
 
 } // namespace wb
