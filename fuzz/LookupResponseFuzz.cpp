@@ -79,14 +79,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const wb::LookupResult result = wb::readLookupResponse(text);
     if (result.usable) {
-        if (result.code.size() != 2 || result.lngText.size() > size ||
-            result.latText.size() > size || text.find(result.code) == std::string_view::npos) {
+        if (result.code.size() != 2 || text.find(result.code) == std::string_view::npos) {
             std::abort();
         }
-        checkNumber(result.lngText);
-        checkNumber(result.latText);
+        for (const auto& number : {result.lngText, result.latText}) {
+            if (number) {
+                if (number->size() > size) {
+                    std::abort();
+                }
+                checkNumber(*number);
+            }
+        }
         (void)wb::isPlainCountryCode(result.code);
-    } else if (!result.code.empty() || !result.lngText.empty() || !result.latText.empty()) {
+    } else if (!result.code.empty() || result.lngText || result.latText) {
         std::abort();
     }
 

@@ -170,7 +170,7 @@ Run CountryDetection::GetCountryCodeViaIP() {
         co_return;
     }
 
-    // An answer without the expected form counts as no answer: nothing usable, nothing touched.
+    // An answer without a code counts as no answer: nothing usable, nothing touched.
     LookupResult answer = readLookupResponse(request->text());
     if (!answer.usable) {
         countryCode = "XX";
@@ -178,10 +178,11 @@ Run CountryDetection::GetCountryCodeViaIP() {
     }
     countryCode = answer.code;
     rt.log().info("CountryCode from IP: " + countryCode);
-    if (!parseNumber(answer.lngText, lng)) {
+    // A coordinate that is missing or does not parse becomes 0; the other stands on its own.
+    if (!answer.lngText || !parseNumber(*answer.lngText, lng)) {
         lng = 0.0f;
     }
-    if (!parseNumber(answer.latText, lat)) {
+    if (!answer.latText || !parseNumber(*answer.latText, lat)) {
         lat = 0.0f;
     }
 }

@@ -6,19 +6,19 @@ namespace {
 
 // The value text of `key`: from `offset` characters past the key's first occurrence up to, not
 // including, the character before the first comma at or after that point (the closing quote).
-// False when the key is missing, the value would start past the end, or no comma follows.
-bool numberText(std::string_view text, std::string_view key, std::size_t offset, std::string& out) {
+// None when the key is missing, the value would start past the end, or no comma follows.
+std::optional<std::string> numberText(std::string_view text, std::string_view key,
+                                      std::size_t offset) {
     const std::size_t at = text.find(key);
     if (at == std::string_view::npos || at + offset > text.size()) {
-        return false;
+        return std::nullopt;
     }
     const std::size_t start = at + offset;
     const std::size_t comma = text.find(',', start);
     if (comma == std::string_view::npos || comma == start) {
-        return false; // a comma right at the value's start leaves no room for its closing quote
+        return std::nullopt; // a comma right at the value's start leaves no room for its quote
     }
-    out.assign(text.substr(start, comma - start - 1));
-    return true;
+    return std::string(text.substr(start, comma - start - 1));
 }
 
 } // namespace
@@ -30,14 +30,12 @@ LookupResult readLookupResponse(std::string_view text) {
     if (at == std::string_view::npos || at + 16 > text.size()) {
         return result;
     }
-    std::string lng, lat;
-    if (!numberText(text, "longitude", 12, lng) || !numberText(text, "latitude", 11, lat)) {
-        return result;
-    }
+    // Where the code was read it is kept, whatever the coordinates look like: a player must not
+    // lose the consent question because the service left out a position.
     result.usable = true;
     result.code.assign(text.substr(at + 14, 2));
-    result.lngText = std::move(lng);
-    result.latText = std::move(lat);
+    result.lngText = numberText(text, "longitude", 12);
+    result.latText = numberText(text, "latitude", 11);
     return result;
 }
 

@@ -3,17 +3,20 @@
 // answers a compact JSON object whose text members end in the keys countryCode, longitude and
 // latitude, each written as  key":"value",  (the value in quotes, a comma after it).
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace wb {
 
 struct LookupResult {
-    // False when the text lacks one of the three keys, ends inside a value, or has no comma
-    // after the longitude or latitude value; the other fields are then empty.
+    // False when the text has no countryCode key or ends before the code's two characters; the
+    // other fields are then empty and the answer counts as none.
     bool usable = false;
     std::string code; // the two characters of the code value, unchecked
-    std::string lngText, latText;
+    // The number texts; none when the key is missing, the text ends inside the value, or no
+    // comma follows it. The caller takes such a coordinate as 0, like one that does not parse.
+    std::optional<std::string> lngText, latText;
 };
 
 LookupResult readLookupResponse(std::string_view text);

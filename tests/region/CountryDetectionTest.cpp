@@ -392,13 +392,7 @@ TEST_F(CountryDetectionTest, FailedOrMalformedAnswersEndWithXX) {
         {"cut connection", [](LookupServer& s) { s.cutConnection(); }, true},
         {"empty body", body(""), false},
         {"no code key", body(R"({"longitude":"13.4","latitude":"52.5",})"), false},
-        {"no longitude key", body(R"({"countryCode":"DE","latitude":"52.5",})"), false},
-        {"no latitude key", body(R"({"countryCode":"DE","longitude":"13.4",})"), false},
         {"ends inside the code", body(R"({"countryCode":"D)"), false},
-        {"no comma after latitude", body(R"({"countryCode":"DE","longitude":"1","latitude":"2"})"),
-         false},
-        {"no comma after longitude", body(R"({"countryCode":"DE","latitude":"2","longitude":"1"})"),
-         false},
         {"html", body("<html><body>rate limited</body></html>"), false},
     };
     for (const auto& c : cases) {
@@ -452,12 +446,25 @@ TEST_F(CountryDetectionTest, OddValuesInAUsableAnswer) {
          "Unknown", 1.0f, 2.0f, "100percent/flags/XX"},
         {"code that climbs folders", R"({"countryCode":"..","longitude":"1","latitude":"2",})",
          "..", "Unknown", 1.0f, 2.0f, "100percent/flags/XX"},
+        // A code that was read is kept; a coordinate that cannot be read counts as 0.
+        {"code only", R"({"countryCode":"DE"})", "DE", "Germany", 0.0f, 0.0f,
+         "100percent/flags/DE"},
+        {"no latitude key", R"({"countryCode":"DE","longitude":"10.45"})", "DE", "Germany", 0.0f,
+         0.0f, "100percent/flags/DE"},
+        {"no latitude key, comma after longitude", R"({"countryCode":"DE","longitude":"10.45",})",
+         "DE", "Germany", 10.45f, 0.0f, "100percent/flags/DE"},
+        {"no longitude key", R"({"countryCode":"DE","latitude":"52.5",})", "DE", "Germany", 0.0f,
+         52.5f, "100percent/flags/DE"},
+        {"no comma after latitude", R"({"countryCode":"DE","longitude":"1","latitude":"2"})", "DE",
+         "Germany", 1.0f, 0.0f, "100percent/flags/DE"},
+        {"no comma after longitude", R"({"countryCode":"DE","latitude":"2","longitude":"1"})", "DE",
+         "Germany", 0.0f, 2.0f, "100percent/flags/DE"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir caseDir;
         server.answer(c.response);
-        StartUp start(caseDir.path, server, {.autoStart = true});
+        StartUp start(caseDir.path, server, {.autoStart = true, .lng = 7.0f, .lat = 8.0f});
         CountryDetection& d = *start.detection;
         ASSERT_TRUE(start.stepUntilDone());
         EXPECT_TRUE(d.success);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace wb {
@@ -11,8 +12,8 @@ TEST(LookupResponse, ReadsTheValuesAtTheirOffsets) {
     struct Case {
         const char* text;
         const char* code;
-        const char* lng;
-        const char* lat;
+        std::optional<std::string> lng;
+        std::optional<std::string> lat;
     };
     const Case cases[] = {
         {R"({"geo_countryCode":"DE","geo_latitude":"52.5196","geo_longitude":"13.4069","geo_x":""})",
@@ -25,6 +26,19 @@ TEST(LookupResponse, ReadsTheValuesAtTheirOffsets) {
         // A comma inside the value ends it early, and the character before the comma is taken
         // for the closing quote.
         {R"({"countryCode":"US","longitude":"12,345.5","latitude":"40",})", "US", "1", "40"},
+        // The code is kept where a coordinate cannot be read: a missing key, the text ending at
+        // a key, no comma after the value, or a comma right at the value's start.
+        {R"({"countryCode":"DE"})", "DE", std::nullopt, std::nullopt},
+        {R"({"countryCode":"DE","longitude":"10.45"})", "DE", std::nullopt, std::nullopt},
+        {R"({"countryCode":"DE","longitude":"10.45",})", "DE", "10.45", std::nullopt},
+        {R"({"countryCode":"DE","latitude":"52.5",})", "DE", std::nullopt, "52.5"},
+        {R"({"countryCode":"DE","longitude":"13.4","latitude":"52.5"})", "DE", "13.4",
+         std::nullopt},
+        {R"({"countryCode":"DE","latitude":"52.5","longitude":"13.4"})", "DE", std::nullopt,
+         "52.5"},
+        {R"({"countryCode":"DE","latitude":"52.5","longitude)", "DE", std::nullopt, "52.5"},
+        {R"({"countryCode":"DE","longitude":",","latitude":"1",})", "DE", std::nullopt, "1"},
+        {R"({"countryCode":"DE)", "DE", std::nullopt, std::nullopt},
     };
     for (const auto& c : cases) {
         const LookupResult r = readLookupResponse(c.text);
@@ -35,25 +49,19 @@ TEST(LookupResponse, ReadsTheValuesAtTheirOffsets) {
     }
 }
 
-TEST(LookupResponse, AnAnswerWithoutTheFormIsUnusable) {
+TEST(LookupResponse, AnAnswerWithoutACodeIsUnusable) {
     const char* cases[] = {
         "",
         "<html>Service unavailable</html>",
-        R"({"longitude":"13.4","latitude":"52.5",})",                   // no code key
-        R"({"countryCode":"DE","latitude":"52.5",})",                   // no longitude key
-        R"({"countryCode":"DE","longitude":"13.4",})",                  // no latitude key
-        R"({"countryCode":"D)",                                         // ends inside the code
-        R"({"countryCode":")",                                          // ends at the value
-        R"({"countryCode")",                                            // ends at the key
-        R"({"countryCode":"DE","longitude":"13.4","latitude":"52.5"})", // no comma after lat
-        R"({"countryCode":"DE","latitude":"52.5","longitude":"13.4"})", // no comma after lng
-        R"({"countryCode":"DE","latitude":"52.5","longitude)",          // ends at a key
-        R"({"countryCode":"DE","longitude":",","latitude":"1",})",      // comma at value start
+        R"({"longitude":"13.4","latitude":"52.5",})", // no code key
+        R"({"countryCode":"D)",                       // ends inside the code
+        R"({"countryCode":")",                        // ends at the value
+        R"({"countryCode")",                          // ends at the key
     };
     for (const char* text : cases) {
         const LookupResult r = readLookupResponse(text);
         EXPECT_FALSE(r.usable) << text;
-        EXPECT_TRUE(r.code.empty() && r.lngText.empty() && r.latText.empty()) << text;
+        EXPECT_TRUE(r.code.empty() && !r.lngText && !r.latText) << text;
     }
 }
 
