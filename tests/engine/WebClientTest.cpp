@@ -66,6 +66,22 @@ public:
             released_.wait_for(lock, 10s, [this] { return stopping_; });
             res.set_content("too late", "text/plain");
         });
+        // Echoes the names of the headers the request carried, one per line, in order.
+        svr_.Get("/headers", [](const httplib::Request& req, httplib::Response& res) {
+            std::string names;
+            for (const auto& [name, value] : req.headers) {
+                // The server library files the connection's addresses among the headers.
+                if (!name.starts_with("REMOTE_") && !name.starts_with("LOCAL_")) {
+                    names += name + "\n";
+                }
+            }
+            res.set_content(names, "text/plain");
+        });
+        // Labels 300 plain bytes as gzip: a client that decodes would fail or change them.
+        svr_.Get("/labelled-gzip", [](const httplib::Request&, httplib::Response& res) {
+            res.set_header("Content-Encoding", "gzip");
+            res.set_content(std::string(300, 'z'), "application/json");
+        });
         svr_.Get("/redirect-hello", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("/hello");
         });
@@ -170,6 +186,28 @@ TEST(CurlWebClient, AnswersArriveThroughPollingManyAtOnce) {
         expectOutcome(cases[i], *reqs[i]);
     }
     EXPECT_EQ(client.running(), 0u);
+}
+
+// The geolocation lookup asks for nothing but the path: the request carries Host alone, and
+// the answer comes undecoded, so the size cap counts the bytes the server sent.
+TEST(CurlWebClient, RequestsCarryNoHeaderBesidesHostAndAnswersStayUndecoded) {
+    LocalServer server;
+    CurlWebClient client(direct());
+    auto headers = client.get(server.url("/headers"));
+    auto labelled = client.get(server.url("/labelled-gzip"));
+    pollUntilDone(client, {headers, labelled});
+    EXPECT_EQ(headers->error(), "");
+    EXPECT_EQ(headers->text(), "Host\n");
+    EXPECT_EQ(labelled->error(), "");
+    EXPECT_EQ(labelled->text(), std::string(300, 'z'));
+
+    CurlWebClient::Options small = direct();
+    small.maxResponseBytes = 299;
+    CurlWebClient capped(small);
+    auto over = capped.get(server.url("/labelled-gzip"));
+    pollUntilDone(capped, {over});
+    EXPECT_EQ(over->error(), "Response larger than 299 bytes");
+    EXPECT_EQ(over->text(), "");
 }
 
 TEST(CurlWebClient, FailuresEndWithAnErrorAndNoText) {

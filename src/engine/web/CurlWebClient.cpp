@@ -83,6 +83,8 @@ CurlWebClient::CurlWebClient() : CurlWebClient(Options{}) {}
 CurlWebClient::CurlWebClient(Options options) : options_(std::move(options)) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     multi_ = curl_multi_init();
+    // "Accept:" with no value tells libcurl to leave out its default Accept header.
+    noDefaultHeaders_ = curl_slist_append(nullptr, "Accept:");
 }
 
 CurlWebClient::~CurlWebClient() {
@@ -94,6 +96,7 @@ CurlWebClient::~CurlWebClient() {
     if (multi_) {
         curl_multi_cleanup(multiOf(multi_));
     }
+    curl_slist_free_all(static_cast<curl_slist*>(noDefaultHeaders_));
     curl_global_cleanup();
 }
 
@@ -120,10 +123,10 @@ std::shared_ptr<WebRequest> CurlWebClient::get(std::string_view url) {
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options_.totalTimeout.count()));
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
                      static_cast<curl_off_t>(options_.maxResponseBytes));
-    // Decoded bytes are what the cap counts, so a small compressed body cannot expand past it.
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    // A plain GET with no headers beyond Host: no user agent, no Accept, and no Accept-Encoding,
+    // so no content coding is asked for or decoded and the cap counts the bytes as they come.
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(noDefaultHeaders_));
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, options_.userAgent.c_str());
     if (!options_.useEnvironmentProxy) {
         curl_easy_setopt(easy, CURLOPT_PROXY, "");
     }

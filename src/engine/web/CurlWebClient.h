@@ -2,8 +2,10 @@
 // HTTP(S) GET requests on libcurl's multi interface, advanced by poll() once per frame.
 //
 // poll() only does the work that is ready (no waiting), so a slow or silent server never stalls
-// a frame. Every transfer is bounded: a connect timeout, a total wall-clock limit and a cap on the
-// response size, so nothing hangs or grows without limit. Only http and https are spoken, also
+// a frame. A request is a plain GET that carries no header besides Host (no user agent, no
+// Accept, no Accept-Encoding: the answer comes as the server sends it, undecoded). Every transfer
+// is bounded: a connect timeout, a total wall-clock limit and a cap on the response bytes, so
+// nothing hangs or grows without limit. Only http and https are spoken, also
 // after redirects, so no address or configuration can make the game read local files.
 //
 // A request whose last handle is dropped is abandoned at once; requests still running when the
@@ -27,7 +29,6 @@ public:
         int maxRedirects = 5;
         // Off: connect directly even when the environment names a proxy.
         bool useEnvironmentProxy = true;
-        std::string userAgent = "wildbeast";
     };
 
     CurlWebClient();
@@ -52,7 +53,8 @@ private:
     void detach(Request& request);
 
     Options options_;
-    void* multi_ = nullptr; // CURLM*
+    void* multi_ = nullptr;            // CURLM*
+    void* noDefaultHeaders_ = nullptr; // curl_slist*, shared by every transfer
     std::vector<Request*> active_;
 };
 
