@@ -40,12 +40,18 @@ TEST(NumberParsing, AcceptsThePermissiveForms) {
          "3.5",
          3.5f},
         {"3.5 \xC2\xA4", 3.5f},
-        {"$10", 10.0f},
-        {"-$10", -10.0f},
-        {"$-10", -10.0f},
-        {"($10)", -10.0f},
-        {"$ 10", 10.0f},
-        {"10$-", -10.0f},
+        {"\xC2\xA4"
+         "10",
+         10.0f},
+        {"-\xC2\xA4"
+         "10",
+         -10.0f},
+        {"\xC2\xA4-10", -10.0f},
+        {"(\xC2\xA4"
+         "10)",
+         -10.0f},
+        {"\xC2\xA4 10", 10.0f},
+        {"10\xC2\xA4-", -10.0f},
         {"0", 0.0f},
         {"3.4028234e38", 3.4028234e38f},
         {"1e-50", 0.0f},
@@ -85,8 +91,19 @@ TEST(NumberParsing, RejectsOtherTextAndLeavesTheOutputAlone) {
         "(5",
         "5)",
         "(5-)",
-        "$$5",
-        "$5$",
+        "\xC2\xA4\xC2\xA4"
+        "5",
+        "\xC2\xA4"
+        "5\xC2\xA4",
+        // Only the culture-neutral sign counts; signs of particular cultures do not.
+        "$10",
+        "-$10",
+        "($10)",
+        "10$",
+        "\xE2\x82\xAC"
+        "5",
+        "\xC2\xA3"
+        "5",
         "\xC2\xA4$5",
         "\xC2",
         "5\xC2",

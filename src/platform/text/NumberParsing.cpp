@@ -16,15 +16,10 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Length of the currency sign at the start of `rest`, or 0.
+// Length of the currency sign at the start of `rest`, or 0. The culture-neutral format's sign
+// is U+00A4 CURRENCY SIGN alone; "$" and the like belong to particular cultures.
 std::size_t currencyAt(std::string_view rest) {
-    if (rest.starts_with("\xC2\xA4")) { // U+00A4 CURRENCY SIGN
-        return 2;
-    }
-    if (rest.starts_with('$')) {
-        return 1;
-    }
-    return 0;
+    return rest.starts_with("\xC2\xA4") ? 2 : 0;
 }
 
 // More digits than this cannot change a float's rounding; the rest only count as "not exact".
