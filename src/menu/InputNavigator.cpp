@@ -12,7 +12,7 @@
 namespace wb {
 
 void InputNavigator::onStart() {
-    UiEventSystem* found = runtime().scenes().findFirst<UiEventSystem>();
+    UiEventSystem* found = UiEventSystem::current(runtime().scenes());
     system = found ? found->ref<UiEventSystem>() : Ref<UiEventSystem>();
 }
 

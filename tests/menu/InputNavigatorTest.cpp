@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace wb {
@@ -129,6 +130,84 @@ TEST_F(NavigatorMenu, TheEventSystemIsTheOneCurrentAtStart) {
     tw.step();
     tap({Key::Tab});
     EXPECT_EQ(other.currentSelected(), &b->object());
+}
+
+// Only an event system that is active and enabled can be current; with several, the one
+// enabled last is.
+TEST(InputNavigatorStart, TakesTheCurrentEventSystemNotTheFirstOneFound) {
+    struct Case {
+        const char* what;
+        bool firstEnabled;
+        bool firstActive;
+        bool secondEnabled;
+        int expected; // 0: the first system, 1: the second, -1: none
+    };
+    const Case cases[] = {
+        {"first disabled", false, true, true, 1},
+        {"first on an inactive object", true, false, true, 1},
+        {"both enabled: the later enabling wins", true, true, true, 1},
+        {"second disabled", true, true, false, 0},
+        {"neither", false, true, false, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestWorld tw;
+        UiEventSystem* systems[2] = {};
+        UiButton* a = nullptr;
+        UiButton* b = nullptr;
+        tw.scene("Menu", [&](World& w) {
+            a = &w.createObject("A").addComponent<UiButton>();
+            b = &w.createObject("B").addComponent<UiButton>();
+            a->selectOnDown = b->ref<UiSelectable>();
+            for (int i = 0; i < 2; ++i) {
+                systems[i] = &w.createObject("EventSystem" + std::to_string(i))
+                                  .addComponent<UiEventSystem>();
+                systems[i]->firstSelected = a->object().ref();
+            }
+            systems[0]->setEnabled(c.firstEnabled);
+            systems[0]->object().setActive(c.firstActive);
+            systems[1]->setEnabled(c.secondEnabled);
+            w.createObject("Navigator").addComponent<InputNavigator>();
+        });
+        tw.step();
+        for (UiEventSystem* s : systems) {
+            s->setSelected(&a->object());
+        }
+        tw.input().tap(Key::Tab);
+        tw.step();
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(systems[i]->currentSelected(), i == c.expected ? &b->object() : &a->object())
+                << "system " << i;
+        }
+    }
+}
+
+// The wrap selects the designated first control and nothing more: a text field there is
+// selected but not clicked into editing (only a step downwards clicks a field).
+TEST(InputNavigatorWrap, AWrapOntoAFirstSelectedTextFieldDoesNotClickIt) {
+    TestWorld tw;
+    UiEventSystem* events = nullptr;
+    UiTextField* field = nullptr;
+    UiButton* last = nullptr;
+    tw.scene("Menu", [&](World& w) {
+        events = &w.createObject("EventSystem").addComponent<UiEventSystem>();
+        field = &w.createObject("Field").addComponent<UiTextField>();
+        last = &w.createObject("Last").addComponent<UiButton>();
+        field->selectOnDown = last->ref<UiSelectable>();
+        events->firstSelected = field->object().ref();
+        w.createObject("Navigator").addComponent<InputNavigator>();
+    });
+    tw.step();
+    ASSERT_EQ(events->currentSelected(), &field->object());
+    tw.input().tap(Key::Tab);
+    tw.step();
+    ASSERT_EQ(events->currentSelected(), &last->object());
+    ASSERT_FALSE(field->isEditing());
+    tw.input().tap(Key::Tab);
+    tw.step();
+    EXPECT_EQ(events->currentSelected(), &field->object());
+    EXPECT_TRUE(field->isSelected());
+    EXPECT_FALSE(field->isEditing());
 }
 
 } // namespace

@@ -3,11 +3,33 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
 #include "platform/services/Log.h"
+#include "platform/services/SceneManager.h"
 #include "platform/ui/UiSelectable.h"
 
 #include <string>
 
 namespace wb {
+
+void UiEventSystem::onEnabled() {
+    // Main thread only, like every moment of a component.
+    static std::uint64_t enablings = 0;
+    enabledOrder_ = ++enablings;
+}
+
+UiEventSystem* UiEventSystem::current(SceneManager& scenes) {
+    UiEventSystem* latest = nullptr;
+    scenes.forEachObject([&](SceneObject& o) {
+        if (o.activeInHierarchy()) {
+            if (auto* system = o.getComponent<UiEventSystem>();
+                system != nullptr && system->activeAndEnabled() &&
+                (latest == nullptr || system->enabledOrder_ > latest->enabledOrder_)) {
+                latest = system;
+            }
+        }
+        return true;
+    });
+    return latest;
+}
 
 void UiEventSystem::onStart() {
     if (currentSelected() == nullptr && firstSelectedObject() != nullptr) {

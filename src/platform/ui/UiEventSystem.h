@@ -4,19 +4,30 @@
 //
 // At start, when nothing is selected yet, the designated first-selected object is selected,
 // so a menu opens with its first control ready.
+//
+// The current event system of the loaded scenes is the one enabled most recently among those
+// that are active and enabled; a disabled one, or one on an inactive object, is never current.
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/UiEventData.h"
 
+#include <cstdint>
+
 namespace wb {
+
+class SceneManager;
 
 class UiEventSystem : public Component {
 public:
     // The object selected when the menu opens and when navigation wraps; set by scene data.
     Ref<SceneObject> firstSelected;
 
+    void onEnabled() override;
     void onStart() override;
+
+    // The current event system of the loaded scenes, or nullptr when none is active and enabled.
+    static UiEventSystem* current(SceneManager& scenes);
 
     // The selected object while it lives, else nullptr.
     SceneObject* currentSelected() const { return current_.get(); }
@@ -34,6 +45,8 @@ public:
 private:
     Ref<SceneObject> current_;
     bool selecting_ = false;
+    // When this one was last enabled, in the order of all enablings of the process.
+    std::uint64_t enabledOrder_ = 0;
 };
 
 } // namespace wb
