@@ -140,20 +140,32 @@ TEST(PlaceLocatorOnGlobeTest, FollowsCoordinateChangesWithoutWaitingForDone) {
     expectAngles(g.pin().localEulerAngles(), {10.0f, 45.0f, 0.0f});
 }
 
-TEST(PlaceLocatorOnGlobeTest, LooksAtTheGlobeCentreWhenOffIt) {
-    // Off the centre the look-at decides the orientation; on it the angles stay as placed.
-    Globe off({.locatorPosition = {0.0f, 0.0f, -5.0f}});
-    off.finish(13.4f, 52.5f);
-    off.tw.step();
-    const Vector3 f = off.pin().forward();
-    EXPECT_NEAR(f.x, 0.0f, 1e-5f);
-    EXPECT_NEAR(f.y, 0.0f, 1e-5f);
-    EXPECT_NEAR(f.z, 1.0f, 1e-5f);
-
-    Globe on;
-    on.finish(13.4f, 52.5f);
-    on.tw.step();
-    expectSameRotation(on.pin().localRotation(), Quaternion::euler({-52.5f, -13.4f, 0.0f}));
+TEST(PlaceLocatorOnGlobeTest, LooksAtTheGlobeCentreOnlyWhenFarEnoughToAim) {
+    // Off the centre the look-at decides the orientation; too close to give a direction (on
+    // the centre, or a few millionths off it) the angles stay as placed.
+    struct Case {
+        Vector3 position;
+        bool aims;
+    };
+    const std::vector<Case> cases = {
+        {{0.0f, 0.0f, -5.0f}, true},   {{0.0f, 0.0f, -2e-5f}, true},   {{0.0f, 0.0f, 0.0f}, false},
+        {{0.0f, 0.0f, -5e-6f}, false}, {{3e-6f, 3e-6f, 3e-6f}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.position.x << ", " << c.position.y << ", " << c.position.z);
+        Globe g({.locatorPosition = c.position});
+        g.finish(13.4f, 52.5f);
+        g.tw.step();
+        if (c.aims) {
+            const Vector3 f = g.pin().forward();
+            EXPECT_NEAR(f.x, 0.0f, 1e-5f);
+            EXPECT_NEAR(f.y, 0.0f, 1e-5f);
+            EXPECT_NEAR(f.z, 1.0f, 1e-5f);
+        } else {
+            expectSameRotation(g.pin().localRotation(), Quaternion::euler({-52.5f, -13.4f, 0.0f}));
+        }
+    }
 }
 
 TEST(PlaceLocatorOnGlobeTest, EasingPassesThroughRawAngleValuesWithoutWrapping) {

@@ -36,7 +36,9 @@ Matrix4x4 Transform::localToWorld() const {
 
 void Transform::lookAt(Vector3 target, Vector3 up) {
     Vector3 dir = target - position();
-    if (dir.sqrMagnitude() < 1e-12f) {
+    // Too short to normalise is too short to aim: keep the orientation set before, rather than
+    // turning to whatever a zero direction would make of it.
+    if (dir.magnitude() <= Vector3::kMinDirectionLength) {
         return;
     }
     setRotation(Quaternion::lookRotation(dir, up));

@@ -43,7 +43,7 @@ public:
     // Rotates by Euler angles (degrees) about the object's own axes.
     void rotate(Vector3 degrees) { localRotation_ = localRotation_ * Quaternion::euler(degrees); }
     // Turns the forward axis towards `target` (world space) with `up` as the hint; when the
-    // target coincides with the position, the rotation stays as it is.
+    // target is closer than Vector3::kMinDirectionLength, the rotation stays as it is.
     void lookAt(Vector3 target, Vector3 up = Vector3::up());
 
     Transform* parent() const { return parent_; }

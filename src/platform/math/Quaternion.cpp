@@ -82,7 +82,7 @@ Quaternion Quaternion::lookRotation(Vector3 forward, Vector3 up) {
         return identity();
     }
     Vector3 r = cross(up, f);
-    if (r.sqrMagnitude() < 1e-12f) {
+    if (r.magnitude() <= Vector3::kMinDirectionLength) {
         // Up hint parallel to forward: any right axis perpendicular to forward will do.
         r = cross(std::fabs(f.y) < 0.9f ? Vector3::up() : Vector3::right(), f);
     }

@@ -19,6 +19,11 @@ struct Vector3 {
     static constexpr Vector3 forward() { return {0, 0, 1}; }
     static constexpr Vector3 right() { return {1, 0, 0}; }
 
+    // Shorter than this a vector gives no direction: normalized() yields zero, and whatever
+    // turns toward a direction (a look-at) leaves its orientation as it is. One threshold for
+    // both, so "too close to aim" means the same everywhere.
+    static constexpr float kMinDirectionLength = 1e-5f;
+
     constexpr Vector3 operator+(Vector3 o) const { return {x + o.x, y + o.y, z + o.z}; }
     constexpr Vector3 operator-(Vector3 o) const { return {x - o.x, y - o.y, z - o.z}; }
     constexpr Vector3 operator-() const { return {-x, -y, -z}; }
@@ -31,7 +36,7 @@ struct Vector3 {
     float magnitude() const { return std::sqrt(sqrMagnitude()); }
     Vector3 normalized() const {
         float m = magnitude();
-        return m > 1e-5f ? *this / m : zero();
+        return m > kMinDirectionLength ? *this / m : zero();
     }
 
     // Exact, component-wise; use approxEqual() where the game compares with its tolerance.
