@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build clang libclang-rt-14-dev clang-format
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libsqlite3-dev libcurl4-openssl-dev libssl-dev ca-certificates
+  libsqlite3-dev libcurl4-openssl-dev libssl-dev zlib1g-dev ca-certificates
   libcpp-httplib-dev nlohmann-json3-dev libstb-dev libcli11-dev
   librsvg2-bin pkg-config python3
 )
