@@ -4,7 +4,10 @@
 #include "platform/components/AnimationStateMachine.h"
 #include "platform/ui/UiButton.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 
 #include <chrono>
 #include <thread>
@@ -84,7 +87,71 @@ bool Game::start(std::string& error) {
         error = "cannot write the trace file " + options_.traceFile;
         return false;
     }
+    if (!prepareScreenshots(error)) {
+        return false;
+    }
     return world_.loadSceneNow(options_.scene, error);
+}
+
+bool Game::prepareScreenshots(std::string& error) {
+    if (options_.screenshots.empty()) {
+        return true;
+    }
+    // Every path is tried before the run, so a typo costs no run: a file that is not there
+    // yet is created and removed again.
+    for (const ScreenshotRequest& shot : options_.screenshots) {
+        const bool existed = std::filesystem::exists(shot.path);
+        std::FILE* f = std::fopen(shot.path.c_str(), "ab");
+        if (f == nullptr) {
+            error = "cannot write the screenshot " + shot.path + ": " + std::strerror(errno);
+            return false;
+        }
+        std::fclose(f);
+        if (!existed) {
+            std::remove(shot.path.c_str());
+        }
+    }
+    renderer_ = Renderer::create(GlContextOptions{}, error);
+    if (!renderer_) {
+        return false;
+    }
+    screenshotTaken_.assign(options_.screenshots.size(), false);
+    world_.addFrameShownHook([this] { takeScreenshots(); });
+    return true;
+}
+
+void Game::takeScreenshots() {
+    const auto frame = static_cast<long>(world_.clock().frameCount());
+    bool drawn = false;
+    for (std::size_t i = 0; i < options_.screenshots.size(); ++i) {
+        const ScreenshotRequest& shot = options_.screenshots[i];
+        if (shot.frame != frame || screenshotTaken_[i]) {
+            continue;
+        }
+        if (!drawn) {
+            renderer_->drawFrame(world_, &gui_);
+            renderer_->capture(picture_);
+            drawn = true;
+        }
+        std::string error;
+        if (writePng(picture_, shot.path, error)) {
+            world_.log().info("Screenshot of frame " + std::to_string(frame) + " written to " +
+                              shot.path);
+        } else {
+            world_.log().warning(error);
+        }
+        screenshotTaken_[i] = true;
+    }
+}
+
+void Game::finish() {
+    for (std::size_t i = 0; i < screenshotTaken_.size(); ++i) {
+        if (!screenshotTaken_[i]) {
+            const ScreenshotRequest& shot = options_.screenshots[i];
+            world_.log().warning("no screenshot " + shot.path + ": frame " +
+                                 std::to_string(shot.frame) + " was never reached");
+        }
+    }
 }
 
 void Game::applyScriptEvents() {
@@ -138,6 +205,7 @@ void Game::run() {
             std::this_thread::sleep_until(next);
         }
     }
+    finish();
 }
 
 } // namespace wb

@@ -11,6 +11,7 @@
 #include "engine/gui/HeadlessGui.h"
 #include "engine/gui/HeadlessKeyboard.h"
 #include "engine/prefs/SqlitePrefStore.h"
+#include "engine/render/Renderer.h"
 #include "engine/resources/DirectoryResources.h"
 #include "engine/scenes/ComponentRegistry.h"
 #include "engine/scenes/SceneLoader.h"
@@ -30,14 +31,18 @@ public:
     bool start(std::string& error);
     // Runs one frame; false once the game is over (frames done or quit).
     bool step();
-    // Runs until the game is over.
+    // Runs until the game is over, then finish().
     void run();
+    // Warns about each screenshot whose frame was never reached.
+    void finish();
 
     World& world() { return world_; }
     SimulatedAdNetwork& ads() { return ads_; }
     SqlitePrefStore& prefs() { return *prefs_; }
     HeadlessGui& gui() { return gui_; }
     HeadlessKeyboard& keyboard() { return keyboard_; }
+    // The renderer, made by start() when a picture is asked for; none otherwise.
+    Renderer* renderer() { return renderer_.get(); }
     long framesRun() const { return framesRun_; }
     void setFrameLimit(long frames) { options_.frames = frames; }
     // Logs where each animated creature is and what it does: once per second of game time, and
@@ -48,6 +53,8 @@ public:
 private:
     void applyScriptEvents();
     void narrateCreatures();
+    bool prepareScreenshots(std::string& error);
+    void takeScreenshots();
 
     GameOptions options_;
     std::string scriptText_;
@@ -64,6 +71,9 @@ private:
     InputScript script_;
     InputTargets targets_;
     Trace trace_;
+    std::unique_ptr<Renderer> renderer_;
+    std::vector<bool> screenshotTaken_;
+    RgbaImage picture_;
     long framesRun_ = 0;
     bool narrate_ = false;
 };

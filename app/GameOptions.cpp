@@ -78,6 +78,11 @@ bool parseGameOptions(int argc, const char* const* argv, GameOptions& o, std::st
     app.add_option("--ads", o.adsMode,
                    "simulated ad network: fill[:SECONDS], fail:MESSAGE, silent");
     app.add_option("--trace", o.traceFile, "JSON Lines trace, one line per frame");
+    std::vector<std::string> shots;
+    app.add_option("--screenshot", shots,
+                   "after frame FRAME (0 = the first) write the picture as a PNG at PATH; "
+                   "repeatable")
+        ->type_name("FRAME:PATH");
     app.add_flag("--print-prefs", o.printPrefs, "print the stored preferences as JSON and exit");
     try {
         app.parse(argc, argv);
@@ -100,6 +105,15 @@ bool parseGameOptions(int argc, const char* const* argv, GameOptions& o, std::st
         }
         o.screenWidth = std::stoi(m[1]);
         o.screenHeight = std::stoi(m[2]);
+    }
+    static const std::regex shot("([0-9]{1,9}):(.+)");
+    for (const std::string& text : shots) {
+        std::smatch m;
+        if (!std::regex_match(text, m, shot)) {
+            error = "--screenshot: expected FRAME:PATH, for example 0:start.png";
+            return false;
+        }
+        o.screenshots.push_back({std::stol(m[1]), m[2]});
     }
     static const std::regex ads("fill(:[0-9]+(\\.[0-9]+)?)?|fail:.+|silent");
     if (!std::regex_match(o.adsMode, ads)) {

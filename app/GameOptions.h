@@ -5,8 +5,15 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace wb {
+
+// --screenshot FRAME:PATH: the picture after frame `frame` (0 = the first) goes to `path`.
+struct ScreenshotRequest {
+    long frame = 0;
+    std::string path;
+};
 
 struct GameOptions {
     std::string scene = "Start";
@@ -23,6 +30,7 @@ struct GameOptions {
     std::string adsMode = "fill:0.5";
     std::string traceFile;
     bool printPrefs = false;
+    std::vector<ScreenshotRequest> screenshots;
 
     GameSettings settings;
     std::string browserCommand = "xdg-open";

@@ -9,6 +9,7 @@ packages=(
   libsqlite3-dev libcurl4-openssl-dev libssl-dev zlib1g-dev ca-certificates
   libcpp-httplib-dev nlohmann-json3-dev libstb-dev libcli11-dev
   librsvg2-bin pkg-config python3
+  libsdl2-dev libepoxy-dev libtinygltf-dev libgl1-mesa-dri libegl1 fonts-dejavu-core
 )
 
 missing=()

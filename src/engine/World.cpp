@@ -404,6 +404,9 @@ void World::step(float frameTime) {
             gui_->endEvent();
         }
     }
+    for (auto& shown : frameShown_) {
+        shown();
+    }
     sweepDestroyed();
     if (!pendingLoad_.empty()) {
         carryOutPendingLoad();

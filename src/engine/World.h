@@ -8,7 +8,8 @@
 //   3. per-frame step of every active, enabled component, in scene order;
 //   4. runs resumed, each at most once;
 //   5. backends polled (web requests, ...);
-//   6. GUI events: layout, input events, repaint; onGui once per event;
+//   6. GUI events: layout, input events, repaint; onGui once per event; then the frame is shown
+//      (frame-shown hooks);
 //   7. destroyed objects freed; a scene load requested this frame carried out.
 
 #include "engine/EngineLog.h"
@@ -70,6 +71,9 @@ public:
     }
     // Called at the very start of every frame, after input is sampled (script actions).
     void addFrameStartHook(std::function<void()> hook) { frameStart_.push_back(std::move(hook)); }
+    // Called once per frame right after the GUI events, before destroyed objects are freed and a
+    // requested load is carried out: the frame is complete as it would be shown (screenshots).
+    void addFrameShownHook(std::function<void()> hook) { frameShown_.push_back(std::move(hook)); }
 
     ScriptedInput& scriptedInput() { return input_; }
     FrameClock& frameClock() { return clock_; }
@@ -186,6 +190,7 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<std::function<void()>> pollers_;
     std::vector<std::function<void()>> frameStart_;
+    std::vector<std::function<void()>> frameShown_;
     std::function<void(const std::string&)> sceneLoadHook_;
     std::string pendingLoad_;
     bool quit_ = false;

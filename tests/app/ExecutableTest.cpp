@@ -69,6 +69,9 @@ TEST_F(Executable, BadInputExitsWithTwoAndOneMessage) {
         {"--scene ../etc", "is not a scene name"},
         {"--config " + badConfig.string(), "unknown setting \"colour\""},
         {"--input " + badScript.string(), "unknown key \"Hyper\""},
+        {"--screenshot first:x.png", "--screenshot: expected FRAME:PATH"},
+        {"--screenshot 0:" + (dir / "no-such-dir" / "x.png").string(),
+         "cannot write the screenshot"},
     };
     for (const Case& c : cases) {
         Result r = run(c.args + " --pace fast --frames 1 " + dataDir(), dir);
@@ -76,6 +79,38 @@ TEST_F(Executable, BadInputExitsWithTwoAndOneMessage) {
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << ": " << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << ": " << r.err;
     }
+}
+
+// Width and height from a PNG's header; {0, 0} when the file is not a PNG.
+std::pair<std::uint32_t, std::uint32_t> pngSize(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::array<unsigned char, 24> h{};
+    if (!in.read(reinterpret_cast<char*>(h.data()), h.size()) || h[1] != 'P' || h[2] != 'N' ||
+        h[3] != 'G') {
+        return {0, 0};
+    }
+    auto be = [&](int at) {
+        return std::uint32_t{h[at]} << 24 | std::uint32_t{h[at + 1]} << 16 |
+               std::uint32_t{h[at + 2]} << 8 | h[at + 3];
+    };
+    return {be(16), be(20)};
+}
+
+TEST_F(Executable, ScreenshotsAreScreenSizedAndMissedFramesWarn) {
+    fs::path first = dir / "first.png";
+    fs::path third = dir / "third.png";
+    fs::path never = dir / "never.png";
+    Result r = run("--pace fast --frames 3 --screen 270x480 " + dataDir() +
+                       " --screenshot 0:" + first.string() + " --screenshot 2:" + third.string() +
+                       " --screenshot 50:" + never.string(),
+                   dir);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(pngSize(first), std::make_pair(270u, 480u));
+    EXPECT_EQ(pngSize(third), std::make_pair(270u, 480u));
+    EXPECT_FALSE(fs::exists(never)) << "the writability check must not leave a file behind";
+    EXPECT_NE(r.out.find("no screenshot " + never.string() + ": frame 50 was never reached"),
+              std::string::npos)
+        << r.out;
 }
 
 TEST_F(Executable, PrintPrefsShowsWhatAStartStored) {

@@ -1,0 +1,115 @@
+#include "engine/render/GlContext.h"
+
+#include "engine/render/RenderTarget.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace wb {
+
+std::unique_ptr<GlContext> GlContext::create(const GlContextOptions& options, std::string& error) {
+    std::unique_ptr<GlContext> gl(new GlContext());
+    if (!options.window) {
+        const char* driver = std::getenv("SDL_VIDEODRIVER");
+        if (driver == nullptr || *driver == '\0') {
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        }
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot start SDL video: ") + SDL_GetError();
+        return nullptr;
+    }
+    gl->videoInitialised_ = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0); // pictures are drawn into render targets
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    int w = 1;
+    int h = 1;
+    if (options.window) {
+        flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
+        w = std::max(1, options.windowWidth);
+        h = std::max(1, options.windowHeight);
+    } else {
+        flags |= SDL_WINDOW_HIDDEN;
+    }
+    gl->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_UNDEFINED,
+                                   SDL_WINDOWPOS_UNDEFINED, w, h, flags);
+    if (gl->window_ == nullptr) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    gl->context_ = SDL_GL_CreateContext(gl->window_);
+    if (gl->context_ == nullptr) {
+        error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+        return nullptr;
+    }
+    gl->visible_ = options.window;
+    if (gl->visible_) {
+        SDL_GL_SetSwapInterval(1);
+    }
+    GLint samples = 1;
+    glGetIntegerv(GL_MAX_SAMPLES, &samples);
+    gl->maxSamples_ = std::max(1, static_cast<int>(samples));
+    gl->shaderHeader_ = "#version 330 core\n";
+    auto text = [](GLenum name) {
+        const GLubyte* s = glGetString(name);
+        return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
+    };
+    gl->description_ = text(GL_RENDERER) + ", OpenGL " + text(GL_VERSION);
+    return gl;
+}
+
+GlContext::~GlContext() {
+    if (context_ != nullptr) {
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    }
+    if (window_ != nullptr) {
+        SDL_DestroyWindow(window_);
+    }
+    if (videoInitialised_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+void GlContext::drawableSize(int& width, int& height) const {
+    width = 0;
+    height = 0;
+    if (visible_) {
+        SDL_GL_GetDrawableSize(window_, &width, &height);
+    }
+}
+
+void GlContext::present(const RenderTarget& picture) {
+    if (!visible_) {
+        return;
+    }
+    int ww = 0;
+    int wh = 0;
+    drawableSize(ww, wh);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glViewport(0, 0, ww, wh);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (ww > 0 && wh > 0 && picture.width() > 0 && picture.height() > 0) {
+        // The largest rectangle of the picture's aspect that fits, centred.
+        const double scale = std::min(static_cast<double>(ww) / picture.width(),
+                                      static_cast<double>(wh) / picture.height());
+        const int dw = static_cast<int>(picture.width() * scale);
+        const int dh = static_cast<int>(picture.height() * scale);
+        const int x = (ww - dw) / 2;
+        const int y = (wh - dh) / 2;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, picture.resolvedFramebuffer());
+        glBlitFramebuffer(0, 0, picture.width(), picture.height(), x, y, x + dw, y + dh,
+                          GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    }
+    SDL_GL_SwapWindow(window_);
+}
+
+} // namespace wb

@@ -1,0 +1,40 @@
+#pragma once
+// A decoded RGBA8 image uploaded as an OpenGL texture. Rows go up in the order they are
+// stored (top row first), so texture coordinate v = 0 is the image's top edge, as in glTF.
+
+#include <cstdint>
+#include <span>
+
+namespace wb {
+
+class Texture2D;
+
+enum class TextureWrap { Clamp, Repeat };
+
+class GpuTexture {
+public:
+    GpuTexture() = default;
+    ~GpuTexture();
+    GpuTexture(const GpuTexture&) = delete;
+    GpuTexture& operator=(const GpuTexture&) = delete;
+    GpuTexture(GpuTexture&& other) noexcept;
+    GpuTexture& operator=(GpuTexture&& other) noexcept;
+
+    // Uploads `rgba` (width * height * 4 bytes) with mipmaps and trilinear filtering.
+    void upload(int width, int height, std::span<const std::uint8_t> rgba,
+                TextureWrap wrap = TextureWrap::Clamp);
+    void upload(const Texture2D& texture, TextureWrap wrap = TextureWrap::Clamp);
+    // Binds to texture unit `unit`.
+    void bind(int unit) const;
+
+    unsigned id() const { return id_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+private:
+    unsigned id_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+} // namespace wb

@@ -1,0 +1,26 @@
+#pragma once
+// A mesh uploaded to the GPU: one vertex array with position (location 0), normal (1) and
+// texture coordinate (2), and an index buffer.
+
+#include "engine/render/MeshData.h"
+
+namespace wb {
+
+class MeshBuffer {
+public:
+    explicit MeshBuffer(const MeshData& mesh);
+    ~MeshBuffer();
+    MeshBuffer(const MeshBuffer&) = delete;
+    MeshBuffer& operator=(const MeshBuffer&) = delete;
+
+    void draw() const;
+    int indexCount() const { return indexCount_; }
+
+private:
+    unsigned vertexArray_ = 0;
+    unsigned vertices_ = 0;
+    unsigned indices_ = 0;
+    int indexCount_ = 0;
+};
+
+} // namespace wb

@@ -1,0 +1,61 @@
+#pragma once
+// Draws whole frames of a world into an offscreen picture of the screen's size:
+//   1. the 3D scene from the main camera (ScenePass);
+//   2. the retained UI over it (UiPass);
+//   3. the immediate-mode GUI's draw list on top (GuiPass).
+// The picture can then be read back (screenshots, tests) or shown in the context's window.
+//
+// Nothing here runs unless a picture is asked for: a headless run without screenshots makes
+// no renderer and never starts SDL.
+
+#include "engine/render/GlContext.h"
+#include "engine/render/GuiPass.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/RgbaImage.h"
+#include "engine/render/ScenePass.h"
+#include "engine/render/TextureCache.h"
+#include "engine/render/UiPass.h"
+
+#include <memory>
+#include <string>
+
+namespace wb {
+
+class HeadlessGui;
+class World;
+
+class Renderer {
+public:
+    // A renderer on a new context; none with `error` set when there is no OpenGL to be had.
+    static std::unique_ptr<Renderer> create(const GlContextOptions& options, std::string& error);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Draws the frame the world is in now (call after its GUI events); `gui` is the GUI whose
+    // recorded draws go on top, or none.
+    void drawFrame(World& world, const HeadlessGui* gui);
+    // The last drawn picture.
+    void capture(RgbaImage& out) const;
+    // Shows the last drawn picture in the context's window (nothing without one).
+    void present() { context_->present(target_); }
+
+    GlContext& context() { return *context_; }
+    const RenderTarget& target() const { return target_; }
+    ScenePass& scenePass() { return scene_; }
+    UiPass& uiPass() { return ui_; }
+    GuiPass& guiPass() { return gui_; }
+    TextureCache& textures() { return textures_; }
+
+private:
+    explicit Renderer(std::unique_ptr<GlContext> context);
+
+    std::unique_ptr<GlContext> context_;
+    RenderTarget target_;
+    TextureCache textures_;
+    ScenePass scene_;
+    UiPass ui_;
+    GuiPass gui_;
+};
+
+} // namespace wb
