@@ -1,0 +1,202 @@
+#!/usr/bin/env node
+// Writes the game's models into assets/models/ as glTF 2.0 binaries: the two creatures, the box,
+// the ground, the globe and the globe's locator marker. Every shape is built here from boxes,
+// tapered limbs, ellipsoids and cones; no outside artwork. See README.md for the conventions.
+//
+// Usage: node generate.mjs [--check]   (--check: exit 1 if a checked-in model differs)
+
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { writeGlb } from "./glb.mjs";
+import { MeshBuilder } from "./mesh.mjs";
+
+const here = dirname(fileURLToPath(import.meta.url));
+const outDir = resolve(here, "../../assets/models");
+
+// Both creatures stand in a capsule of radius 0.5 m and height 1.5 m (the scenes' CharacterMover),
+// bottom at the feet: the wolf is about 1.2 m to its ear tips, the ape 1.5 m to its crown.
+
+function wolf() {
+    const m = new MeshBuilder();
+    const fur = m.material("WolfFur", "#8c857c");
+    const pale = m.material("WolfPale", "#d3cabc");
+    const dark = m.material("WolfDark", "#4f4944");
+    const black = m.material("WolfNoseEyes", "#161414", 0.5);
+
+    // Body, with a darker saddle on the back and a pale belly and chest.
+    m.ellipsoid(fur, [0, 0.66, -0.02], [0.19, 0.19, 0.52], 10, 6);
+    m.ellipsoid(dark, [0, 0.745, -0.06], [0.155, 0.115, 0.42], 10, 6);
+    m.ellipsoid(pale, [0, 0.555, 0.0], [0.15, 0.085, 0.40], 10, 6);
+    m.ellipsoid(fur, [0, 0.67, 0.32], [0.20, 0.23, 0.27], 10, 6);
+    m.ellipsoid(pale, [0, 0.58, 0.43], [0.14, 0.16, 0.15], 8, 6);
+
+    // Neck and head, snout pointing forward (+Z), ears up.
+    m.limb(fur, [0, 0.72, 0.42], [0, 0.93, 0.62], [0.12, 0.12], [0.10, 0.10]);
+    m.ellipsoid(fur, [0, 0.96, 0.68], [0.13, 0.12, 0.14], 10, 6);
+    m.limb(pale, [0, 0.925, 0.74], [0, 0.89, 0.96], [0.075, 0.06], [0.04, 0.035]);
+    m.box(black, [0, 0.905, 0.962], [0.05, 0.04, 0.03]);
+    for (const x of [-0.062, 0.062]) {
+        m.box(black, [x, 0.995, 0.79], [0.03, 0.02, 0.02]);
+        m.cone(dark, [x * 1.15, 1.04, 0.66], [x * 1.35, 1.19, 0.635], 0.05, 4, 0.55);
+    }
+
+    // Legs: straight front legs, back legs with a bent hock; darker paws.
+    for (const x of [-0.11, 0.11]) {
+        m.limb(fur, [x, 0.58, 0.36], [x, 0.25, 0.38], [0.05, 0.06], [0.038, 0.045]);
+        m.limb(fur, [x, 0.25, 0.38], [x, 0.04, 0.37], [0.038, 0.045], [0.032, 0.038]);
+        m.box(dark, [x, 0.025, 0.40], [0.075, 0.05, 0.11]);
+    }
+    for (const x of [-0.12, 0.12]) {
+        m.limb(fur, [x, 0.64, -0.36], [x, 0.33, -0.30], [0.07, 0.10], [0.045, 0.06]);
+        m.limb(fur, [x, 0.33, -0.30], [x, 0.16, -0.43], [0.045, 0.05], [0.034, 0.04]);
+        m.limb(fur, [x, 0.16, -0.43], [x, 0.04, -0.40], [0.034, 0.04], [0.032, 0.038]);
+        m.box(dark, [x, 0.025, -0.37], [0.075, 0.05, 0.11]);
+    }
+
+    // Bushy tail hanging back and down, dark tip.
+    m.limb(fur, [0, 0.77, -0.50], [0, 0.56, -0.82], [0.055, 0.055], [0.075, 0.075]);
+    m.limb(dark, [0, 0.56, -0.82], [0, 0.40, -0.96], [0.075, 0.075], [0.02, 0.02]);
+    return m.primitives();
+}
+
+function apeBeast() {
+    const m = new MeshBuilder();
+    const fur = m.material("ApeFur", "#2b221d");
+    const skin = m.material("ApeSkin", "#5e4f46");
+    const eyes = m.material("ApeEyes", "#0c0908", 0.5);
+
+    // Short thick legs on broad feet.
+    for (const s of [-1, 1]) {
+        m.box(skin, [s * 0.19, 0.04, 0.06], [0.17, 0.08, 0.30]);
+        m.limb(fur, [s * 0.19, 0.06, 0.0], [s * 0.20, 0.32, 0.02], [0.08, 0.08], [0.09, 0.09]);
+        m.limb(fur, [s * 0.20, 0.32, 0.02], [s * 0.17, 0.60, -0.02], [0.10, 0.10], [0.12, 0.12]);
+    }
+    m.ellipsoid(fur, [0, 0.64, -0.03], [0.29, 0.14, 0.20], 10, 6);
+
+    // Big barrel torso leaning forward, a shoulder hump, a bare chest.
+    m.ellipsoid(fur, [0, 0.98, 0.02], [0.33, 0.36, 0.25], 12, 8, 8);
+    m.ellipsoid(fur, [0, 1.19, -0.02], [0.38, 0.14, 0.24], 12, 6);
+    m.ellipsoid(skin, [0, 1.02, 0.19], [0.17, 0.18, 0.10], 10, 6, 8);
+
+    // Long arms hanging to the knees, knuckles forward.
+    for (const s of [-1, 1]) {
+        m.ellipsoid(fur, [s * 0.36, 1.17, 0.02], [0.12, 0.12, 0.12], 8, 6);
+        m.limb(fur, [s * 0.40, 1.17, 0.03], [s * 0.43, 0.80, 0.08], [0.075, 0.09], [0.07, 0.08]);
+        m.limb(fur, [s * 0.43, 0.80, 0.08], [s * 0.42, 0.38, 0.14], [0.075, 0.085], [0.06, 0.07]);
+        m.box(skin, [s * 0.42, 0.30, 0.15], [0.12, 0.14, 0.15]);
+    }
+
+    // Head set low and forward: crest, bare face, heavy brow.
+    m.ellipsoid(fur, [0, 1.34, 0.12], [0.14, 0.15, 0.14], 10, 6);
+    m.ellipsoid(fur, [0, 1.44, 0.07], [0.08, 0.06, 0.10], 8, 4);
+    m.ellipsoid(skin, [0, 1.30, 0.21], [0.10, 0.10, 0.07], 10, 6);
+    m.ellipsoid(skin, [0, 1.255, 0.255], [0.085, 0.055, 0.05], 8, 4);
+    m.box(fur, [0, 1.372, 0.255], [0.20, 0.035, 0.05]);
+    for (const x of [-0.045, 0.045])
+        m.box(eyes, [x, 1.342, 0.272], [0.03, 0.02, 0.02]);
+    return m.primitives();
+}
+
+function box() {
+    const m = new MeshBuilder();
+    const mat = m.material("Box", "#a67c52");
+    m.box(mat, [0, 0, 0], [1, 1, 1]);
+    // Give each face the whole texture: UVs from the face's own axes.
+    const prim = m.primitives()[0];
+    for (let i = 0; i < prim.positions.length / 3; i++) {
+        const [x, y, z] = prim.positions.slice(3 * i, 3 * i + 3);
+        const [nx, ny] = prim.normals.slice(3 * i, 3 * i + 2);
+        const [a, b] = Math.abs(ny) > 0.5 ? [x, z] : Math.abs(nx) > 0.5 ? [z, y] : [x, y];
+        prim.uvs[2 * i] = a + 0.5;
+        prim.uvs[2 * i + 1] = 0.5 - b;
+    }
+    return [prim];
+}
+
+// 200 m x 200 m at y = 0 in a 20 x 20 grid (so per-vertex effects still have vertices to work
+// with); one texture repeat per 2 m.
+function ground() {
+    const m = new MeshBuilder();
+    const mat = m.material("Grass", "#5c8a3a", 1.0);
+    const size = 200, cells = 20, metresPerRepeat = 2;
+    const vertices = [], triangles = [];
+    for (let j = 0; j <= cells; j++) {
+        for (let i = 0; i <= cells; i++) {
+            const x = -size / 2 + (size * i) / cells;
+            const z = size / 2 - (size * j) / cells;
+            vertices.push({ p: [x, 0, z], n: [0, 1, 0], uv: [(x + size / 2) / metresPerRepeat, (size / 2 - z) / metresPerRepeat] });
+        }
+    }
+    for (let j = 0; j < cells; j++) {
+        for (let i = 0; i < cells; i++) {
+            const a = j * (cells + 1) + i, b = a + 1, c = a + cells + 2, d = a + cells + 1;
+            triangles.push([a, b, c], [a, c, d]);
+        }
+    }
+    m.surface(mat, vertices, triangles);
+    return m.primitives();
+}
+
+// Unit sphere, equirectangular UVs: u = (lng + 180) / 360, v = (90 - lat) / 180, and the point
+// (lng, lat) at (cos lat sin lng, sin lat, -cos lat cos lng) in the game frame.
+export const GLOBE_SEGMENTS = 64, GLOBE_RINGS = 32;
+function globe() {
+    const m = new MeshBuilder();
+    const mat = m.material("Globe", "#ffffff", 0.8);
+    const vertices = [], triangles = [];
+    for (let j = 0; j <= GLOBE_RINGS; j++) {
+        for (let i = 0; i <= GLOBE_SEGMENTS; i++) {
+            let u = i / GLOBE_SEGMENTS;
+            const v = j / GLOBE_RINGS;
+            // At the poles every column meets in one point; give each its segment's middle u.
+            if (j === 0 || j === GLOBE_RINGS)
+                u = (i + 0.5) / GLOBE_SEGMENTS;
+            const lng = (u * 360 - 180) * Math.PI / 180;
+            const lat = (90 - v * 180) * Math.PI / 180;
+            const p = [Math.cos(lat) * Math.sin(lng), Math.sin(lat), -Math.cos(lat) * Math.cos(lng)];
+            vertices.push({ p, n: p, uv: [u, v] });
+        }
+    }
+    const row = GLOBE_SEGMENTS + 1;
+    for (let j = 0; j < GLOBE_RINGS; j++) {
+        for (let i = 0; i < GLOBE_SEGMENTS; i++) {
+            const a = j * row + i, b = a + 1, c = a + row + 1, d = a + row;
+            if (j !== 0)
+                triangles.push([a, b, c]);
+            if (j !== GLOBE_RINGS - 1)
+                triangles.push([a, c, d]);
+        }
+    }
+    m.surface(mat, vertices, triangles);
+    return m.primitives();
+}
+
+// Map pin: tip at the origin, a cone up +Y into a round head; 0.15 m tall in all.
+function locatorMarker() {
+    const m = new MeshBuilder();
+    const red = m.material("Marker", "#d62828", 0.6);
+    m.cone(red, [0, 0.085, 0], [0, 0, 0], 0.026, 12);
+    m.ellipsoid(red, [0, 0.108, 0], [0.042, 0.042, 0.042], 12, 8);
+    return m.primitives();
+}
+
+const models = { Wolf: wolf, ApeBeast: apeBeast, Box: box, Ground: ground, Globe: globe, LocatorMarker: locatorMarker };
+
+const check = process.argv.includes("--check");
+mkdirSync(outDir, { recursive: true });
+let stale = 0;
+for (const [name, build] of Object.entries(models)) {
+    const glb = writeGlb(name, build());
+    const path = join(outDir, `${name}.glb`);
+    if (check) {
+        if (!existsSync(path) || !readFileSync(path).equals(glb)) {
+            console.error(`${path} differs from a fresh run`);
+            stale++;
+        }
+    } else {
+        writeFileSync(path, glb);
+        console.log(`${name}.glb: ${glb.length} bytes`);
+    }
+}
+process.exit(stale > 0 ? 1 : 0);
