@@ -9,9 +9,6 @@
 #include <cstring>
 #include <filesystem>
 
-#include <chrono>
-#include <thread>
-
 namespace wb {
 
 SimulatedAdConfig adConfigFromText(const std::string& mode) {
@@ -52,6 +49,11 @@ Game::Game(GameOptions options, std::string scriptText, std::string assetDir)
         web_.poll();
         browser_.reap();
     });
+    // Answers from the network and the ad network come in wall-clock time: a fast run waits for
+    // them as a realtime run would.
+    pacer_.setPace(options_.realtime ? FramePacer::Pace::Realtime : FramePacer::Pace::Fast);
+    pacer_.watch([this] { return web_.running() > 0; });
+    pacer_.watch([this] { return ads_.loadsPending() > 0; });
     // Where the script's GUI and UI events go; set once, used at the start of every frame.
     targets_.click = [this](const std::string& path) {
         SceneObject* o = world_.findObject(path);
@@ -162,6 +164,7 @@ bool Game::step() {
     if (world_.quitRequested() || (options_.frames && framesRun_ >= *options_.frames)) {
         return false;
     }
+    pacer_.beforeFrame(world_.frameClock().nextFrameStart());
     world_.step(options_.frameTime);
     ++framesRun_;
     trace_.write(world_);
@@ -195,15 +198,7 @@ void Game::narrateCreatures() {
 }
 
 void Game::run() {
-    using clock = std::chrono::steady_clock;
-    auto next = clock::now();
-    const auto frame = std::chrono::duration_cast<clock::duration>(
-        std::chrono::duration<double>(options_.frameTime));
     while (step()) {
-        if (options_.realtime) {
-            next += frame;
-            std::this_thread::sleep_until(next);
-        }
     }
     finish();
 }

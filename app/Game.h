@@ -5,6 +5,7 @@
 #include "app/GameOptions.h"
 #include "app/InputScript.h"
 #include "app/Trace.h"
+#include "engine/FramePacer.h"
 #include "engine/World.h"
 #include "engine/ads/SimulatedAdNetwork.h"
 #include "engine/browser/CommandBrowser.h"
@@ -29,7 +30,8 @@ public:
 
     // Checks the script and loads the first scene; false with one message when either fails.
     bool start(std::string& error);
-    // Runs one frame; false once the game is over (frames done or quit).
+    // Runs one frame, after waiting as the pace asks (see FramePacer); false once the game is
+    // over (frames done or quit).
     bool step();
     // Runs until the game is over, then finish().
     void run();
@@ -44,6 +46,7 @@ public:
     // The renderer, made by start() when a picture is asked for; none otherwise.
     Renderer* renderer() { return renderer_.get(); }
     long framesRun() const { return framesRun_; }
+    FramePacer& pacer() { return pacer_; }
     void setFrameLimit(long frames) { options_.frames = frames; }
     // Logs where each animated creature is and what it does: once per second of game time, and
     // in every frame that shows a one-shot action.
@@ -74,6 +77,7 @@ private:
     std::unique_ptr<Renderer> renderer_;
     std::vector<bool> screenshotTaken_;
     RgbaImage picture_;
+    FramePacer pacer_;
     long framesRun_ = 0;
     bool narrate_ = false;
 };

@@ -18,6 +18,8 @@ public:
     float gameTime() const override { return static_cast<float>(time_); }
     std::uint64_t frameCount() const override { return frame_; }
     double preciseTime() const { return time_; }
+    // The game time at which the next frame will start if it lasts as long as this one.
+    double nextFrameStart() const { return first_ ? 0.0 : time_ + frameTime_; }
     void setFixedStep(float step) { fixedStep_ = step; }
 
 private:

@@ -10,7 +10,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <thread>
 
 namespace wb::test {
 namespace {
@@ -38,9 +37,10 @@ struct Road {
     std::unique_ptr<Game> game;
     std::vector<std::string> lines;
 
-    Road(const DataDir& dir, const std::string& ipLookupUrl, std::string script = "[]") {
+    Road(const DataDir& dir, const std::string& ipLookupUrl, std::string script = "[]",
+         bool realtime = false) {
         options.dataDir = dir.path.string();
-        options.realtime = false;
+        options.realtime = realtime;
         options.settings.ipLookupUrl = ipLookupUrl;
         options.adsMode = "fill:0.05";
         game = std::make_unique<Game>(options, std::move(script));
@@ -54,15 +54,14 @@ struct Road {
         auto l = log();
         return std::find(l.begin(), l.end(), line) != l.end();
     }
-    // Steps frames until `done` holds, sleeping a little between frames so that answers from
-    // other threads can arrive; at most `maxFrames` frames.
+    // Steps frames until `done` holds, at most `maxFrames` frames. The game's fast pace makes
+    // frames wait for the lookup and the ad loads as a realtime run would.
     template <class F> bool stepUntil(F done, int maxFrames = 2000) {
         for (int i = 0; i < maxFrames; ++i) {
             if (done()) {
                 return true;
             }
             game->step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return done();
     }
@@ -120,6 +119,28 @@ TEST(GameRoad, FreshInstallInGermanyAsksAndDeclinedAdsAreRequestedNonPersonalise
     ASSERT_NE(request.extra("npa"), nullptr);
     EXPECT_EQ(*request.extra("npa"), "1");
     EXPECT_EQ(request.extras().size(), 1u);
+}
+
+// At the fast pace frames wait for the lookup as a realtime run does, so a late answer is seen
+// at the same 0.2 s poll step; without that wait 8 s of game time would pass before it came.
+TEST(GameRoad, AFastFirstStartReachesThePanelAtTheGameTimeOfARealtimeRun) {
+    LookupServer server;
+    server.answer(kGermany);
+    server.answerAfter(std::chrono::milliseconds(300));
+    float panelTime[2] = {-1.0f, -1.0f};
+    for (bool realtime : {true, false}) {
+        SCOPED_TRACE(realtime ? "realtime" : "fast");
+        DataDir dir;
+        Road road(dir, server.url(), "[]", realtime);
+        ASSERT_TRUE(road.stepUntil([&] { return road.panelActive(); }, 120));
+        panelTime[realtime ? 0 : 1] = road.world().clock().gameTime();
+        EXPECT_TRUE(road.logged("CountryDetection.Locate: Located! - DE, Germany, Europe"));
+    }
+    // The answer takes 0.3 s, so it is noticed at the poll step of 0.4 s, in either pace; a
+    // slow machine may push both to a later step, never one without the other by more than one.
+    EXPECT_GE(panelTime[0], 0.39f);
+    EXPECT_GE(panelTime[1], 0.39f);
+    EXPECT_NEAR(panelTime[1], panelTime[0], 0.21f);
 }
 
 TEST(GameRoad, SecondStartUsesTheSavedCodeAndAsksAgain) {

@@ -16,13 +16,11 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace wb {
@@ -71,6 +69,8 @@ public:
         bool autoStart = false;
         bool saveCountryCode = true;
         float lng = 0.0f, lat = 0.0f;
+        // Frames wait for the lookup as at realtime pace; off, they race through game time.
+        bool paced = true;
     };
 
     StartUp(const fs::path& dir, const LookupServer& server) : StartUp(dir, server, Setup()) {}
@@ -80,6 +80,9 @@ public:
         w.setPrefs(&prefs);
         w.setWeb(&web);
         w.addPoller([this] { web.poll(); });
+        if (setup.paced) {
+            tw.watchIo([this] { return web.running() > 0; });
+        }
         w.setResources(&resources);
         w.mutableSettings().ipLookupUrl = server.url();
         w.screenState().set(1080, 1920, 160.0f); // the "100percent/" level
@@ -108,11 +111,11 @@ public:
         });
     }
 
-    // Steps frames, with a short sleep so real answers can arrive, until the run is done.
+    // Steps frames until the run is done; while the lookup is in flight the frames keep pace
+    // with the wall clock, so the answer arrives as it would in a realtime run.
     bool stepUntilDone(int maxFrames = 1500) {
         for (int i = 0; i < maxFrames && !detection->done; ++i) {
             tw.step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return detection->done;
     }
@@ -348,7 +351,8 @@ TEST_F(CountryDetectionTest, XXResetsThePositionThenLooksUp) {
 
 TEST_F(CountryDetectionTest, UnansweredLookupGivesUpAfterEightSecondsOfGameTime) {
     server.neverAnswer();
-    StartUp start(dir.path, server, {.autoStart = true, .lng = 7.0f, .lat = 8.0f});
+    // Unpaced, so the limit is seen to count game time: 8 s of it pass in a moment of wall time.
+    StartUp start(dir.path, server, {.autoStart = true, .lng = 7.0f, .lat = 8.0f, .paced = false});
     CountryDetection& d = *start.detection;
     World& w = start.tw.world;
     while (w.clock().gameTime() < 7.95f) {

@@ -5,6 +5,7 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -32,6 +33,10 @@ public:
                                          });
                 return;
             }
+            if (delay_.count() > 0) {
+                // Answers late, as a distant service does; a stop cuts the wait short.
+                wake_.wait_for(lock, delay_, [this] { return stopping_; });
+            }
             res.status = status_;
             res.set_content(body_, "application/json");
         });
@@ -55,6 +60,11 @@ public:
         mode_ = Mode::Answer;
         body_ = std::move(body);
         status_ = status;
+    }
+    // Every later answer comes `delay` after its request.
+    void answerAfter(std::chrono::milliseconds delay) {
+        std::lock_guard lock(mutex_);
+        delay_ = delay;
     }
     void neverAnswer() {
         std::lock_guard lock(mutex_);
@@ -83,6 +93,7 @@ private:
     Mode mode_ = Mode::Answer;
     std::string body_;
     int status_ = 200;
+    std::chrono::milliseconds delay_{0};
     bool stopping_ = false;
     std::vector<std::string> paths_;
 };

@@ -1,7 +1,10 @@
 #pragma once
 // A world for tests: scenes built in code, frames stepped with a fixed frame time, and every
-// log line captured.
+// log line captured. Frames run back to back at the game's fast pace: while watched I/O is
+// pending (watchIo: a real web request, an ad load), game time does not run ahead of the wall
+// clock, so answers arrive at the game time a realtime run would see them.
 
+#include "engine/FramePacer.h"
 #include "engine/World.h"
 
 #include <gtest/gtest.h>
@@ -24,12 +27,17 @@ public:
     SceneObject& object(std::string name, SceneObject* parent = nullptr) {
         return world.createObject(std::move(name), parent);
     }
-    void step(float frameTime = kFrameTime) { world.step(frameTime); }
+    void step(float frameTime = kFrameTime) {
+        pacer.beforeFrame(world.frameClock().nextFrameStart());
+        world.step(frameTime);
+    }
     void steps(int n, float frameTime = kFrameTime) {
         for (int i = 0; i < n; ++i) {
-            world.step(frameTime);
+            step(frameTime);
         }
     }
+    // Paces frames while `pendingIo` reports I/O in flight.
+    void watchIo(FramePacer::Probe pendingIo) { pacer.watch(std::move(pendingIo)); }
     ScriptedInput& input() { return world.scriptedInput(); }
     std::vector<std::string> log() const { return world.engineLog().capturedTexts(); }
     // True when `line` was logged (exactly).
@@ -37,6 +45,7 @@ public:
     int countLogged(const std::string& line) const;
 
     World world;
+    FramePacer pacer;
 };
 
 } // namespace wb::test
