@@ -82,6 +82,9 @@ Game::Game(GameOptions options, std::string scriptText, std::string assetDir)
 
 bool Game::start(std::string& error) {
     if (!scriptText_.empty() && !script_.parse(scriptText_, options_.frameTime, error)) {
+        error = (options_.inputFile.empty() ? std::string("the built-in input script")
+                                            : options_.inputFile) +
+                ": " + error;
         return false;
     }
     script_.schedule(world_.scriptedInput());

@@ -20,6 +20,7 @@
 #include "menu/RadialLayout.h"
 #include "platform/components/AnimationStateMachine.h"
 #include "platform/components/Camera.h"
+#include "platform/components/CharacterMover.h"
 #include "platform/components/ClipPlayer.h"
 #include "platform/components/LightSource.h"
 #include "platform/components/SoundSource.h"
@@ -47,7 +48,7 @@ FieldType animationParameters() {
                     return "expected an object of integer parameters";
                 }
                 for (auto& [name, value] : v.items()) {
-                    if (!value.is_number_integer()) {
+                    if (!field::checkInt(value).empty()) {
                         return "parameter \"" + name + "\" must be a whole number";
                     }
                 }
@@ -69,6 +70,19 @@ FieldType clipList() {
                 for (const Json& c : v) {
                     if (!c.is_object() || !c.contains("name") || !c["name"].is_string()) {
                         return "every clip needs a name";
+                    }
+                    for (auto& [key, value] : c.items()) {
+                        if (key == "name") {
+                            continue;
+                        }
+                        if (key != "length" && key != "speed") {
+                            return "clip \"" + c["name"].get<std::string>() +
+                                   "\": unknown field \"" + key + "\"";
+                        }
+                        if (std::string e = field::checkFloat(value); !e.empty()) {
+                            return "clip \"" + c["name"].get<std::string>() + "\", \"" + key +
+                                   "\": " + e;
+                        }
                     }
                 }
                 return "";
@@ -106,21 +120,54 @@ void registerEngineComponents(ComponentRegistry& r) {
         .operation("Load", &SceneLink::Load);
 }
 
+// animSpeed's clip must be one that the object's ClipPlayer declares.
+Requirement clipOfSiblingPlayer() {
+    return {[](const Json& entry, std::string_view path,
+               const SceneCheck& scene) -> std::optional<Requirement::Unmet> {
+        std::string clip;
+        if (entry.contains("fields") && entry["fields"].contains("clipName")) {
+            clip = entry["fields"]["clipName"].get<std::string>();
+        }
+        const Json* player = scene.componentEntry(path, "ClipPlayer");
+        if (player != nullptr && player->contains("fields") &&
+            (*player)["fields"].contains("clips")) {
+            for (const Json& c : (*player)["fields"]["clips"]) {
+                if (c["name"].get<std::string>() == clip) {
+                    return std::nullopt;
+                }
+            }
+        }
+        return Requirement::Unmet{"animSpeed.clipName",
+                                  "the ClipPlayer of this object has no clip \"" + clip + "\""};
+    }};
+}
+
 void registerCreatureComponents(ComponentRegistry& r) {
     r.add<Wolf_ctrl>("Wolf_ctrl")
         .field("speed", &Wolf_ctrl::speed)
         .field("runSpeed", &Wolf_ctrl::runSpeed)
         .field("turnSpeed", &Wolf_ctrl::turnSpeed)
-        .field("gravity", &Wolf_ctrl::gravity);
+        .field("gravity", &Wolf_ctrl::gravity)
+        .needsSibling<AnimationStateMachine>("AnimationController")
+        .needsSibling<CharacterMover>("CharacterMover");
     r.add<Ape_beast_ctrl>("Ape_beast_ctrl")
         .field("speed", &Ape_beast_ctrl::speed)
         .field("runSpeed", &Ape_beast_ctrl::runSpeed)
         .field("turnSpeed", &Ape_beast_ctrl::turnSpeed)
         .field("gravity", &Ape_beast_ctrl::gravity)
-        .field("jump_power", &Ape_beast_ctrl::jump_power);
-    r.add<animSpeed>("animSpeed").field("s", &animSpeed::s).field("clipName", &animSpeed::clipName);
+        .field("jump_power", &Ape_beast_ctrl::jump_power)
+        .needsSibling<AnimationStateMachine>("AnimationController")
+        .needsSibling<CharacterMover>("CharacterMover");
+    r.add<animSpeed>("animSpeed")
+        .field("s", &animSpeed::s)
+        .field("clipName", &animSpeed::clipName)
+        .needsSibling<ClipPlayer>("ClipPlayer")
+        .needs(clipOfSiblingPlayer());
     r.add<flashLight>("flashLight");
-    r.add<footsteps>("footsteps").field("a", &footsteps::a);
+    r.add<footsteps>("footsteps")
+        .field("a", &footsteps::a)
+        .needsSibling<CharacterMover>("CharacterMover")
+        .needsField("a");
     r.add<LookAtCam>("LookAtCam").field("v", &LookAtCam::v);
 }
 

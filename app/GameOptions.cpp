@@ -3,8 +3,10 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/files/JsonFile.h"
+
+#include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <regex>
 
 namespace wb {
@@ -12,13 +14,11 @@ namespace wb {
 namespace {
 
 bool readConfig(const std::string& path, GameOptions& o, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read config file " + path;
+    nlohmann::json j;
+    if (!readJsonFile(path, j, error)) {
         return false;
     }
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    if (!j.is_object()) {
         error = path + ": not a JSON object";
         return false;
     }
@@ -31,8 +31,10 @@ bool readConfig(const std::string& path, GameOptions& o, std::string& error) {
                     {"adUnitId", &o.settings.adUnitId},
                     {"browser", &o.browserCommand}};
     for (auto& [key, value] : j.items()) {
+        // Clang before 16 cannot capture a structured binding in a lambda: name the key plainly.
+        const std::string& name = key;
         auto it = std::find_if(std::begin(settings), std::end(settings),
-                               [&](const Setting& s) { return key == s.key; });
+                               [&](const Setting& s) { return name == s.key; });
         if (it == std::end(settings)) {
             error = path + ": unknown setting \"" + key + "\"";
             return false;

@@ -1,5 +1,7 @@
 #include "app/InputScript.h"
 
+#include "engine/files/JsonFile.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -23,6 +25,18 @@ InputEvent event(std::uint64_t frame, InputEvent::Kind kind) {
     e.kind = kind;
     return e;
 }
+
+// A number within [-limit, limit], read without an out-of-range conversion.
+bool boundedNumber(const json& v, double limit, double& out) {
+    if (!v.is_number()) {
+        return false;
+    }
+    out = v.get<double>();
+    return out >= -limit && out <= limit;
+}
+
+// A script position or pointer coordinate, in screen pixels: far beyond any screen is a mistake.
+constexpr double kMaxPixels = 1e6;
 
 bool pointerButton(const std::string& name, int& button) {
     if (name.size() == 8 && name.compare(0, 7, "Pointer") == 0 && name[7] >= '0' &&
@@ -56,15 +70,18 @@ bool readKeys(const json& list, InputEvent::Kind kind, std::uint64_t frame,
 } // namespace
 
 bool InputScript::parse(const std::string& text, float frameTime, std::string& error) {
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_array()) {
-        error = "input script: expected a JSON array of events";
+    json doc;
+    if (!parseBoundedJson(text, doc, error)) {
+        return false;
+    }
+    if (!doc.is_array()) {
+        error = "expected a JSON array of events";
         return false;
     }
     events_.clear();
     for (std::size_t i = 0; i < doc.size(); ++i) {
         const json& ev = doc[i];
-        std::string where = "input script event " + std::to_string(i) + ": ";
+        std::string where = "event " + std::to_string(i) + ": ";
         if (!ev.is_object()) {
             error = where + "expected an object";
             return false;
@@ -72,10 +89,21 @@ bool InputScript::parse(const std::string& text, float frameTime, std::string& e
         std::uint64_t frame = 0;
         if (ev.contains("frame") && ev["frame"].is_number_unsigned()) {
             frame = ev["frame"].get<std::uint64_t>();
+            if (frame > kMaxScriptFrame) {
+                error = where + "\"frame\" is out of range (at most " +
+                        std::to_string(kMaxScriptFrame) + ")";
+                return false;
+            }
         } else if (ev.contains("time") && ev["time"].is_number() && ev["time"].get<double>() >= 0) {
             // Frame k starts at k * frameTime: the first frame starting at or after the time.
-            frame =
-                static_cast<std::uint64_t>(std::ceil(ev["time"].get<double>() / frameTime - 1e-6));
+            // Checked as a double first: converting a too large one to an integer is undefined.
+            const double at = std::ceil(ev["time"].get<double>() / frameTime - 1e-6);
+            if (!(at <= static_cast<double>(kMaxScriptFrame))) {
+                error = where + "\"time\" is out of range (at most frame " +
+                        std::to_string(kMaxScriptFrame) + ")";
+                return false;
+            }
+            frame = at > 0 ? static_cast<std::uint64_t>(at) : 0;
         } else {
             error = where + "needs \"frame\" (a whole number) or \"time\" (seconds)";
             return false;
@@ -104,8 +132,10 @@ bool InputScript::parse(const std::string& text, float frameTime, std::string& e
                     InputEvent e = event(frame, key == "axis" ? InputEvent::Kind::Axis
                                                               : InputEvent::Kind::Button);
                     e.name = name;
-                    if (key == "axis" && v.is_number()) {
-                        e.value = v.get<float>();
+                    double axisValue = 0;
+                    if (key == "axis" && boundedNumber(v, 1e30, axisValue)) {
+                        // Axes read in [-1, 1]; clamped here so the float conversion is exact.
+                        e.value = static_cast<float>(std::clamp(axisValue, -1.0, 1.0));
                     } else if (key == "button" && v.is_boolean()) {
                         e.value = v.get<bool>() ? 1.0f : 0.0f;
                     } else {
@@ -118,15 +148,37 @@ bool InputScript::parse(const std::string& text, float frameTime, std::string& e
                 InputEvent e = event(frame, InputEvent::Kind::Click);
                 e.name = value.get<std::string>();
                 events_.push_back(std::move(e));
-            } else if (key == "pointer" && value.is_array() && value.size() == 2 &&
-                       value[0].is_number() && value[1].is_number()) {
+            } else if (key == "pointer") {
+                double x = 0;
+                double y = 0;
+                if (!value.is_array() || value.size() != 2 ||
+                    !boundedNumber(value[0], kMaxPixels, x) ||
+                    !boundedNumber(value[1], kMaxPixels, y)) {
+                    error = where + "\"pointer\" expects [x, y], pixels within a million";
+                    return false;
+                }
                 InputEvent e = event(frame, InputEvent::Kind::Pointer);
-                e.position = {value[0].get<float>(), value[1].get<float>()};
+                e.position = {static_cast<float>(x), static_cast<float>(y)};
                 events_.push_back(std::move(e));
-            } else if (key == "keyboard" && value.is_object()) {
+            } else if (key == "keyboard") {
+                if (!value.is_object()) {
+                    error = where + "\"keyboard\" expects {\"text\": \"...\", \"done\": true}";
+                    return false;
+                }
                 InputEvent e = event(frame, InputEvent::Kind::Keyboard);
-                e.text = value.value("text", std::string());
-                e.value = value.value("done", false) ? 1.0f : 0.0f;
+                for (auto& [part, v] : value.items()) {
+                    if (part == "text" && v.is_string()) {
+                        e.text = v.get<std::string>();
+                    } else if (part == "done" && v.is_boolean()) {
+                        e.value = v.get<bool>() ? 1.0f : 0.0f;
+                    } else {
+                        error = where + "\"keyboard\".\"" + part + "\": " +
+                                (part == "text"   ? "expected a text"
+                                 : part == "done" ? "expected true or false"
+                                                  : "unknown field");
+                        return false;
+                    }
+                }
                 events_.push_back(std::move(e));
             } else if (key == "gui_key" && value.is_string() &&
                        keyFromName(value.get<std::string>())) {

@@ -10,6 +10,8 @@
 //   {"frame": 130, "keyboard": {"text": "de", "done": true}}
 //   {"frame": 131, "gui_key": "Enter"}
 // "time": S may stand for "frame": the first frame that starts at or after S seconds.
+// Frames go up to kMaxScriptFrame (over a year at 60 frames a second); the file is read with the
+// size and nesting bounds of engine/files/JsonFile.h.
 
 #include "engine/ScriptedInput.h"
 #include "platform/math/Vector2.h"
@@ -20,6 +22,8 @@
 #include <vector>
 
 namespace wb {
+
+inline constexpr std::uint64_t kMaxScriptFrame = 2147483647;
 
 struct InputEvent {
     std::uint64_t frame = 0;
@@ -41,7 +45,8 @@ struct InputTargets {
 
 class InputScript {
 public:
-    // Reads a script; false with one message in `error` for a malformed one.
+    // Reads a script; false with one message in `error` for a malformed one, naming the place
+    // ("event 3: ..."), not the file.
     bool parse(const std::string& text, float frameTime, std::string& error);
     // Queues every key, pointer-button, axis and button event with the scripted input.
     void schedule(ScriptedInput& input) const;

@@ -5,9 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/files/JsonFile.h"
+
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -45,11 +45,8 @@ int main(int argc, char** argv) {
     std::string script;
     if (options.inputFile.empty()) {
         script = std::string(wb::kDemoScript);
-    } else {
-        std::ifstream in(options.inputFile, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        script = text.str();
+    } else if (!wb::readBoundedFile(options.inputFile, script, error)) {
+        return fail(options.inputFile + ": " + error);
     }
     bool demo = options.inputFile.empty();
     wb::Game game(options, script);

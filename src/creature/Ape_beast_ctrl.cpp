@@ -1,6 +1,7 @@
 #include "creature/Ape_beast_ctrl.h"
 
 #include "creature/Locomotion.h"
+#include "creature/MissingPart.h"
 
 #include "platform/core/Runtime.h"
 #include "platform/services/Clock.h"
@@ -11,6 +12,12 @@ namespace wb {
 void Ape_beast_ctrl::onStart() {
     anim = sibling<AnimationStateMachine>();
     controller = sibling<CharacterMover>();
+    if (anim == nullptr || controller == nullptr) {
+        turnOffForMissing(*this, "Ape_beast_ctrl",
+                          anim == nullptr ? "no AnimationController on the object"
+                                          : "no CharacterMover on the object");
+        return;
+    }
     w_sp = 1.0f;
     r_sp = runSpeed;
 }

@@ -1,5 +1,7 @@
 #include "creature/LookAtCam.h"
 
+#include "creature/MissingPart.h"
+
 #include "platform/components/Camera.h"
 #include "platform/core/Runtime.h"
 #include "platform/services/SceneManager.h"
@@ -8,6 +10,12 @@ namespace wb {
 
 void LookAtCam::onFrame() {
     Camera* cam = runtime().scenes().mainCamera();
+    if (cam == nullptr) {
+        // A main camera may come with a later scene or leave with an earlier one, so the loader
+        // cannot vouch for it.
+        turnOffForMissing(*this, "LookAtCam", "no main camera");
+        return;
+    }
     transform().lookAt(cam->transform().position(), v);
 }
 

@@ -1,6 +1,7 @@
 #include "creature/Wolf_ctrl.h"
 
 #include "creature/Locomotion.h"
+#include "creature/MissingPart.h"
 
 #include "platform/core/Runtime.h"
 #include "platform/services/Clock.h"
@@ -11,6 +12,12 @@ namespace wb {
 void Wolf_ctrl::onStart() {
     anim = sibling<AnimationStateMachine>();
     controller = sibling<CharacterMover>();
+    if (anim == nullptr || controller == nullptr) {
+        turnOffForMissing(*this, "Wolf_ctrl",
+                          anim == nullptr ? "no AnimationController on the object"
+                                          : "no CharacterMover on the object");
+        return;
+    }
 }
 
 void Wolf_ctrl::onFrame() {

@@ -1,5 +1,7 @@
 #include "creature/footsteps.h"
 
+#include "creature/MissingPart.h"
+
 #include "platform/core/Runtime.h"
 #include "platform/services/Clock.h"
 
@@ -7,9 +9,17 @@ namespace wb {
 
 void footsteps::onStart() {
     controller = sibling<CharacterMover>();
+    if (controller == nullptr) {
+        turnOffForMissing(*this, "footsteps", "no CharacterMover on the object");
+    }
 }
 
 void footsteps::onFrame() {
+    if (!a) {
+        turnOffForMissing(*this, "footsteps",
+                          a.assigned() ? "its sound source is gone" : "no sound source in \"a\"");
+        return;
+    }
     if (controller->velocity().magnitude() > 0.2f && !a->isPlaying() && footstepTime <= 0.0f) {
         a->play();
         footstepTime = 1.0f;

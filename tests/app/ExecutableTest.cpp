@@ -57,6 +57,10 @@ struct Executable : ::testing::Test {
 TEST_F(Executable, BadInputExitsWithTwoAndOneMessage) {
     fs::path badConfig = write("bad.json", R"({"ipLookupUrl": "http://x", "colour": "red"})");
     fs::path badScript = write("bad-script.json", R"([{"frame": 1, "hold": ["Hyper"]}])");
+    fs::path typedScript =
+        write("typed-script.json", R"([{"frame": 1, "keyboard": {"text": true}}])");
+    fs::path farScript = write("far-script.json", R"([{"time": 1e30, "tap": ["KeyU"]}])");
+    fs::path deepConfig = write("deep.json", std::string(100000, '[') + std::string(100000, ']'));
     struct Case {
         std::string args;
         std::string message;
@@ -72,6 +76,12 @@ TEST_F(Executable, BadInputExitsWithTwoAndOneMessage) {
         {"--screenshot first:x.png", "--screenshot: expected FRAME:PATH"},
         {"--screenshot 0:" + (dir / "no-such-dir" / "x.png").string(),
          "cannot write the screenshot"},
+        {"--input " + typedScript.string(),
+         typedScript.string() + ": event 0: \"keyboard\".\"text\": expected a text"},
+        {"--input " + farScript.string(),
+         farScript.string() + ": event 0: \"time\" is out of range"},
+        {"--input /dev/zero", "/dev/zero: larger than 16 MiB"},
+        {"--config " + deepConfig.string(), deepConfig.string() + ": nested too deep at line 1"},
     };
     for (const Case& c : cases) {
         Result r = run(c.args + " --pace fast --frames 1 " + dataDir(), dir);

@@ -49,5 +49,83 @@ TEST_F(Scenes, UnknownOperationsAndTargetsAreRefused) {
     }
 }
 
+// What each component needs of its scene. What the file can show (a sibling, a set reference, a
+// declared clip) is checked at load and fails it with the file, object and field; what only
+// the running world shows (a main camera, a reference whose target is destroyed) turns the
+// component off with one warning. Either way no frame of an accepted scene crashes.
+TEST_F(Scenes, UnmetNeedsFailTheLoadOrTurnTheComponentOff) {
+    const std::string mover = R"({"type": "CharacterMover"})";
+    const std::string anim = R"({"type": "AnimationController"})";
+    const std::string clips = R"({"type": "ClipPlayer", "fields": {"clips": [{"name": "idle"}]}})";
+    struct Case {
+        std::string components;
+        std::string refused; // the load's message after the object's place, "" when it loads
+        std::string warning; // the one warning of the first frames, "" for none
+    } cases[] = {
+        {R"({"type": "Wolf_ctrl"})",
+         R"(field "type": Wolf_ctrl needs AnimationController on the same object)", ""},
+        {anim + R"(, {"type": "Wolf_ctrl"})",
+         R"(field "type": Wolf_ctrl needs CharacterMover on the same object)", ""},
+        {anim + "," + mover + R"(, {"type": "Wolf_ctrl"})", "", ""},
+        {mover + R"(, {"type": "Ape_beast_ctrl"})",
+         R"(field "type": Ape_beast_ctrl needs AnimationController on the same object)", ""},
+        {R"({"type": "animSpeed", "fields": {"clipName": "idle"}})",
+         R"(field "type": animSpeed needs ClipPlayer on the same object)", ""},
+        {clips + R"(, {"type": "animSpeed", "fields": {"clipName": "walk"}})",
+         R"(field "animSpeed.clipName": the ClipPlayer of this object has no clip "walk")", ""},
+        {clips + R"(, {"type": "animSpeed"})",
+         R"(field "animSpeed.clipName": the ClipPlayer of this object has no clip "")", ""},
+        {clips + R"(, {"type": "animSpeed", "fields": {"clipName": "idle"}})", "", ""},
+        {R"({"type": "AudioSource"}, {"type": "footsteps", "fields": {"a": {"component": "T"}}})",
+         R"(field "type": footsteps needs CharacterMover on the same object)", ""},
+        {mover + R"(, {"type": "footsteps"})",
+         R"(field "footsteps.a": footsteps needs this field set)", ""},
+        {R"({"type": "LookAtCam"})", "", R"(LookAtCam on "T": no main camera; turned off)"},
+        {R"({"type": "flashLight"})", "", ""},
+    };
+    for (const Case& c : cases) {
+        std::string text = R"({"objects": [{"name": "T", "components": [)" + c.components + "]}]}";
+        std::string error;
+        World::ScenePlan plan = loader.prepareText(text, "Needs.json", error);
+        if (!c.refused.empty()) {
+            EXPECT_FALSE(plan) << c.components;
+            EXPECT_EQ(error, R"(Needs.json: object "T", )" + c.refused);
+            continue;
+        }
+        ASSERT_TRUE(plan) << c.components << ": " << error;
+        tw.world.engineLog().clearCaptured();
+        tw.world.loadSceneNow("Needs", plan);
+        tw.steps(3);
+        std::vector<std::string> warnings;
+        for (const LogLine& line : tw.world.engineLog().captured()) {
+            if (line.level == LogLevel::Warning) {
+                warnings.push_back(line.text);
+            }
+        }
+        if (c.warning.empty()) {
+            EXPECT_TRUE(warnings.empty()) << c.components << ": " << warnings.front();
+        } else {
+            EXPECT_EQ(warnings, std::vector<std::string>{c.warning}) << c.components;
+        }
+    }
+}
+
+// A reference that was there at load can be destroyed during play: the footsteps lose their
+// sound source and stop with one warning instead of reaching through a dead handle.
+TEST_F(Scenes, FootstepsWhoseSoundIsDestroyedTurnOffOnce) {
+    std::string text = R"({"objects": [
+        {"name": "Sound", "components": [{"type": "AudioSource"}]},
+        {"name": "Wolf", "components": [{"type": "CharacterMover"},
+            {"type": "footsteps", "fields": {"a": {"component": "Sound"}}}]}]})";
+    std::string error;
+    World::ScenePlan plan = loader.prepareText(text, "Steps.json", error);
+    ASSERT_TRUE(plan) << error;
+    tw.world.loadSceneNow("Steps", plan);
+    tw.steps(2);
+    tw.world.findObject("Sound")->destroy();
+    tw.steps(3);
+    EXPECT_EQ(tw.countLogged(R"(footsteps on "Wolf": its sound source is gone; turned off)"), 1);
+}
+
 } // namespace
 } // namespace wb::test

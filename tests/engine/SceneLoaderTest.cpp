@@ -105,7 +105,13 @@ TEST_F(Loader, MistakesFailTheWholeFileWithOneMessage) {
          R"(Test.json: object "A", field "name": two objects with this path)"},
         {R"({"objects": [{"name": "A", "children": [{"name": "B", "keepAcrossLoads": true}]}]})",
          R"(Test.json: object "A/B", field "keepAcrossLoads": only a root object can be kept across loads)"},
-        {R"({"objects": [}")", "Test.json: not valid JSON"},
+        {R"({"objects": [}")",
+         "Test.json: not valid JSON at line 1, column 14 (syntax error while parsing value - "
+         "unexpected '}'; expected '[', '{', or a literal)"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"speed": 1e39}}]}]})",
+         R"(Test.json: object "A", field "Probe.speed": the number 1e+39 is out of range)"},
+        {R"({"objects": [{"name": "A", "position": [0, -1e300, 0]}]})",
+         R"(Test.json: object "A", field "position": the number -1e+300 is out of range)"},
     };
     tw.scene("Before", [](World& w) { w.createObject("Existing"); });
     for (const Case& c : cases) {
@@ -115,6 +121,28 @@ TEST_F(Loader, MistakesFailTheWholeFileWithOneMessage) {
     }
     EXPECT_EQ(tw.world.currentName(), "Before");
     EXPECT_NE(tw.world.findObject("Existing"), nullptr);
+}
+
+// Nesting is bounded before the document is built, so a hostile file costs a flat scan and one
+// message instead of a stack overflow.
+TEST_F(Loader, DeepNestingIsRefusedWithItsPlace) {
+    std::string deep = R"({"objects": [)";
+    for (int i = 0; i < 100000; ++i) {
+        deep += R"({"name": "n", "children": [)";
+    }
+    std::string error;
+    EXPECT_FALSE(prepare(deep, error));
+    EXPECT_EQ(error, "Test.json: nested too deep at line 1, column 851 (more than 64 levels of "
+                     "lists and objects)");
+    // Within the bound a hierarchy builds, as deep as the file allows.
+    std::string fine = R"({"objects": [)";
+    std::string close;
+    for (int i = 0; i < 30; ++i) {
+        fine += R"({"name": "n", "children": [)";
+        close += "]}";
+    }
+    fine += close + "]}";
+    EXPECT_TRUE(prepare(fine, error)) << error;
 }
 
 TEST_F(Loader, SceneNamesCannotLeaveTheSceneFolder) {

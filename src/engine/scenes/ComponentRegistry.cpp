@@ -1,5 +1,9 @@
 #include "engine/scenes/ComponentRegistry.h"
 
+#include <cfloat>
+#include <climits>
+#include <cstdint>
+
 namespace wb {
 
 const ComponentType* ComponentRegistry::find(std::string_view name) const {
@@ -26,6 +30,27 @@ std::string expect(const Json& v, bool (Json::*test)() const noexcept, const cha
     return (v.*test)() ? std::string() : std::string("expected ") + what + ", not " + v.dump();
 }
 
+std::string checkFloat(const Json& v) {
+    if (!v.is_number()) {
+        return "expected a number, not " + v.dump();
+    }
+    const double d = v.get<double>();
+    if (!(d >= -static_cast<double>(FLT_MAX) && d <= static_cast<double>(FLT_MAX))) {
+        return "the number " + v.dump() + " is out of range";
+    }
+    return "";
+}
+
+std::string checkInt(const Json& v) {
+    if (!v.is_number_integer()) {
+        return "expected a whole number, not " + v.dump();
+    }
+    const bool fits = v.is_number_unsigned()
+                          ? v.get<std::uint64_t>() <= INT_MAX
+                          : v.get<std::int64_t>() >= INT_MIN && v.get<std::int64_t>() <= INT_MAX;
+    return fits ? std::string() : "the number " + v.dump() + " is out of range";
+}
+
 std::string checkPath(const Json& v, const char* key, const SceneCheck& scene) {
     if (!v.is_object() || !v.contains(key) || !v[key].is_string()) {
         return std::string("expected {\"") + key + "\": \"Path/To/Object\"}";
@@ -44,6 +69,9 @@ std::string checkVector(const Json& v, std::size_t n) {
     for (const Json& e : v) {
         if (!e.is_number()) {
             return "expected a list of " + std::to_string(n) + " numbers";
+        }
+        if (std::string error = checkFloat(e); !error.empty()) {
+            return error;
         }
     }
     return "";

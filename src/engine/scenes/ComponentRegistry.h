@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -37,6 +38,8 @@ public:
                            const std::function<bool(const Component&)>& isA) const = 0;
     // The class names declared on the object at `path`.
     virtual std::vector<std::string> classesOf(std::string_view path) const = 0;
+    // The first component entry of class `cls` declared on the object at `path`, or nullptr.
+    virtual const Json* componentEntry(std::string_view path, std::string_view cls) const = 0;
     virtual ResourceStore& resources() const = 0;
     virtual const ComponentRegistry& registry() const = 0;
 };
@@ -56,8 +59,22 @@ struct FieldType {
     std::function<void(Component& target, const Json& value, const SceneBuild& scene)> apply;
 };
 
+// What a component needs of the file around it (a sibling, a field that must be set). A scene
+// that breaks one fails its load: a component that is built can rely on what it needs.
+struct Requirement {
+    struct Unmet {
+        std::string field; // the place in the file: "type" or "Class.field"
+        std::string message;
+    };
+    // Nothing when met. `entry` is the component's entry, `path` its object's.
+    std::function<std::optional<Unmet>(const Json& entry, std::string_view path,
+                                       const SceneCheck& scene)>
+        check;
+};
+
 struct ComponentType {
     std::string name;
+    std::vector<Requirement> requirements;
     std::function<std::shared_ptr<Component>()> make;
     std::map<std::string, FieldType, std::less<>> fields;
     std::map<std::string, std::function<void(Component&)>, std::less<>> operations;
@@ -72,6 +89,10 @@ struct ComponentType {
 namespace field {
 std::string expect(const Json& v, bool (Json::*test)() const noexcept, const char* what);
 std::string checkPath(const Json& v, const char* key, const SceneCheck& scene);
+// A number that a float holds (JSON allows 1e300; converting it would be undefined).
+std::string checkFloat(const Json& v);
+// A whole number that an int holds.
+std::string checkInt(const Json& v);
 } // namespace field
 
 template <class T> class TypeBuilder {
@@ -90,6 +111,38 @@ public:
     }
     TypeBuilder& operation(const std::string& name, void (T::*op)()) {
         type_.operations[name] = [op](Component& c) { (static_cast<T&>(c).*op)(); };
+        return *this;
+    }
+    // The object must also carry a component that is an S; `className` names it in messages.
+    template <class S> TypeBuilder& needsSibling(const std::string& className) {
+        const std::string self = type_.name;
+        type_.requirements.push_back({[self, className](const Json&, std::string_view path,
+                                                        const SceneCheck& scene)
+                                          -> std::optional<Requirement::Unmet> {
+            if (scene.objectHas(path, [](const Component& c) {
+                    return dynamic_cast<const S*>(&c) != nullptr;
+                })) {
+                return std::nullopt;
+            }
+            return Requirement::Unmet{"type", self + " needs " + className + " on the same object"};
+        }});
+        return *this;
+    }
+    // Scene data must set the field `name` (a reference the component has no stand-in for).
+    TypeBuilder& needsField(const std::string& name) {
+        const std::string self = type_.name;
+        type_.requirements.push_back(
+            {[self, name](const Json& entry, std::string_view,
+                          const SceneCheck&) -> std::optional<Requirement::Unmet> {
+                if (entry.contains("fields") && entry["fields"].contains(name)) {
+                    return std::nullopt;
+                }
+                return Requirement::Unmet{self + "." + name, self + " needs this field set"};
+            }});
+        return *this;
+    }
+    TypeBuilder& needs(Requirement requirement) {
+        type_.requirements.push_back(std::move(requirement));
         return *this;
     }
 
@@ -143,16 +196,12 @@ template <class T> template <class M, class C> FieldType TypeBuilder<T>::makeFie
             static_cast<C&>(c).*member = v.get<bool>();
         };
     } else if constexpr (std::is_same_v<M, int>) {
-        f.check = [](const Json& v, const SceneCheck&) {
-            return expect(v, &Json::is_number_integer, "a whole number");
-        };
+        f.check = [](const Json& v, const SceneCheck&) { return checkInt(v); };
         f.apply = [member](Component& c, const Json& v, const SceneBuild&) {
             static_cast<C&>(c).*member = v.get<int>();
         };
     } else if constexpr (std::is_same_v<M, float>) {
-        f.check = [](const Json& v, const SceneCheck&) {
-            return expect(v, &Json::is_number, "a number");
-        };
+        f.check = [](const Json& v, const SceneCheck&) { return checkFloat(v); };
         f.apply = [member](Component& c, const Json& v, const SceneBuild&) {
             static_cast<C&>(c).*member = v.get<float>();
         };
@@ -188,8 +237,8 @@ template <class T> template <class M, class C> FieldType TypeBuilder<T>::makeFie
             }
             for (const Json& e : v) {
                 bool ok = std::is_same_v<E, std::string> ? e.is_string()
-                          : std::is_same_v<E, int>       ? e.is_number_integer()
-                                                         : e.is_number();
+                          : std::is_same_v<E, int>       ? checkInt(e).empty()
+                                                         : checkFloat(e).empty();
                 if (!ok) {
                     return "unexpected list element " + e.dump();
                 }

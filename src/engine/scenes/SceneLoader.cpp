@@ -1,9 +1,10 @@
 #include "engine/scenes/SceneLoader.h"
 
+#include "engine/files/JsonFile.h"
 #include "platform/math/Quaternion.h"
 
-#include <fstream>
-#include <sstream>
+#include <deque>
+#include <unordered_map>
 
 namespace wb {
 
@@ -31,19 +32,19 @@ bool validSceneName(std::string_view name) {
     return true;
 }
 
+// Object paths to their place in the flattened list: lookups by path stay constant-time, so
+// checking and building are linear in the number of objects and references.
+using PathIndex = std::unordered_map<std::string_view, std::size_t>;
+
 class FileCheck : public SceneCheck {
 public:
-    FileCheck(const std::vector<Declared>& objects, ResourceStore& resources,
+    FileCheck(const std::deque<Declared>& objects, const PathIndex& index, ResourceStore& resources,
               const ComponentRegistry& registry)
-        : objects_(objects), resources_(resources), registry_(registry) {}
+        : objects_(objects), index_(index), resources_(resources), registry_(registry) {}
 
     const Declared* find(std::string_view path) const {
-        for (auto& o : objects_) {
-            if (o.path == path) {
-                return &o;
-            }
-        }
-        return nullptr;
+        auto it = index_.find(path);
+        return it == index_.end() ? nullptr : &objects_[it->second];
     }
     bool hasObject(std::string_view path) const override { return find(path) != nullptr; }
     bool objectHas(std::string_view path,
@@ -64,24 +65,14 @@ public:
         const Declared* o = find(path);
         return o ? o->classes : std::vector<std::string>{};
     }
-    ResourceStore& resources() const override { return resources_; }
-    const ComponentRegistry& registry() const override { return registry_; }
-
-private:
-    const std::vector<Declared>& objects_;
-    ResourceStore& resources_;
-    const ComponentRegistry& registry_;
-};
-
-class Built : public SceneBuild {
-public:
-    Built(ResourceStore& resources, const ComponentRegistry& registry)
-        : resources_(resources), registry_(registry) {}
-    std::vector<std::pair<std::string, SceneObject*>> objects;
-    SceneObject* object(std::string_view path) const override {
-        for (auto& [p, o] : objects) {
-            if (p == path) {
-                return o;
+    const Json* componentEntry(std::string_view path, std::string_view cls) const override {
+        const Declared* o = find(path);
+        if (o == nullptr || !o->node->contains("components")) {
+            return nullptr;
+        }
+        for (const Json& c : (*o->node)["components"]) {
+            if (c["type"].get<std::string>() == cls) {
+                return &c;
             }
         }
         return nullptr;
@@ -90,13 +81,35 @@ public:
     const ComponentRegistry& registry() const override { return registry_; }
 
 private:
+    const std::deque<Declared>& objects_;
+    const PathIndex& index_;
     ResourceStore& resources_;
     const ComponentRegistry& registry_;
 };
 
-// Reads the object tree into `out`; "" or the first structural problem.
+class Built : public SceneBuild {
+public:
+    Built(const PathIndex& index, const std::vector<SceneObject*>& made, ResourceStore& resources,
+          const ComponentRegistry& registry)
+        : index_(index), made_(made), resources_(resources), registry_(registry) {}
+    SceneObject* object(std::string_view path) const override {
+        auto it = index_.find(path);
+        return it == index_.end() || it->second >= made_.size() ? nullptr : made_[it->second];
+    }
+    ResourceStore& resources() const override { return resources_; }
+    const ComponentRegistry& registry() const override { return registry_; }
+
+private:
+    const PathIndex& index_;
+    const std::vector<SceneObject*>& made_;
+    ResourceStore& resources_;
+    const ComponentRegistry& registry_;
+};
+
+// Reads the object tree into `out` and `index`; "" or the first structural problem. The
+// recursion is as deep as the file nests, which the reader has already bounded.
 std::string flatten(const Json& list, int parent, const std::string& prefix,
-                    std::vector<Declared>& out) {
+                    std::deque<Declared>& out, PathIndex& index) {
     if (!list.is_array()) {
         return "object \"" + prefix + "\", field \"children\": expected a list of objects";
     }
@@ -110,11 +123,6 @@ std::string flatten(const Json& list, int parent, const std::string& prefix,
             return "object \"" + name + "\", field \"name\": a name cannot hold \"/\"";
         }
         std::string path = prefix.empty() ? name : prefix + "/" + name;
-        for (auto& o : out) {
-            if (o.path == path) {
-                return "object \"" + path + "\", field \"name\": two objects with this path";
-            }
-        }
         Declared d{path, &node, parent, {}};
         if (node.contains("components")) {
             if (!node["components"].is_array()) {
@@ -127,10 +135,14 @@ std::string flatten(const Json& list, int parent, const std::string& prefix,
                 d.classes.push_back(c["type"].get<std::string>());
             }
         }
+        // The key views the path held by the list's element; a deque keeps elements in place.
         out.push_back(std::move(d));
+        if (!index.emplace(out.back().path, out.size() - 1).second) {
+            return "object \"" + path + "\", field \"name\": two objects with this path";
+        }
         int self = static_cast<int>(out.size()) - 1;
         if (node.contains("children")) {
-            if (std::string e = flatten(node["children"], self, path, out); !e.empty()) {
+            if (std::string e = flatten(node["children"], self, path, out, index); !e.empty()) {
                 return e;
             }
         }
@@ -206,6 +218,15 @@ std::string checkObject(const Declared& d, const SceneCheck& check,
             }
         }
     }
+    // What each component needs of its object, once every field is known to be well formed.
+    for (const Json& c : node["components"]) {
+        const ComponentType* type = registry.find(c["type"].get<std::string>());
+        for (const Requirement& r : type->requirements) {
+            if (auto unmet = r.check(c, d.path, check)) {
+                return where(unmet->field) + unmet->message;
+            }
+        }
+    }
     return "";
 }
 
@@ -217,33 +238,37 @@ World::ScenePlan SceneLoader::prepare(std::string_view name, std::string& error)
         return {};
     }
     std::filesystem::path file = dir_ / (std::string(name) + ".json");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
         error = file.string() + ": no such scene file";
         return {};
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return prepareText(text.str(), file.string(), error);
+    std::string text;
+    if (!readBoundedFile(file, text, error)) {
+        error = file.string() + ": " + error;
+        return {};
+    }
+    return prepareText(text, file.string(), error);
 }
 
 World::ScenePlan SceneLoader::prepareText(const std::string& text, const std::string& file,
                                           std::string& error) const {
-    auto doc = std::make_shared<Json>(Json::parse(text, nullptr, false));
-    if (doc->is_discarded()) {
-        error = file + ": not valid JSON";
+    auto doc = std::make_shared<Json>();
+    if (!parseBoundedJson(text, *doc, error)) {
+        error = file + ": " + error;
         return {};
     }
     if (!doc->is_object() || !doc->contains("objects")) {
         error = file + ": expected {\"objects\": [...]}";
         return {};
     }
-    auto objects = std::make_shared<std::vector<Declared>>();
-    if (std::string e = flatten((*doc)["objects"], -1, "", *objects); !e.empty()) {
+    auto objects = std::make_shared<std::deque<Declared>>();
+    auto index = std::make_shared<PathIndex>();
+    if (std::string e = flatten((*doc)["objects"], -1, "", *objects, *index); !e.empty()) {
         error = file + ": " + e;
         return {};
     }
-    FileCheck check(*objects, resources_, registry_);
+    FileCheck check(*objects, *index, resources_, registry_);
     for (const Declared& d : *objects) {
         if (std::string e = checkObject(d, check, registry_); !e.empty()) {
             error = file + ": " + e;
@@ -254,16 +279,16 @@ World::ScenePlan SceneLoader::prepareText(const std::string& text, const std::st
     // Everything is checked: building cannot fail from here on.
     const ComponentRegistry* registry = &registry_;
     ResourceStore* resources = &resources_;
-    return [doc, objects, registry, resources](World& world) {
-        Built built(*resources, *registry);
-        std::vector<std::pair<Component*, const Json*>> fieldsToApply;
+    return [doc, objects, index, registry, resources](World& world) {
         std::vector<SceneObject*> made;
+        made.reserve(objects->size());
+        Built built(*index, made, *resources, *registry);
+        std::vector<std::pair<Component*, const Json*>> fieldsToApply;
         for (const Declared& d : *objects) {
             const Json& node = *d.node;
             SceneObject* parent = d.parent >= 0 ? made[d.parent] : nullptr;
             SceneObject& o = world.createObject(node["name"].get<std::string>(), parent);
             made.push_back(&o);
-            built.objects.emplace_back(d.path, &o);
             Transform& t = o.transform();
             if (node.contains("position")) {
                 t.setLocalPosition(field::toVector3(node["position"]));
