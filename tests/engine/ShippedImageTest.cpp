@@ -1,0 +1,86 @@
+// Generated images under assets/ read back with the sizes and the content the game relies on:
+// the globe's map is equirectangular with the left edge at lng -180 and the top at lat +90.
+#include "engine/EngineLog.h"
+#include "engine/resources/DirectoryResources.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+namespace wb::test {
+namespace {
+
+struct Rgba {
+    int r, g, b, a;
+};
+
+Rgba pixel(const Texture2D& t, int x, int y) {
+    const auto* p = &t.rgba[(static_cast<std::size_t>(y) * t.width + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+class ShippedImages : public ::testing::Test {
+protected:
+    EngineLog log;
+    DirectoryResources assets{WB_ASSET_DIR, log};
+};
+
+enum class Surface { Sea, Green, Dry, Ice };
+
+bool looksLike(Surface s, Rgba c) {
+    switch (s) {
+    case Surface::Sea:
+        return c.b > c.r + 60 && c.b > c.g + 20;
+    case Surface::Green:
+        return c.g > c.r + 20 && c.g > c.b + 40;
+    case Surface::Dry:
+        return c.r > c.b + 40 && c.r >= c.g && c.g > c.b;
+    case Surface::Ice:
+        return c.r > 200 && c.g > 200 && c.b > 200;
+    }
+    return false;
+}
+
+TEST_F(ShippedImages, GlobeMapIsEquirectangularFromTheDateLineAndTheNorthPole) {
+    struct Place {
+        const char* name;
+        double lng, lat;
+        Surface surface;
+    };
+    const Place places[] = {
+        {"Germany", 10.45, 51.17, Surface::Green},
+        {"Brazil", -52.0, -10.0, Surface::Green},
+        {"eastern Siberia", 165.0, 66.0, Surface::Green},
+        {"Algeria", 2.0, 26.0, Surface::Dry},
+        {"Australia", 134.0, -25.0, Surface::Dry},
+        {"Antarctica", 0.0, -85.0, Surface::Ice},
+        {"the South Pole", -120.0, -89.9, Surface::Ice},
+        {"the North Atlantic", -30.0, 30.0, Surface::Sea},
+        {"the Pacific by the date line", -178.0, 0.0, Surface::Sea},
+        {"the Arctic Ocean", 0.0, 88.0, Surface::Sea},
+    };
+    struct Density {
+        const char* path;
+        int width, height;
+    };
+    for (const Density d :
+         {Density{"100percent/globe", 1024, 512}, Density{"200percent/globe", 2048, 1024}}) {
+        SCOPED_TRACE(d.path);
+        auto map = assets.load<Texture2D>(d.path);
+        ASSERT_TRUE(map);
+        ASSERT_EQ(map->width, d.width);
+        ASSERT_EQ(map->height, d.height);
+        for (const Place& p : places) {
+            int x = static_cast<int>((p.lng + 180.0) / 360.0 * d.width);
+            int y = static_cast<int>((90.0 - p.lat) / 180.0 * d.height);
+            Rgba c = pixel(*map, x, y);
+            EXPECT_TRUE(looksLike(p.surface, c)) << p.name << " at (" << x << ", " << y << ") is "
+                                                 << c.r << "," << c.g << "," << c.b;
+            EXPECT_EQ(c.a, 255) << p.name;
+        }
+    }
+}
+
+} // namespace
+} // namespace wb::test
