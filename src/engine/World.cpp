@@ -161,17 +161,35 @@ void World::refreshEnabled(Component& c) {
 }
 
 void World::refreshSubtree(SceneObject& object) {
-    bool active = object.activeInHierarchy();
-    for (std::size_t i = 0; i < object.components().size(); ++i) {
-        Component& c = *object.components()[i];
-        if (!active) {
-            // Deactivating an object ends the runs of its components.
-            runs_.stopAll(&c);
+    // Parents before children, in child order; an explicit stack, as hierarchies can be deep.
+    // Objects are freed only at the end of the frame, so pointers stay valid while a callback
+    // below changes the hierarchy.
+    // The world's stack is reused (no allocation once grown); a callback that changes activity
+    // again while this walk runs gets a fresh one.
+    std::vector<SceneObject*> nested;
+    std::vector<SceneObject*>& stack = refreshStackInUse_ ? nested : refreshStack_;
+    const bool outermost = !refreshStackInUse_;
+    refreshStackInUse_ = true;
+    stack.push_back(&object);
+    while (!stack.empty()) {
+        SceneObject& o = *stack.back();
+        stack.pop_back();
+        const bool active = o.activeInHierarchy();
+        for (std::size_t i = 0; i < o.components().size(); ++i) {
+            Component& c = *o.components()[i];
+            if (!active) {
+                // Deactivating an object ends the runs of its components.
+                runs_.stopAll(&c);
+            }
+            refreshEnabled(c);
         }
-        refreshEnabled(c);
+        const auto& children = o.transform().children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            stack.push_back(&(*it)->object());
+        }
     }
-    for (Transform* child : object.transform().children()) {
-        refreshSubtree(child->object());
+    if (outermost) {
+        refreshStackInUse_ = false;
     }
 }
 

@@ -185,6 +185,8 @@ private:
     int buildDepth_ = 0;
     std::vector<Component*> pendingCreate_;
     std::vector<SceneObject*> pendingDestroy_;
+    std::vector<SceneObject*> refreshStack_;
+    bool refreshStackInUse_ = false;
     std::vector<BoxCollider*> boxes_;
     std::vector<GroundPlane*> grounds_;
     std::vector<Camera*> cameras_;

@@ -18,10 +18,27 @@ SceneObject::~SceneObject() {
     transform_.setParent(nullptr);
 }
 
-bool SceneObject::activeInHierarchy() const {
-    for (const Transform* t = &transform_; t != nullptr; t = t->parent()) {
-        if (!t->object().active_) {
-            return false;
+bool SceneObject::refreshActiveInHierarchy() {
+    const Transform* parent = transform_.parent();
+    const bool now = active_ && (parent == nullptr || parent->object().activeInHierarchy_);
+    if (now == activeInHierarchy_) {
+        return false;
+    }
+    activeInHierarchy_ = now;
+    // Hierarchies can be thousands deep: an explicit stack instead of recursion, kept between
+    // calls so that toggling an object allocates nothing once the stack has grown.
+    static thread_local std::vector<SceneObject*> stack;
+    stack.push_back(this);
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        for (Transform* child : o->transform_.children()) {
+            SceneObject& c = child->object();
+            const bool follows = c.active_ && o->activeInHierarchy_;
+            if (follows != c.activeInHierarchy_) {
+                c.activeInHierarchy_ = follows;
+                stack.push_back(&c);
+            }
         }
     }
     return true;
@@ -32,6 +49,7 @@ void SceneObject::setActive(bool active) {
         return;
     }
     active_ = active;
+    refreshActiveInHierarchy();
     runtime_->hooks().activeChanged(*this);
 }
 

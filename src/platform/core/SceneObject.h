@@ -30,8 +30,10 @@ public:
     void setScene(Scene* scene) { scene_ = scene; }
 
     // Own flag; an object is active in the hierarchy when it and all its parents are active.
+    // The hierarchy flag is kept up to date on activation and re-parenting, so testing it costs
+    // the same at any depth.
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool active);
 
     bool isDestroyed() const { return destroyed_; }
@@ -66,7 +68,11 @@ public:
     SceneObject* find(std::string_view path);
 
 private:
+    friend class Transform;
     static std::weak_ptr<const void> lifeOf(const Component& c);
+    // Recomputes the hierarchy flag from the own flag and the parent's, and passes a change on
+    // to the descendants; true when this object's flag changed.
+    bool refreshActiveInHierarchy();
     Runtime* runtime_;
     Scene* scene_;
     std::string name_;
@@ -74,6 +80,7 @@ private:
     std::vector<std::shared_ptr<Component>> components_;
     std::shared_ptr<const void> life_ = std::make_shared<char>();
     bool active_ = true;
+    bool activeInHierarchy_ = true;
     bool destroyed_ = false;
 };
 

@@ -57,12 +57,20 @@ void Transform::setParent(Transform* parent) {
     if (parent_ != nullptr) {
         parent_->children_.push_back(this);
     }
+    // Moving under an inactive parent deactivates the object in the hierarchy (and moving out
+    // of one activates it): its components hear of it as they would of setActive.
+    const bool activityChanged = owner_->refreshActiveInHierarchy();
     // Layouts re-arrange when their children change.
     if (old != nullptr) {
         old->notifyChildrenChanged();
     }
     if (parent_ != nullptr) {
         parent_->notifyChildrenChanged();
+    }
+    // Children unlinked by a parent being freed tell nobody: the whole subtree goes together.
+    const bool parentGoing = old != nullptr && old->owner_->isDestroyed();
+    if (activityChanged && !owner_->isDestroyed() && !parentGoing) {
+        owner_->runtime().hooks().activeChanged(*owner_);
     }
 }
 
