@@ -26,7 +26,9 @@
 #include "platform/components/SoundSource.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiEventSystem.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
+#include "platform/ui/UiText.h"
 #include "platform/ui/UiTextField.h"
 #include "region/CountryData.h"
 #include "region/CountryDetection.h"
@@ -240,6 +242,14 @@ void registerUiComponents(ComponentRegistry& r) {
         .field("anchorMax", &UiRect::anchorMax)
         .field("pivot", &UiRect::pivot)
         .field("size", &UiRect::size);
+    r.add<UiImage>("UiImage").field("color", &UiImage::color).field("texture", &UiImage::texture);
+    r.add<UiText>("UiText")
+        .field("text", &UiText::text)
+        .field("font", &UiText::font)
+        .field("fontSize", &UiText::fontSize)
+        .field("color", &UiText::color)
+        .field("alignment", &UiText::alignment)
+        .field("wrap", &UiText::wrap);
     r.add<UiEventSystem>("UiEventSystem").field("firstSelected", &UiEventSystem::firstSelected);
     r.add<UiButton>("UiButton")
         .field("selectOnDown", &UiButton::selectOnDown)

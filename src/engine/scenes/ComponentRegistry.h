@@ -5,6 +5,7 @@
 // of it is built.
 
 #include "engine/World.h"
+#include "engine/resources/StyleValues.h"
 #include "platform/core/Component.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
@@ -221,6 +222,22 @@ template <class T> template <class M, class C> FieldType TypeBuilder<T>::makeFie
         f.check = [](const Json& v, const SceneCheck&) { return checkVector(v, 3); };
         f.apply = [member](Component& c, const Json& v, const SceneBuild&) {
             static_cast<C&>(c).*member = toVector3(v);
+        };
+    } else if constexpr (std::is_same_v<M, GuiColor>) {
+        f.check = [](const Json& v, const SceneCheck&) -> std::string {
+            GuiColor c;
+            return readColor(v, c) ? "" : "expected [r, g, b, a], each 0..1";
+        };
+        f.apply = [member](Component& c, const Json& v, const SceneBuild&) {
+            readColor(v, static_cast<C&>(c).*member);
+        };
+    } else if constexpr (std::is_same_v<M, TextAlignment>) {
+        f.check = [](const Json& v, const SceneCheck&) -> std::string {
+            TextAlignment a{};
+            return readAlignment(v, a) ? "" : "expected an alignment such as \"MiddleCenter\"";
+        };
+        f.apply = [member](Component& c, const Json& v, const SceneBuild&) {
+            readAlignment(v, static_cast<C&>(c).*member);
         };
     } else if constexpr (std::is_same_v<M, std::vector<Key>>) {
         f.check = [](const Json& v, const SceneCheck&) { return checkKeys(v); };

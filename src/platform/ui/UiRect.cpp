@@ -40,4 +40,29 @@ Vector2 UiRect::rectSize() const {
     return s;
 }
 
+float UiRect::uiScale(Vector2 screenSize) {
+    const float sx = screenSize.x / kReferenceWidth;
+    const float sy = screenSize.y / kReferenceHeight;
+    return sx < sy ? sx : sy;
+}
+
+Vector2 UiRect::screenPivot(Vector2 screenSize) const {
+    const float scale = uiScale(screenSize);
+    const Vector3 p = localPosition();
+    // Local positions go y up; GUI space goes y down.
+    const Vector2 offset{p.x * scale, -p.y * scale};
+    if (const UiRect* parent = parentRect()) {
+        return parent->screenPivot(screenSize) + offset;
+    }
+    return Vector2{screenSize.x * 0.5f, screenSize.y * 0.5f} + offset;
+}
+
+Rect UiRect::screenRect(Vector2 screenSize) const {
+    const float scale = uiScale(screenSize);
+    const Vector2 s = rectSize() * scale;
+    const Vector2 p = screenPivot(screenSize);
+    // The pivot is measured from the lower-left corner, y up.
+    return {p.x - pivot.x * s.x, p.y - (1.0f - pivot.y) * s.y, s.x, s.y};
+}
+
 } // namespace wb

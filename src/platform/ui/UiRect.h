@@ -8,8 +8,13 @@
 // the parent's local units (x right, y up). Anchors are fractions of the parent's rectangle
 // (0,0 its lower-left corner, 1,1 its upper-right); `size` is the element's size beyond what
 // the anchors stretch it to, so with both anchors equal it is simply the element's size.
+//
+// On screen, a root element's parent is the screen itself: its pivot is the screen's centre.
+// Sizes and positions are reference pixels of a kReferenceWidth x kReferenceHeight portrait
+// screen, scaled by uiScale() so the whole reference screen fits the actual one.
 
 #include "platform/core/Component.h"
+#include "platform/math/Rect.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 
@@ -36,6 +41,18 @@ public:
 
     // Width and height: `size` plus the anchors' share of the parent's size.
     Vector2 rectSize() const;
+
+    static constexpr float kReferenceWidth = 1080.0f;
+    static constexpr float kReferenceHeight = 1920.0f;
+    // Screen pixels per reference pixel: the smaller of the two ratios, so nothing authored
+    // for the reference screen falls off a screen of another shape.
+    static float uiScale(Vector2 screenSize);
+    // Where the element's pivot lands on a screen of `screenSize`, GUI space (pixels, origin
+    // top-left, y down).
+    Vector2 screenPivot(Vector2 screenSize) const;
+    // The element's rectangle on that screen, GUI space. What is drawn on the element and
+    // what a pointer hits is this rectangle.
+    Rect screenRect(Vector2 screenSize) const;
 };
 
 } // namespace wb

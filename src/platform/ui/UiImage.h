@@ -1,0 +1,24 @@
+#pragma once
+// A picture on a UI element: its texture stretched over the element's rectangle and tinted by
+// `color`, or, with no texture, the rectangle filled with `color`. Alpha-blended over whatever
+// is drawn before it.
+//
+// The engine draws every active element's image, then its text, parents before children and
+// siblings in order, after the 3D scene and before the immediate-mode GUI.
+
+#include "platform/core/Component.h"
+#include "platform/services/Gui.h"
+#include "platform/services/ResourceStore.h"
+
+#include <memory>
+
+namespace wb {
+
+class UiImage : public Component {
+public:
+    GuiColor color{1, 1, 1, 1};
+    // None draws a plain colour.
+    std::shared_ptr<const Texture2D> texture;
+};
+
+} // namespace wb

@@ -1,0 +1,27 @@
+#pragma once
+// Text on a UI element, laid out inside the element's rectangle: `fontSize` in reference pixels
+// (scaled with the UI like every other size), the named font ("default" is the GUI's font),
+// `alignment` inside the rectangle, and word wrap at the rectangle's width when `wrap` is set.
+// Anything outside the rectangle is clipped.
+//
+// On an element that is also a text field, the field's own text is shown; `text` is then the
+// hint shown, dimmed, while the field is empty.
+
+#include "platform/core/Component.h"
+#include "platform/services/Gui.h"
+
+#include <string>
+
+namespace wb {
+
+class UiText : public Component {
+public:
+    std::string text;
+    std::string font = "default";
+    int fontSize = 32;
+    GuiColor color{1, 1, 1, 1};
+    TextAlignment alignment = TextAlignment::MiddleCenter;
+    bool wrap = true;
+};
+
+} // namespace wb
