@@ -1,11 +1,13 @@
 // Generated images under assets/ read back with the sizes and the content the game relies on:
-// the globe's map is equirectangular with the left edge at lng -180 and the top at lat +90.
+// the globe's map is equirectangular with the left edge at lng -180 and the top at lat +90, and
+// the flags drawn by the flag generator itself match the set's.
 #include "engine/EngineLog.h"
 #include "engine/resources/DirectoryResources.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <string>
 
 namespace wb::test {
@@ -79,6 +81,37 @@ TEST_F(ShippedImages, GlobeMapIsEquirectangularFromTheDateLineAndTheNorthPole) {
                                                  << c.r << "," << c.g << "," << c.b;
             EXPECT_EQ(c.a, 255) << p.name;
         }
+    }
+}
+
+// The set lacks the Netherlands Antilles; the generator draws it at the other flags' sizes: white,
+// a red vertical band, a blue horizontal band with white stars over it.
+TEST_F(ShippedImages, NetherlandsAntillesFlagIsDrawnAtBothDensities) {
+    for (const char* density : {"100percent", "200percent"}) {
+        SCOPED_TRACE(density);
+        auto flag = assets.load<Texture2D>(std::string(density) + "/flags/AN");
+        auto reference = assets.load<Texture2D>(std::string(density) + "/flags/DE");
+        ASSERT_TRUE(flag);
+        ASSERT_TRUE(reference);
+        EXPECT_EQ(flag->width, reference->width);
+        EXPECT_EQ(flag->height, reference->height);
+        const int w = flag->width, h = flag->height;
+        auto is = [](Rgba c, int r, int g, int b) {
+            return std::abs(c.r - r) < 40 && std::abs(c.g - g) < 40 && std::abs(c.b - b) < 40;
+        };
+        EXPECT_TRUE(is(pixel(*flag, w / 8, h / 8), 255, 255, 255)) << "white field";
+        EXPECT_TRUE(is(pixel(*flag, w / 2, h / 10), 220, 23, 29)) << "red band, top";
+        EXPECT_TRUE(is(pixel(*flag, w / 2, h - 1 - h / 10), 220, 23, 29)) << "red band, bottom";
+        EXPECT_TRUE(is(pixel(*flag, w / 16, h / 2), 1, 42, 135)) << "blue band, left";
+        EXPECT_TRUE(is(pixel(*flag, w - 1 - w / 16, h / 2), 1, 42, 135)) << "blue band, right";
+        // The stars: white pixels inside the blue band.
+        int white = 0;
+        for (int y = h * 3 / 8; y < h * 5 / 8; ++y) {
+            for (int x = 0; x < w; ++x) {
+                white += is(pixel(*flag, x, y), 255, 255, 255);
+            }
+        }
+        EXPECT_GE(white, 5);
     }
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env node
 // Rasterises the flag-icons 4:3 SVGs into the game's flag PNGs, one per code of the country table
-// plus the "XX" fallback, at both density levels. Codes the flag set lacks get no image: the game
-// shows the "XX" flag for them.
+// plus the "XX" fallback, at both density levels. Flags the set lacks are drawn here (`drawnFlags`)
+// when their design is simple and in the public domain; any other code gets no image and the game
+// shows the "XX" flag for it.
 
 import { execFileSync } from "node:child_process";
 import { existsSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
@@ -26,6 +27,35 @@ const greyUnknownSvg =
     '<rect width="640" height="480" fill="#9e9e9e"/>' +
     '<rect x="16" y="16" width="608" height="448" fill="#bdbdbd"/></svg>';
 
+// A five-pointed star centred on (cx, cy) with outer radius r, one point straight up.
+function star(cx, cy, r) {
+    const points = [];
+    for (let i = 0; i < 10; i++) {
+        const radius = i % 2 === 0 ? r : r * 0.382;
+        const a = (Math.PI * i) / 5;
+        points.push(`${(cx + radius * Math.sin(a)).toFixed(2)},${(cy - radius * Math.cos(a)).toFixed(2)}`);
+    }
+    return `<polygon fill="#fff" points="${points.join(" ")}"/>`;
+}
+
+// Netherlands Antilles (1986-2010): white, a red vertical band through the middle, over it a blue
+// horizontal band through the middle carrying five white stars in an oval. Drawn on the set's
+// 640x480 canvas.
+function netherlandsAntillesSvg() {
+    const stars = [];
+    for (let i = 0; i < 5; i++) {
+        const a = (2 * Math.PI * i) / 5;
+        stars.push(star(320 + 118 * Math.sin(a), 240 - 48 * Math.cos(a), 23));
+    }
+    return '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 640 480">' +
+        '<rect width="640" height="480" fill="#fff"/>' +
+        '<rect x="284" width="72" height="480" fill="#dc171d"/>' +
+        '<rect y="160" width="640" height="160" fill="#012a87"/>' +
+        stars.join("") + "</svg>";
+}
+
+const drawnFlags = { AN: netherlandsAntillesSvg };
+
 function hasTool(name) {
     try {
         execFileSync(name, ["--version"], { stdio: "ignore" });
@@ -49,22 +79,29 @@ const codes = Object.values(continents).flat().map(([code]) => code);
 if (!codes.includes("XX"))
     codes.push("XX");
 
-const sources = new Map();
-const missing = [];
-for (const code of codes) {
-    const svg = join(svgDir, `${code.toLowerCase()}.svg`);
-    if (existsSync(svg))
-        sources.set(code, svg);
-    else if (code === "XX")
-        sources.set(code, null);
-    else
-        missing.push(code);
-}
-
 const tmp = join(tmpdir(), `wb-flags-${process.pid}`);
 mkdirSync(tmp, { recursive: true });
 const greySvgPath = join(tmp, "xx-grey.svg");
 writeFileSync(greySvgPath, greyUnknownSvg);
+
+const sources = new Map();
+const missing = [];
+const drawn = [];
+for (const code of codes) {
+    const svg = join(svgDir, `${code.toLowerCase()}.svg`);
+    if (existsSync(svg)) {
+        sources.set(code, svg);
+    } else if (drawnFlags[code]) {
+        const path = join(tmp, `${code}.svg`);
+        writeFileSync(path, drawnFlags[code]());
+        sources.set(code, path);
+        drawn.push(code);
+    } else if (code === "XX") {
+        sources.set(code, null);
+    } else {
+        missing.push(code);
+    }
+}
 
 for (const { folder, width, height } of densities) {
     const outDir = join(assetDir, folder, "flags");
@@ -88,5 +125,7 @@ const version = JSON.parse(
     readFileSync(resolve(here, "node_modules/flag-icons/package.json"), "utf8")).version;
 console.log(`flag-icons ${version}: wrote ${sources.size} flags per density` +
     (optimise ? " (optipng)" : " (optipng not found, PNGs left unoptimised)"));
+if (drawn.length > 0)
+    console.log(`drawn here, not in the set: ${drawn.join(" ")}`);
 if (missing.length > 0)
     console.log(`no image in the set for: ${missing.join(" ")}`);
