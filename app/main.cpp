@@ -13,7 +13,14 @@ namespace {
 
 int printPrefs(const wb::GameOptions& options) {
     wb::EngineLog log;
-    wb::SqlitePrefStore store(options.dataDir, log);
+    // Standard output carries the JSON alone; what went wrong goes to standard error.
+    log.addSink([](wb::LogLevel level, std::string_view text) {
+        std::fprintf(stderr, "[%s] %.*s\n", level == wb::LogLevel::Info ? "info" : "warning",
+                     static_cast<int>(text.size()), text.data());
+    });
+    wb::SqlitePrefStore::Options readOnly;
+    readOnly.readOnly = true;
+    wb::SqlitePrefStore store(options.dataDir, log, readOnly);
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
     for (const wb::PrefEntry& e : store.entries()) {
         if (e.type == wb::PrefType::Int) {

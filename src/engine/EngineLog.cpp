@@ -9,6 +9,9 @@ void EngineLog::write(LogLevel level, std::string_view text) {
     if (capturing_) {
         lines_.push_back({level, std::string(text)});
     }
+    if (!hadSink_ && early_.size() < kEarlyLines) {
+        early_.push_back({level, std::string(text)});
+    }
     for (auto& sink : sinks_) {
         sink(level, text);
     }
@@ -16,6 +19,14 @@ void EngineLog::write(LogLevel level, std::string_view text) {
 
 void EngineLog::addSink(Sink sink) {
     std::lock_guard lock(mutex_);
+    if (!hadSink_) {
+        hadSink_ = true;
+        for (const LogLine& line : early_) {
+            sink(line.level, line.text);
+        }
+        early_.clear();
+        early_.shrink_to_fit();
+    }
     sinks_.push_back(std::move(sink));
 }
 

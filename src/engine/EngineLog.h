@@ -1,5 +1,7 @@
 #pragma once
-// The log: lines go to every sink in the order written, from any thread.
+// The log: lines go to every sink in the order written, from any thread. Lines written before
+// the first sink is added (while the game is being put together: the preference store opening,
+// the resources) wait for it, up to kEarlyLines, so a warning of that moment reaches the player.
 
 #include "platform/services/Log.h"
 
@@ -19,6 +21,7 @@ struct LogLine {
 class EngineLog : public Log {
 public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
+    static constexpr std::size_t kEarlyLines = 256;
 
     void write(LogLevel level, std::string_view text) override;
     void addSink(Sink sink);
@@ -35,6 +38,8 @@ private:
     std::vector<Sink> sinks_;
     bool capturing_ = false;
     std::vector<LogLine> lines_;
+    std::vector<LogLine> early_; // until the first sink
+    bool hadSink_ = false;
 };
 
 } // namespace wb

@@ -140,6 +140,28 @@ TEST_F(Executable, PrintPrefsShowsWhatAStartStored) {
     EXPECT_EQ(nlohmann::json::parse(after.out), nlohmann::json::parse(R"({"NPA": 0})"));
 }
 
+// Trouble with the store reaches the player: the game's warning is on its standard output, and
+// --print-prefs tells it on standard error while changing nothing.
+TEST_F(Executable, PreferenceTroubleIsToldAndPrintPrefsOnlyReads) {
+    fs::create_directories(dir / "data");
+    write("data/prefs.db", "not a database, not at all");
+    Result look = run("--print-prefs " + dataDir(), dir);
+    EXPECT_EQ(look.exitCode, 0);
+    EXPECT_EQ(look.out, "{}\n");
+    EXPECT_NE(look.err.find("prefs.db cannot be read (file is not a database); left as it is"),
+              std::string::npos)
+        << look.err;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "data"), fs::directory_iterator()), 1);
+    Result missing = run("--print-prefs --data-dir " + (dir / "none" / "deeper").string(), dir);
+    EXPECT_EQ(missing.out, "{}\n");
+    EXPECT_FALSE(fs::exists(dir / "none")) << "a read creates no directory";
+
+    Result game = run("--scene Wolf --pace fast --frames 2 " + dataDir(), dir);
+    EXPECT_EQ(game.exitCode, 0);
+    EXPECT_NE(game.out.find("[warning] Preferences: "), std::string::npos) << game.out;
+    EXPECT_NE(game.out.find("moved it to"), std::string::npos) << game.out;
+}
+
 TEST_F(Executable, WolfLevelTraceShowsWalkAndBattleRunSpeeds) {
     fs::path script = write("walk.json", R"([
         {"frame": 0, "hold": ["ArrowUp"], "axis": {"Vertical": 1}},

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -249,6 +250,120 @@ TEST_F(SqlitePrefs, WithNoUsableDirectoryValuesLiveInMemoryForTheRun) {
     EXPECT_EQ(store.getInt("NPA"), 1);
     EXPECT_EQ(warnings(log).size(), 1u);
     EXPECT_EQ(readFile(dir.path() / "plainfile"), "x");
+}
+
+// Every file name under `dir` with its bytes: what "changes nothing on disk" compares.
+std::map<std::string, std::string> snapshot(const fs::path& dir) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(dir)) {
+        out[e.path().string()] = e.is_regular_file() ? readFile(e.path()) : "<dir>";
+    }
+    return out;
+}
+
+void savedAnswer(const fs::path& dir) {
+    EngineLog quiet;
+    SqlitePrefStore store(dir, quiet);
+    store.setString("CountryCode", "DE");
+    store.setInt("NPA", 1);
+}
+
+SqlitePrefStore::Options readOnly() {
+    SqlitePrefStore::Options o;
+    o.readOnly = true;
+    return o;
+}
+
+TEST_F(SqlitePrefs, ReadingOnlyServesTheFileAndChangesNothing) {
+    savedAnswer(dir.path());
+    auto before = snapshot(dir.path());
+    {
+        SqlitePrefStore store(dir.path(), log, readOnly());
+        EXPECT_FALSE(store.persistent());
+        EXPECT_EQ(store.getString("CountryCode"), "DE");
+        EXPECT_EQ(store.getInt("NPA"), 1);
+        store.setInt("NPA", 0); // kept in memory on top of what was read
+        EXPECT_EQ(store.getInt("NPA"), 0);
+        EXPECT_EQ(store.entries().size(), 2u);
+    }
+    EXPECT_EQ(snapshot(dir.path()), before) << "no companion file, no change";
+    EXPECT_TRUE(warnings(log).empty());
+    SqlitePrefStore again(dir.path(), log);
+    EXPECT_EQ(again.getInt("NPA"), 1);
+}
+
+TEST_F(SqlitePrefs, ReadingOnlyADamagedOrMissingStoreLeavesItAlone) {
+    const std::vector<std::pair<const char*, Damage>> cases = {
+        {"garbage", garbage},
+        {"damaged pages", damagedPages},
+        {"directory at the file's path", directoryInTheWay},
+    };
+    for (const auto& [name, damage] : cases) {
+        SCOPED_TRACE(name);
+        TempDir here;
+        damage(here.path() / "prefs.db");
+        auto before = snapshot(here.path());
+        EngineLog caseLog;
+        caseLog.capture(true);
+        {
+            SqlitePrefStore store(here.path(), caseLog, readOnly());
+            EXPECT_TRUE(store.entries().empty());
+        }
+        EXPECT_EQ(snapshot(here.path()), before) << "nothing moved aside or created";
+        auto warned = warnings(caseLog);
+        ASSERT_EQ(warned.size(), 1u);
+        EXPECT_NE(warned[0].find("cannot be read"), std::string::npos) << warned[0];
+        EXPECT_NE(warned[0].find("left as it is"), std::string::npos) << warned[0];
+    }
+    fs::path missing = dir.path() / "not" / "there";
+    SqlitePrefStore store(missing, log, readOnly());
+    EXPECT_TRUE(store.entries().empty());
+    EXPECT_FALSE(fs::exists(dir.path() / "not")) << "no directory is created";
+    EXPECT_TRUE(warnings(log).empty()) << "nothing saved yet is no trouble";
+}
+
+// A store in a directory this process cannot write (run as an unprivileged user when the tests
+// run as root, who writes anywhere): the saved answer still counts, a new one lives in memory,
+// and one warning says so.
+TEST_F(SqlitePrefs, AReadOnlyDirectoryKeepsServingWhatItHolds) {
+    fs::path data = dir.path() / "data";
+    savedAnswer(data);
+    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read |
+                                    fs::perms::group_exec | fs::perms::others_read |
+                                    fs::perms::others_exec);
+    fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read |
+                              fs::perms::others_exec);
+    auto before = snapshot(data);
+    pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+            _exit(10);
+        }
+        EngineLog childLog;
+        childLog.capture(true);
+        SqlitePrefStore store(data, childLog);
+        int failed = 0;
+        failed |= store.persistent() ? 1 : 0;
+        failed |= store.getString("CountryCode") == "DE" ? 0 : 2;
+        failed |= store.getInt("NPA") == 1 ? 0 : 4;
+        store.setInt("NPA", 0);
+        failed |= store.getInt("NPA") == 0 ? 0 : 8;
+        auto warned = warnings(childLog);
+        failed |= warned.size() == 1 &&
+                          warned[0].find("new answers last only for this run") != std::string::npos
+                      ? 0
+                      : 16;
+        _exit(failed);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "bits: 1 persistent, 2 code, 4 answer, 8 memory write, "
+                                         "16 warning";
+    fs::permissions(data, fs::perms::owner_all);
+    EXPECT_EQ(snapshot(data), before);
 }
 
 // A log for child processes: any warning means a write did not land.

@@ -1,9 +1,11 @@
 #include "engine/prefs/SqlitePrefStore.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <climits>
+#include <cstdio>
 #include <ctime>
 #include <system_error>
 #include <thread>
@@ -107,6 +109,18 @@ void SqlitePrefStore::close() {
 
 bool SqlitePrefStore::open() {
     std::error_code ec;
+    if (options_.readOnly) {
+        if (!std::filesystem::exists(file_, ec)) {
+            return false; // nothing saved yet: an empty store, and nothing created
+        }
+        std::string error;
+        if (openReadOnlyCopy(error)) {
+            return true;
+        }
+        log_.warning("Preferences: " + file_.string() + " cannot be read (" + error +
+                     "); left as it is");
+        return false;
+    }
     std::filesystem::create_directories(directory_, ec);
     if (ec) {
         log_.warning("Preferences: cannot create the data directory " + directory_.string() + " (" +
@@ -119,7 +133,25 @@ bool SqlitePrefStore::open() {
     }
     bool damaged = !error.empty() && error[0] == '!';
     if (damaged) {
-        moveAside(error.substr(1));
+        error.erase(0, 1);
+    }
+    const bool exists = std::filesystem::exists(file_, ec);
+    const bool writable =
+        ::access(directory_.c_str(), W_OK) == 0 && (!exists || ::access(file_.c_str(), W_OK) == 0);
+    if (exists && !writable) {
+        // Out of reach for writing (a read-only file or directory) but perhaps readable: the
+        // saved answers still count for this run. Nothing could be moved aside here anyway.
+        std::string readError;
+        if (openReadOnlyCopy(readError)) {
+            log_.warning("Preferences: " + file_.string() + " cannot be written (" + error +
+                         "); its values are used, but new answers last only for this run");
+            return true;
+        }
+        error = readError;
+        damaged = false;
+    }
+    if (damaged) {
+        moveAside(error);
         std::string second;
         if (openFile(second)) {
             return true;
@@ -198,11 +230,80 @@ bool SqlitePrefStore::openFile(std::string& error) {
     if ((rc = run("PRAGMA journal_mode = WAL", &mode)) != SQLITE_OK) {
         return fail(rc, sqlite3_errmsg(db_));
     }
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        // A file without write permission opens anyway, read-only: every save would fail.
+        return fail(SQLITE_READONLY, "the file is read-only");
+    }
     if (mode != "wal") {
         // Still safe with a rollback journal; only slower.
         log_.info("Preferences: journal mode is " + mode);
     }
     persistent_ = true;
+    return true;
+}
+
+// Reads the whole file without changing anything on disk and serves its values from memory.
+// A file without a write-ahead log is opened immutable, so not even a shared-memory companion
+// is created; one with a log is read through it, so no committed value is missed.
+bool SqlitePrefStore::openReadOnlyCopy(std::string& error) {
+    close();
+    std::error_code ec;
+    const bool hasLog = std::filesystem::exists(file_.string() + "-wal", ec);
+    std::string uri = "file:";
+    for (unsigned char c : file_.string()) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f) {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            uri += hex;
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    uri += hasLog ? "?mode=ro" : "?immutable=1";
+    sqlite3* source = nullptr;
+    int rc = sqlite3_open_v2(uri.c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    std::vector<PrefEntry> values;
+    std::string check;
+    auto step = [&](const char* sql, auto&& row) {
+        sqlite3_stmt* statement = nullptr;
+        int code = sqlite3_prepare_v2(source, sql, -1, &statement, nullptr);
+        while (code == SQLITE_OK && (code = sqlite3_step(statement)) == SQLITE_ROW) {
+            row(statement);
+            code = SQLITE_OK;
+        }
+        sqlite3_finalize(statement);
+        return code == SQLITE_DONE ? SQLITE_OK : code;
+    };
+    if (rc == SQLITE_OK) {
+        rc = step("PRAGMA quick_check", [&](sqlite3_stmt* s) {
+            if (check.empty()) {
+                check = columnText(s, 0);
+            }
+        });
+    }
+    if (rc == SQLITE_OK && check != "ok") {
+        error = "integrity check: " + check;
+        sqlite3_close_v2(source);
+        return false;
+    }
+    if (rc == SQLITE_OK) {
+        rc = step(kList, [&](sqlite3_stmt* s) {
+            PrefEntry entry = decode(s, 1, 2);
+            entry.key = columnText(s, 0);
+            values.push_back(std::move(entry));
+        });
+    }
+    if (rc != SQLITE_OK) {
+        error = source ? sqlite3_errmsg(source) : sqlite3_errstr(rc);
+        sqlite3_close_v2(source);
+        return false;
+    }
+    sqlite3_close_v2(source);
+    openInMemory();
+    for (const PrefEntry& e : values) {
+        int code = SQLITE_OK;
+        writeOnce(e.key, e.type, e.intValue, e.textValue, code);
+    }
     return true;
 }
 

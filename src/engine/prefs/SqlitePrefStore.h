@@ -9,8 +9,14 @@
 //
 // A file that cannot be read (not a database, damaged pages, a table of another shape) is never
 // deleted: it is renamed to "prefs.db.corrupt-<time>" (with its -wal/-shm companions), a warning
-// is logged and a fresh store is opened in its place. If no file can be opened at all the store
-// keeps its values in memory for this run and says so in the log; the game goes on either way.
+// is logged and a fresh store is opened in its place. A file that can be read but not written (a
+// read-only file or directory) keeps serving what it holds: its values are copied into memory,
+// writes go there on top of them, and a warning says new answers last only for this run. If no
+// file can be opened at all the store keeps its values in memory for this run and says so in the
+// log; the game goes on either way.
+//
+// Opened read-only (Options::readOnly) the store only looks: it creates no directory or file,
+// moves nothing aside, and a damaged file reads as empty with a warning.
 //
 // Used from one thread at a time (the main thread).
 
@@ -41,6 +47,8 @@ public:
     struct Options {
         // How long a write waits for another process holding the file before it gives up.
         int busyTimeoutMs = 5000;
+        // Only read the file, changing nothing on disk; writes then go to memory.
+        bool readOnly = false;
     };
 
     static constexpr const char* kFileName = "prefs.db";
@@ -73,6 +81,7 @@ private:
 
     bool open();
     bool openFile(std::string& error);
+    bool openReadOnlyCopy(std::string& error);
     void openInMemory();
     void close();
     bool prepare(std::string& error);
