@@ -2,7 +2,7 @@
 // Input driven by a script: changes are queued for a frame and take effect at its start.
 // A tap is a press and a release within one frame: both tests are true in that frame.
 
-#include "platform/services/InputSource.h"
+#include "engine/input/InputFeed.h"
 
 #include <array>
 #include <bitset>
@@ -13,7 +13,7 @@
 
 namespace wb {
 
-class ScriptedInput : public InputSource {
+class ScriptedInput : public InputFeed {
 public:
     struct Change {
         enum class Kind { Hold, Release, Tap, PointerTap, Axis, Button } kind = Kind::Hold;
@@ -49,7 +49,7 @@ public:
     void setButton(std::string name, bool held) { next(Change::button(std::move(name), held)); }
 
     // Clears this-frame flags and applies the changes queued for `frame`.
-    void beginFrame(std::uint64_t frame);
+    void beginFrame(std::uint64_t frame) override;
 
     bool keyHeld(Key key) const override { return held_[index(key)]; }
     bool keyPressed(Key key) const override { return pressed_[index(key)]; }

@@ -16,6 +16,9 @@ namespace wb {
 using CL = ComponentLifecycle;
 
 World::World() {
+    combined_.add(input_);
+    combined_.add(devices_);
+    combined_.add(touch_);
     scenes_.push_back(std::make_unique<Scene>("(kept across loads)"));
     scenes_.push_back(std::make_unique<Scene>(""));
     pendingCreate_.reserve(64);
@@ -395,7 +398,7 @@ void World::step(float frameTime) {
     // The scheduler counts frames from 1: 0 is the time before the first frame, when the first
     // scene's creation steps start their runs.
     runs_.beginFrame(clock_.frameCount() + 1, clock_.preciseTime());
-    input_.beginFrame(clock_.frameCount());
+    combined_.beginFrame(clock_.frameCount());
     for (auto& hook : frameStart_) {
         hook();
     }

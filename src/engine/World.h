@@ -20,6 +20,9 @@
 #include "engine/ScreenState.h"
 #include "engine/ScriptedInput.h"
 #include "engine/SeededRandom.h"
+#include "engine/input/CombinedInput.h"
+#include "engine/input/DeviceInput.h"
+#include "engine/input/TouchScreen.h"
 #include "platform/core/Component.h"
 #include "platform/core/RunScheduler.h"
 #include "platform/core/Runtime.h"
@@ -76,6 +79,11 @@ public:
     void addFrameShownHook(std::function<void()> hook) { frameShown_.push_back(std::move(hook)); }
 
     ScriptedInput& scriptedInput() { return input_; }
+    // The real devices and the touch screen; with no window nothing reports to them.
+    DeviceInput& deviceInput() { return devices_; }
+    TouchScreen& touchScreen() { return touch_; }
+    // What the game reads: the script, the devices and the touch screen at once.
+    CombinedInput& combinedInput() { return combined_; }
     FrameClock& frameClock() { return clock_; }
     EngineLog& engineLog() { return log_; }
     const EngineLog& engineLog() const { return log_; }
@@ -111,7 +119,7 @@ public:
 
     // --- Runtime
     const Clock& clock() const override { return clock_; }
-    const InputSource& input() const override { return input_; }
+    const InputSource& input() const override { return combined_; }
     Log& log() override { return log_; }
     RandomSource& random() override { return random_; }
     PrefStore& prefs() override { return *prefs_; }
@@ -159,6 +167,9 @@ private:
 
     FrameClock clock_;
     ScriptedInput input_;
+    DeviceInput devices_;
+    TouchScreen touch_;
+    CombinedInput combined_;
     EngineLog log_;
     SeededRandom random_;
     ScreenState screen_;

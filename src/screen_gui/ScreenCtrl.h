@@ -21,6 +21,7 @@
 #include "platform/math/Rect.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
+#include "platform/services/GuiScale.h"
 
 #include <string>
 #include <vector>
@@ -29,7 +30,7 @@ namespace wb {
 
 class Runtime;
 
-class ScreenCtrl : public Component {
+class ScreenCtrl : public Component, public GuiScale {
 public:
     // A level qualifies when the reported density is strictly greater than its threshold.
     std::vector<float> dpi{0.0f, 210.0f};
@@ -53,8 +54,8 @@ public:
     // warning, on every call) when there is none.
     static ScreenCtrl* instance(Runtime& runtime);
 
-    float ScaleFactor() const;
-    const std::string& ResourcePath() const;
+    float ScaleFactor() const override;
+    const std::string& ResourcePath() const override;
 
     // (x, y, width, height) times the scale factor; no centre compensation.
     Rect ScaledRect(float x, float y, float width, float height) const;

@@ -1,0 +1,18 @@
+#pragma once
+// One source of input for the layer the game reads (a script, the real devices, the on-screen
+// controls). A feed takes in changes between frames and makes them visible at the start of the
+// frame they belong to; its pressed / released tests then hold for exactly that frame.
+
+#include "platform/services/InputSource.h"
+
+#include <cstdint>
+
+namespace wb {
+
+class InputFeed : public InputSource {
+public:
+    // Clears last frame's pressed / released flags and applies the changes due in `frame`.
+    virtual void beginFrame(std::uint64_t frame) = 0;
+};
+
+} // namespace wb

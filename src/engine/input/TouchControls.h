@@ -1,0 +1,133 @@
+#pragma once
+// The on-screen controls of a level, as a phone player uses them: a virtual stick and round
+// buttons, anchored to screen corners, drawn semi-transparent over the game.
+//
+// - The stick drives "Horizontal" and "Vertical" while a finger holds it: the finger's distance
+//   from the stick's centre over its radius, each axis clamped to [-1, 1] (up is forward). With
+//   `forwardKey` set, pushing it forward past half also holds that key (the creatures walk
+//   while ArrowUp is held). Let go, it springs back to 0.
+// - A button produces what it is bound to: a key (held while a finger is on it, pressed and
+//   released in the frames where that happens), a pointer button (pressed in the frame the
+//   finger goes down) or a named button such as "Jump" (held).
+// - Every finger is independent: the stick and any buttons at once. A finger belongs to the
+//   control it went down on until it lifts, wherever it slides.
+// - Sizes and distances are reference units, scaled by the scene's GuiScale (its screen
+//   controller) where there is one and otherwise taken as pixels; images come from that
+//   scale's density folder, and plain translucent squares stand in for missing ones.
+
+#include "engine/input/Finger.h"
+#include "engine/input/InputFeed.h"
+#include "engine/input/KeyStates.h"
+#include "platform/core/Component.h"
+#include "platform/math/Rect.h"
+#include "platform/math/Vector2.h"
+#include "platform/services/Gui.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace wb {
+
+class Texture2D;
+
+enum class ScreenCorner { TopLeft, TopRight, BottomLeft, BottomRight };
+
+class TouchControls : public Component, public FingerReceiver, public InputFeed {
+public:
+    struct Stick {
+        ScreenCorner corner = ScreenCorner::BottomLeft;
+        Vector2 offset{130.0f, 130.0f}; // from the corner to the centre
+        float radius = 80.0f;
+        std::optional<Key> forwardKey;
+    };
+    struct Binding {
+        std::optional<Key> key;
+        int pointer = -1;
+        std::string button;
+    };
+    struct Button {
+        ScreenCorner corner = ScreenCorner::BottomRight;
+        Vector2 offset{80.0f, 80.0f};
+        float radius = 34.0f;
+        Binding binding;
+        std::string label;
+    };
+    struct Circle {
+        Vector2 centre;
+        float radius = 0;
+        bool contains(Vector2 p) const;
+        Rect rect() const { return {centre.x - radius, centre.y - radius, 2 * radius, 2 * radius}; }
+    };
+
+    // A finger landing this far beyond the stick's radius (as a share of it) still takes it.
+    static constexpr float kStickReach = 1.4f;
+    // The stick pushed forward past this holds `forwardKey`.
+    static constexpr float kForward = 0.5f;
+
+    bool hasStick = true;
+    Stick stick;
+    std::vector<Button> buttons;
+    // Image paths below the density folder.
+    std::string stickBaseImage = "touch/stick_base";
+    std::string stickKnobImage = "touch/stick_knob";
+    std::string buttonImage = "touch/button";
+
+    // --- Layout on the current screen, in screen pixels
+    float scale() const;
+    Circle stickArea() const;
+    Circle buttonArea(std::size_t index) const;
+    // Where the knob sits: the stick's centre, or under its finger within the clamped range.
+    Vector2 knob() const;
+    bool buttonDown(std::size_t index) const;
+
+    // --- Component
+    void onEnabled() override;
+    void onDisabled() override;
+    void onGui() override;
+
+    // --- FingerReceiver
+    bool claimFinger(int id, Vector2 position) override;
+    void moveFinger(int id, Vector2 position) override;
+    void liftFinger(int id) override;
+
+    // --- InputFeed
+    void beginFrame(std::uint64_t frame) override;
+    bool keyHeld(Key key) const override { return states_.held(key); }
+    bool keyPressed(Key key) const override { return states_.pressed(key); }
+    bool keyReleased(Key key) const override { return states_.released(key); }
+    bool anyPressed() const override { return states_.anyPressed(); }
+    bool pointerPressed(int button) const override { return states_.pointerPressed(button); }
+    float axis(std::string_view name) const override;
+    bool buttonHeld(std::string_view name) const override { return states_.buttonHeld(name); }
+
+private:
+    static constexpr int kStick = -1;
+    static constexpr int kNothing = -2;
+    struct Owned {
+        int finger;
+        int control; // a button's index, kStick, or kNothing (a second finger on the stick)
+    };
+
+    Circle place(ScreenCorner corner, Vector2 offset, float radius) const;
+    Vector2 stickDeflection() const;
+    void press(std::size_t index);
+    void letGo(std::size_t index);
+    void findScale();
+    void loadImages();
+    void drawCircle(const Circle& c, const Texture2D* image, bool strong, std::string_view text);
+
+    KeyStates states_;
+    std::vector<Owned> owned_;
+    std::vector<int> buttonFingers_;
+    std::optional<int> stickFinger_;
+    Vector2 stickPosition_;
+    bool forwardHeld_ = false;
+    Ref<Component> scaleOwner_;
+    bool registered_ = false;
+    std::shared_ptr<const Texture2D> baseImage_, knobImage_, roundImage_;
+    GuiStyle plain_, plainStrong_, labelStyle_;
+};
+
+} // namespace wb

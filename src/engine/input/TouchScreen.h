@@ -1,0 +1,86 @@
+#pragma once
+// The touch screen: fingers (and the mouse's primary button) from the device, and the
+// scripted touches of an input script, played the same way.
+//
+// At the start of a frame the fingers due are handed out in order. A finger that goes down on
+// an on-screen control (a FingerReceiver; the ones added last are asked first, so an overlay
+// covers the controls below it) belongs to that control until it lifts. Any other finger is a
+// free pointer: it presses pointer button 0 in the frame it goes down, and its down, moves and
+// up are passed on (to the GUI and the retained UI) as pointer events at its pixels.
+//
+// Each receiver that also feeds input is asked for keys and axes with this feed; its
+// beginFrame runs before the fingers of the frame are handed out.
+
+#include "engine/input/Finger.h"
+#include "engine/input/InputFeed.h"
+#include "engine/input/KeyStates.h"
+
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace wb {
+
+class TouchScreen final : public InputFeed {
+public:
+    using FreePointer = std::function<void(Finger::Phase, Vector2)>;
+
+    // Queues a finger change for frame `frame`, or for the next frame begun.
+    void at(std::uint64_t frame, Finger finger);
+    void next(Finger finger) { pending_.push_back(finger); }
+    // Every finger lifts at the start of the next frame (the window lost the focus).
+    void liftAll() { liftAll_ = true; }
+
+    // `feed` is the receiver's own input (or nullptr when it produces none). The receiver must
+    // be removed before it goes away.
+    void addReceiver(FingerReceiver& receiver, InputFeed* feed);
+    void removeReceiver(FingerReceiver& receiver);
+    void setFreePointer(FreePointer f) { freePointer_ = std::move(f); }
+
+    // The fingers down now.
+    int fingersDown() const { return static_cast<int>(fingers_.size()); }
+
+    // --- InputFeed
+    void beginFrame(std::uint64_t frame) override;
+    bool keyHeld(Key key) const override;
+    bool keyPressed(Key key) const override;
+    bool keyReleased(Key key) const override;
+    bool anyPressed() const override;
+    bool pointerPressed(int button) const override;
+    float axis(std::string_view name) const override;
+    bool buttonHeld(std::string_view name) const override;
+
+private:
+    struct Receiver {
+        FingerReceiver* receiver;
+        InputFeed* feed;
+    };
+    struct Down {
+        int id;
+        FingerReceiver* owner; // nullptr: a free pointer
+        Vector2 position;
+        bool orphan; // its control went away: it does nothing until it lifts
+    };
+
+    void apply(const Finger& f);
+    void lift(Down& d);
+    Down* find(int id);
+    template <class F> bool anyFeed(F&& test) const {
+        for (const Receiver& r : receivers_) {
+            if (r.feed != nullptr && test(*r.feed)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::vector<Receiver> receivers_;
+    std::vector<Down> fingers_;
+    std::vector<Finger> pending_;
+    std::map<std::uint64_t, std::vector<Finger>> scheduled_;
+    KeyStates free_;
+    FreePointer freePointer_;
+    bool liftAll_ = false;
+};
+
+} // namespace wb

@@ -1,0 +1,234 @@
+// The on-screen controls: a stick and buttons played by fingers, several at once, as they are
+// placed on the screen and as they draw.
+#include "engine/input/TouchControls.h"
+#include "engine/gui/HeadlessGui.h"
+#include "platform/services/GuiScale.h"
+#include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+namespace wb::test {
+namespace {
+
+// Stands in for a screen controller at a density level.
+class FixedScale : public Component, public GuiScale {
+public:
+    float factor = 2.0f;
+    std::string path = "200percent/";
+    float ScaleFactor() const override { return factor; }
+    const std::string& ResourcePath() const override { return path; }
+};
+
+TouchControls::Button button(ScreenCorner corner, Vector2 offset, TouchControls::Binding b) {
+    TouchControls::Button out;
+    out.corner = corner;
+    out.offset = offset;
+    out.radius = 40;
+    out.binding = std::move(b);
+    return out;
+}
+
+// A 1080x1920 screen: the stick's centre at (150, 1770), radius 100; an ArrowUp button at
+// (1000, 1840), a pointer-1 button at (1000, 1740), a "Jump" button at (80, 80).
+struct Touch : ::testing::Test {
+    TestWorld tw;
+    HeadlessGui gui{tw.world.screenState()};
+    TouchControls* controls = nullptr;
+    const InputSource& in = tw.world.input();
+    std::vector<std::pair<Finger::Phase, Vector2>> freePointer;
+    int frame = 0;
+
+    void SetUp() override {
+        tw.world.setGui(&gui);
+        tw.world.touchScreen().setFreePointer(
+            [this](Finger::Phase phase, Vector2 p) { freePointer.emplace_back(phase, p); });
+        build(false);
+    }
+    void build(bool withScale) {
+        tw.scene("Level", [&](World& w) {
+            if (withScale) {
+                w.createObject("Screen").addComponent<FixedScale>();
+            }
+            auto& tc = w.createObject("Controls").addComponent<TouchControls>();
+            tc.stick.corner = ScreenCorner::BottomLeft;
+            tc.stick.offset = {150, 150};
+            tc.stick.radius = 100;
+            tc.stick.forwardKey = Key::ArrowUp;
+            TouchControls::Binding up, pointer, jump;
+            up.key = Key::ArrowUp;
+            pointer.pointer = 1;
+            jump.button = "Jump";
+            tc.buttons = {button(ScreenCorner::BottomRight, {80, 80}, up),
+                          button(ScreenCorner::BottomRight, {80, 180}, pointer),
+                          button(ScreenCorner::TopLeft, {80, 80}, jump)};
+            controls = &tc;
+        });
+    }
+    void finger(int id, Finger::Phase phase, float x, float y) {
+        tw.world.touchScreen().next({id, phase, {x, y}});
+    }
+};
+
+TEST_F(Touch, ControlsSitAtTheirCornersScaledByTheScreenController) {
+    EXPECT_EQ(controls->scale(), 1.0f);
+    EXPECT_EQ(controls->stickArea().centre, Vector2(150, 1770));
+    EXPECT_EQ(controls->buttonArea(0).centre, Vector2(1000, 1840));
+    EXPECT_EQ(controls->buttonArea(2).centre, Vector2(80, 80));
+    build(true);
+    EXPECT_EQ(controls->scale(), 2.0f);
+    EXPECT_EQ(controls->stickArea().centre, Vector2(300, 1620));
+    EXPECT_EQ(controls->stickArea().radius, 200.0f);
+    EXPECT_EQ(controls->buttonArea(0).centre, Vector2(920, 1760));
+    EXPECT_EQ(controls->buttonArea(0).radius, 80.0f);
+}
+
+TEST_F(Touch, TheStickGivesTheDragOverItsRadius) {
+    struct Case {
+        Vector2 at;
+        float horizontal, vertical;
+        bool forward;
+    } cases[] = {
+        {{150, 1770}, 0.0f, 0.0f, false}, {{200, 1770}, 0.5f, 0.0f, false},
+        {{150, 1670}, 0.0f, 1.0f, true},  {{100, 1830}, -0.5f, -0.6f, false},
+        {{150, 1730}, 0.0f, 0.4f, false}, {{400, 1500}, 1.0f, 1.0f, true}, // clamped
+    };
+    finger(1, Finger::Phase::Down, 150, 1770);
+    for (const Case& c : cases) {
+        finger(1, Finger::Phase::Move, c.at.x, c.at.y);
+        tw.step();
+        EXPECT_NEAR(in.axis("Horizontal"), c.horizontal, 1e-5f) << c.at.x << "," << c.at.y;
+        EXPECT_NEAR(in.axis("Vertical"), c.vertical, 1e-5f) << c.at.x << "," << c.at.y;
+        EXPECT_EQ(in.keyHeld(Key::ArrowUp), c.forward) << c.at.x << "," << c.at.y;
+    }
+    EXPECT_FALSE(in.pointerPressed(0)) << "a finger on a control is no pointer";
+    EXPECT_TRUE(freePointer.empty());
+    finger(1, Finger::Phase::Up, 400, 1500);
+    tw.step();
+    EXPECT_EQ(in.axis("Horizontal"), 0.0f);
+    EXPECT_EQ(in.axis("Vertical"), 0.0f);
+    EXPECT_TRUE(in.keyReleased(Key::ArrowUp));
+}
+
+TEST_F(Touch, AButtonHoldsItsKeyWithPressAndReleaseInTheirFrames) {
+    finger(2, Finger::Phase::Down, 1000, 1840);
+    tw.step();
+    EXPECT_TRUE(in.keyPressed(Key::ArrowUp));
+    EXPECT_TRUE(in.keyHeld(Key::ArrowUp));
+    EXPECT_TRUE(controls->buttonDown(0));
+    finger(2, Finger::Phase::Move, 700, 1500); // sliding off keeps it held
+    tw.step();
+    EXPECT_FALSE(in.keyPressed(Key::ArrowUp));
+    EXPECT_TRUE(in.keyHeld(Key::ArrowUp));
+    finger(2, Finger::Phase::Up, 700, 1500);
+    tw.step();
+    EXPECT_FALSE(in.keyHeld(Key::ArrowUp));
+    EXPECT_TRUE(in.keyReleased(Key::ArrowUp));
+    // Down and up before one frame: a tap.
+    finger(3, Finger::Phase::Down, 1000, 1840);
+    finger(3, Finger::Phase::Up, 1000, 1840);
+    tw.step();
+    EXPECT_TRUE(in.keyPressed(Key::ArrowUp));
+    EXPECT_TRUE(in.keyReleased(Key::ArrowUp));
+    EXPECT_FALSE(in.keyHeld(Key::ArrowUp));
+}
+
+TEST_F(Touch, PointerAndNamedButtons) {
+    finger(1, Finger::Phase::Down, 1000, 1740);
+    finger(2, Finger::Phase::Down, 80, 80);
+    tw.step();
+    EXPECT_TRUE(in.pointerPressed(1));
+    EXPECT_FALSE(in.pointerPressed(0));
+    EXPECT_TRUE(in.buttonHeld("Jump"));
+    tw.step();
+    EXPECT_FALSE(in.pointerPressed(1)) << "a pointer button is pressed in one frame only";
+    EXPECT_TRUE(in.buttonHeld("Jump"));
+    finger(2, Finger::Phase::Up, 80, 80);
+    tw.step();
+    EXPECT_FALSE(in.buttonHeld("Jump"));
+}
+
+TEST_F(Touch, StickAndButtonsAtOnceEachWithItsFinger) {
+    finger(1, Finger::Phase::Down, 150, 1770);
+    finger(1, Finger::Phase::Move, 250, 1770);
+    finger(2, Finger::Phase::Down, 1000, 1840);
+    finger(3, Finger::Phase::Down, 1010, 1850); // a second finger on the same button
+    finger(4, Finger::Phase::Down, 160, 1760);  // a second finger on the stick does nothing
+    tw.step();
+    EXPECT_EQ(in.axis("Horizontal"), 1.0f);
+    EXPECT_TRUE(in.keyHeld(Key::ArrowUp));
+    finger(4, Finger::Phase::Move, 150, 1600);
+    finger(2, Finger::Phase::Up, 1000, 1840);
+    tw.step();
+    EXPECT_EQ(in.axis("Horizontal"), 1.0f);
+    EXPECT_EQ(in.axis("Vertical"), 0.0f);
+    EXPECT_TRUE(in.keyHeld(Key::ArrowUp)) << "the other finger still holds the button";
+    EXPECT_FALSE(in.keyReleased(Key::ArrowUp));
+    finger(1, Finger::Phase::Up, 250, 1770);
+    tw.step();
+    EXPECT_EQ(in.axis("Horizontal"), 0.0f);
+    EXPECT_TRUE(in.keyHeld(Key::ArrowUp));
+    finger(3, Finger::Phase::Up, 1010, 1850);
+    tw.step();
+    EXPECT_FALSE(in.keyHeld(Key::ArrowUp));
+    EXPECT_TRUE(in.keyReleased(Key::ArrowUp));
+    EXPECT_EQ(tw.world.touchScreen().fingersDown(), 1); // finger 4 rests on the stick
+}
+
+TEST_F(Touch, FingersOffTheControlsPointAtTheGame) {
+    finger(5, Finger::Phase::Down, 540, 900);
+    tw.step();
+    EXPECT_TRUE(in.pointerPressed(0));
+    finger(5, Finger::Phase::Move, 560, 920);
+    finger(5, Finger::Phase::Up, 560, 920);
+    tw.step();
+    EXPECT_FALSE(in.pointerPressed(0));
+    ASSERT_EQ(freePointer.size(), 3u);
+    EXPECT_EQ(freePointer[0].first, Finger::Phase::Down);
+    EXPECT_EQ(freePointer[0].second, Vector2(540, 900));
+    EXPECT_EQ(freePointer[2].first, Finger::Phase::Up);
+    EXPECT_EQ(freePointer[2].second, Vector2(560, 920));
+}
+
+TEST_F(Touch, ControlsThatGoAwayLeaveTheirFingersInert) {
+    finger(1, Finger::Phase::Down, 1000, 1840);
+    tw.step();
+    ASSERT_TRUE(in.keyHeld(Key::ArrowUp));
+    controls->object().setActive(false);
+    tw.step();
+    EXPECT_FALSE(in.keyHeld(Key::ArrowUp));
+    finger(1, Finger::Phase::Up, 1000, 1840);
+    tw.step();
+    EXPECT_FALSE(in.pointerPressed(0));
+    EXPECT_TRUE(freePointer.empty()) << "its lift is not a pointer tap";
+    EXPECT_EQ(tw.world.touchScreen().fingersDown(), 0);
+}
+
+TEST_F(Touch, TheyDrawWhereTheyAreTouched) {
+    finger(1, Finger::Phase::Down, 150, 1770);
+    finger(1, Finger::Phase::Move, 200, 1720);
+    finger(2, Finger::Phase::Down, 1000, 1840);
+    tw.step();
+    auto draws = gui.repaintDraws();
+    // Without images: a square per control and the knob, each as a plain translucent label.
+    ASSERT_GE(draws.size(), 5u);
+    auto at = [&](Vector2 centre, float r) {
+        for (const GuiDraw& d : draws) {
+            if (d.corners[0] == Vector2(centre.x - r, centre.y - r) &&
+                d.corners[2] == Vector2(centre.x + r, centre.y + r)) {
+                return &d;
+            }
+        }
+        return static_cast<const GuiDraw*>(nullptr);
+    };
+    const GuiDraw* base = at({150, 1770}, 100);
+    const GuiDraw* knob = at({200, 1720}, 45);
+    const GuiDraw* held = at({1000, 1840}, 40);
+    const GuiDraw* idle = at({1000, 1740}, 40);
+    ASSERT_TRUE(base && knob && held && idle);
+    EXPECT_LT(base->style.backgroundColor.a, 1.0f);
+    EXPECT_GT(base->style.backgroundColor.a, 0.0f);
+    EXPECT_GT(held->style.backgroundColor.a, idle->style.backgroundColor.a);
+}
+
+} // namespace
+} // namespace wb::test
