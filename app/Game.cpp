@@ -68,6 +68,15 @@ Game::Game(GameOptions options, std::string scriptText, std::string assetDir)
         // The script counts from the top-left; pointers are reported from the bottom-left.
         gui_.queuePointerTap(p.x, static_cast<float>(world_.screen().height()) - p.y);
     };
+    // Fingers off the on-screen controls (and the mouse) point at the GUI.
+    world_.touchScreen().setFreePointer([this](Finger::Phase phase, Vector2 p) {
+        const float y = static_cast<float>(world_.screen().height()) - p.y;
+        if (phase == Finger::Phase::Down) {
+            gui_.queuePointerDown(p.x, y);
+        } else if (phase == Finger::Phase::Up) {
+            gui_.queuePointerUp(p.x, y);
+        }
+    });
     targets_.keyboard = [this](const std::string& text, bool done) {
         keyboard_.typeText(text);
         if (done) {
@@ -88,6 +97,7 @@ bool Game::start(std::string& error) {
         return false;
     }
     script_.schedule(world_.scriptedInput());
+    script_.scheduleTouches(world_.touchScreen());
     if (!options_.traceFile.empty() && !trace_.open(options_.traceFile)) {
         error = "cannot write the trace file " + options_.traceFile;
         return false;

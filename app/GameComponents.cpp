@@ -1,5 +1,7 @@
 #include "app/GameComponents.h"
 
+#include "app/TouchControlsFields.h"
+
 #include <algorithm>
 
 #include "ads/LoadAds.h"
@@ -329,6 +331,7 @@ void registerAdComponents(ComponentRegistry& r) {
 
 void registerGameComponents(ComponentRegistry& registry) {
     registerEngineComponents(registry);
+    registerTouchControls(registry);
     registerCreatureComponents(registry);
     registerUiComponents(registry);
     registerScreenGuiComponents(registry);

@@ -67,6 +67,42 @@ bool readKeys(const json& list, InputEvent::Kind kind, std::uint64_t frame,
     return true;
 }
 
+bool isPosition(const json& v) {
+    return v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number();
+}
+
+// {"id": 1, "down": [x, y]} with exactly one of "down", "move" and "up".
+bool readTouch(const json& v, InputEvent& e, std::string& error) {
+    if (!v.is_object() || !v.contains("id") || !v["id"].is_number_unsigned() ||
+        v["id"].get<std::uint64_t>() > 1000) {
+        error = "\"touch\" needs \"id\": a whole number from 0 to 1000";
+        return false;
+    }
+    e.finger = v["id"].get<int>();
+    int phases = 0;
+    for (auto& [name, value] : v.items()) {
+        if (name == "id") {
+            continue;
+        }
+        const Finger::Phase phase = name == "down"   ? Finger::Phase::Down
+                                    : name == "move" ? Finger::Phase::Move
+                                                     : Finger::Phase::Up;
+        if ((name != "down" && name != "move" && name != "up") || !isPosition(value)) {
+            error =
+                "\"touch\" takes \"down\", \"move\" or \"up\" with [x, y], not \"" + name + "\"";
+            return false;
+        }
+        e.phase = phase;
+        e.position = {value[0].get<float>(), value[1].get<float>()};
+        ++phases;
+    }
+    if (phases != 1) {
+        error = "\"touch\" needs exactly one of \"down\", \"move\" and \"up\"";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool InputScript::parse(const std::string& text, float frameTime, std::string& error) {
@@ -180,6 +216,13 @@ bool InputScript::parse(const std::string& text, float frameTime, std::string& e
                     }
                 }
                 events_.push_back(std::move(e));
+            } else if (key == "touch") {
+                InputEvent e = event(frame, InputEvent::Kind::Touch);
+                if (!readTouch(value, e, err)) {
+                    error = where + err;
+                    return false;
+                }
+                events_.push_back(std::move(e));
             } else if (key == "gui_key" && value.is_string() &&
                        keyFromName(value.get<std::string>())) {
                 InputEvent e = event(frame, InputEvent::Kind::GuiKey);
@@ -229,6 +272,14 @@ void InputScript::schedule(ScriptedInput& input) const {
             break;
         default:
             break;
+        }
+    }
+}
+
+void InputScript::scheduleTouches(TouchScreen& touch) const {
+    for (const InputEvent& e : events_) {
+        if (e.kind == InputEvent::Kind::Touch) {
+            touch.at(e.frame, {e.finger, e.phase, e.position});
         }
     }
 }

@@ -45,6 +45,18 @@ void HeadlessGui::queuePointerTap(float x, float y) {
     in.pointer = {x, y};
 }
 
+void HeadlessGui::queuePointerDown(float x, float y) {
+    Input& in = queued_.emplace_back();
+    in.kind = InputKind::Down;
+    in.pointer = {x, y};
+}
+
+void HeadlessGui::queuePointerUp(float x, float y) {
+    Input& in = queued_.emplace_back();
+    in.kind = InputKind::Up;
+    in.pointer = {x, y};
+}
+
 void HeadlessGui::queueKey(Key key) {
     Input& in = queued_.emplace_back();
     in.kind = InputKind::Key;
@@ -89,6 +101,12 @@ int HeadlessGui::beginFrame() {
             addEvent(GuiEventType::PointerUp).info.pointer = gui;
             break;
         }
+        case InputKind::Down:
+        case InputKind::Up:
+            addEvent(in.kind == InputKind::Down ? GuiEventType::PointerDown
+                                                : GuiEventType::PointerUp)
+                .info.pointer = Vector2(in.pointer.x, h - in.pointer.y);
+            break;
         case InputKind::Key:
             addEvent(GuiEventType::KeyDown).info.key = in.key;
             break;

@@ -62,6 +62,10 @@ public:
 
     // --- Input for the next frame
     void queuePointerTap(float x, float y);
+    // A pointer going down or up on its own: a finger held over several frames. A button still
+    // reports its click on the up, when the down went down on it.
+    void queuePointerDown(float x, float y);
+    void queuePointerUp(float x, float y);
     void queueKey(Key key);
     void queueText(std::string_view text);
 
@@ -95,7 +99,7 @@ public:
     const GuiStyle& defaultLabelStyle() const override { return defaultLabel_; }
 
 private:
-    enum class InputKind { Tap, Key, Text };
+    enum class InputKind { Tap, Down, Up, Key, Text };
     struct Input {
         InputKind kind = InputKind::Tap;
         Vector2 pointer;

@@ -1,0 +1,193 @@
+// Playing a level through its on-screen controls, with an input script's touches on the real
+// scene files, exactly as a finger plays them.
+#include "app/Game.h"
+#include "engine/input/TouchControls.h"
+#include "platform/components/AnimationStateMachine.h"
+#include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <sstream>
+
+namespace wb::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Level {
+    fs::path dir = fs::temp_directory_path() / ("wildbeast-touch-" + std::to_string(::getpid()));
+    std::unique_ptr<Game> game;
+    TouchControls* controls = nullptr;
+
+    explicit Level(const char* scene) {
+        GameOptions options;
+        options.scene = scene;
+        options.dataDir = dir.string();
+        options.realtime = false;
+        options.adsMode = "silent";
+        // The script is set once the controls' positions are known: a first game finds them.
+        Game probe(options, "[]");
+        std::string error;
+        EXPECT_TRUE(probe.start(error)) << error;
+        probe.step();
+        locate(probe, [&](TouchControls& tc) { layout = &tc; });
+        if (layout == nullptr) {
+            ADD_FAILURE() << "no TouchControls in " << scene;
+            return;
+        }
+        this->options = options;
+        probeStick = layout->stickArea();
+        for (std::size_t i = 0; i < layout->buttons.size(); ++i) {
+            buttons.emplace_back(layout->buttons[i].label, layout->buttonArea(i).centre);
+        }
+        layout = nullptr;
+    }
+    ~Level() { fs::remove_all(dir); }
+
+    static void locate(Game& g, const std::function<void(TouchControls&)>& found) {
+        g.world().forEachObject([&](SceneObject& o) {
+            if (auto* tc = o.getComponent<TouchControls>()) {
+                found(*tc);
+                return false;
+            }
+            return true;
+        });
+    }
+    Vector2 button(const std::string& label) const {
+        for (const auto& [l, p] : buttons) {
+            if (l == label) {
+                return p;
+            }
+        }
+        ADD_FAILURE() << "no button " << label;
+        return {};
+    }
+    static std::string touch(int frame, int id, const char* phase, Vector2 p) {
+        std::ostringstream s;
+        s << R"({"frame": )" << frame << R"(, "touch": {"id": )" << id << R"(, ")" << phase
+          << R"(": [)" << p.x << ", " << p.y << "]}}";
+        return s.str();
+    }
+    void play(const std::vector<std::string>& events) {
+        std::string script = "[";
+        for (std::size_t i = 0; i < events.size(); ++i) {
+            script += (i ? ",\n" : "") + events[i];
+        }
+        script += "]";
+        game = std::make_unique<Game>(options, script);
+        std::string error;
+        ASSERT_TRUE(game->start(error)) << error;
+        locate(*game, [&](TouchControls& tc) { controls = &tc; });
+    }
+    SceneObject& creature(const char* name) { return *game->world().findObject(name); }
+    int moving(const char* name) {
+        return creature(name).getComponent<AnimationStateMachine>()->integer("moving");
+    }
+    // Steps until frame `frame` has run.
+    void runTo(int frame) {
+        while (game->world().clock().frameCount() < static_cast<std::uint64_t>(frame)) {
+            game->step();
+        }
+    }
+
+    GameOptions options;
+    TouchControls* layout = nullptr;
+    TouchControls::Circle probeStick;
+    std::vector<std::pair<std::string, Vector2>> buttons;
+};
+
+TEST(TouchPlay, TheStickWalksTheWolf) {
+    Level level("Wolf");
+    const Vector2 c = level.probeStick.centre;
+    const float r = level.probeStick.radius;
+    EXPECT_EQ(r, 150.0f) << "75 reference units at the 200 % level";
+    level.play({Level::touch(1, 1, "down", c), Level::touch(2, 1, "move", {c.x, c.y - r}),
+                Level::touch(62, 1, "move", {c.x + r / 2, c.y - r}),
+                Level::touch(92, 1, "up", {c.x + r / 2, c.y - r})});
+    level.runTo(2);
+    const InputSource& in = level.game->world().input();
+    EXPECT_EQ(in.axis("Vertical"), 1.0f);
+    EXPECT_EQ(in.axis("Horizontal"), 0.0f);
+    EXPECT_EQ(level.moving("Wolf"), 1) << "forward on the stick holds ArrowUp: the walk";
+    const float z0 = level.creature("Wolf").transform().position().z;
+    level.runTo(62);
+    const float z1 = level.creature("Wolf").transform().position().z;
+    EXPECT_NEAR(z1 - z0, 6.0f, 0.05f) << "a second of walking at 6 units per second";
+    EXPECT_NEAR(in.axis("Horizontal"), 0.5f, 1e-5f);
+    level.runTo(92);
+    EXPECT_NEAR(level.creature("Wolf").transform().localEulerAngles().y, 15.0f, 0.6f)
+        << "half a second at half deflection: 60 * 0.5 * 0.5 degrees";
+    level.runTo(93);
+    EXPECT_EQ(in.axis("Vertical"), 0.0f);
+    EXPECT_EQ(level.moving("Wolf"), 0);
+}
+
+TEST(TouchPlay, TheUpButtonWalksAndTheBattleButtonMakesItARun) {
+    Level level("Wolf");
+    const Vector2 up = level.button("Up");
+    const Vector2 two = level.button("2");
+    level.play({Level::touch(1, 1, "down", up), Level::touch(30, 2, "down", two),
+                Level::touch(34, 2, "up", two), Level::touch(60, 1, "up", up)});
+    level.runTo(29);
+    EXPECT_EQ(level.moving("Wolf"), 1);
+    auto* anim = level.creature("Wolf").getComponent<AnimationStateMachine>();
+    EXPECT_EQ(anim->integer("battle"), 0);
+    level.runTo(30);
+    EXPECT_EQ(anim->integer("battle"), 1);
+    EXPECT_EQ(level.moving("Wolf"), 2) << "the battle run, in the very frame of the press";
+    level.runTo(59);
+    EXPECT_EQ(level.moving("Wolf"), 2) << "the stance stays after the button is let go";
+    level.runTo(60);
+    EXPECT_EQ(level.moving("Wolf"), 0);
+}
+
+TEST(TouchPlay, StickAndBattleButtonTogetherRunTheWolf) {
+    Level level("Wolf");
+    const Vector2 c = level.probeStick.centre;
+    const float r = level.probeStick.radius;
+    const Vector2 two = level.button("2");
+    level.play({Level::touch(1, 1, "down", {c.x, c.y - r}), Level::touch(1, 2, "down", two),
+                Level::touch(122, 2, "up", two), Level::touch(122, 1, "up", c)});
+    level.runTo(61);
+    const float z0 = level.creature("Wolf").transform().position().z;
+    EXPECT_EQ(level.moving("Wolf"), 2);
+    level.runTo(121);
+    EXPECT_NEAR(level.creature("Wolf").transform().position().z - z0, 21.0f, 0.1f)
+        << "a second of the battle run at 21 units per second";
+}
+
+TEST(TouchPlay, TheApeJumpsWithTheNamedButton) {
+    Level level("Ape");
+    const Vector2 jump = level.button("Jump");
+    level.play({Level::touch(5, 1, "down", jump), Level::touch(20, 1, "up", jump)});
+    level.runTo(6);
+    EXPECT_TRUE(level.game->world().input().buttonHeld("Jump"));
+    EXPECT_EQ(level.moving("Ape"), 7);
+    level.runTo(21);
+    EXPECT_FALSE(level.game->world().input().buttonHeld("Jump"));
+}
+
+TEST(TouchPlay, MalformedTouchesAreRefusedWithTheirEvent) {
+    struct Case {
+        const char* script;
+        const char* message;
+    } cases[] = {
+        {R"([{"frame": 1, "touch": {"down": [1, 2]}}])", "needs \"id\""},
+        {R"([{"frame": 1, "touch": {"id": 1, "down": [1]}}])", "with [x, y]"},
+        {R"([{"frame": 1, "touch": {"id": 1, "press": [1, 2]}}])", "not \"press\""},
+        {R"([{"frame": 1, "touch": {"id": 1}}])", "exactly one of"},
+        {R"([{"frame": 1, "touch": {"id": 1, "down": [1, 2], "up": [1, 2]}}])", "exactly one of"},
+    };
+    for (const Case& c : cases) {
+        InputScript script;
+        std::string error;
+        EXPECT_FALSE(script.parse(c.script, 1.0f / 60.0f, error)) << c.script;
+        EXPECT_NE(error.find("input script event 0: "), std::string::npos) << error;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
+} // namespace
+} // namespace wb::test
