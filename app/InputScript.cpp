@@ -67,8 +67,15 @@ bool readKeys(const json& list, InputEvent::Kind kind, std::uint64_t frame,
     return true;
 }
 
-bool isPosition(const json& v) {
-    return v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number();
+bool isPosition(const json& v, Vector2& p) {
+    double x = 0;
+    double y = 0;
+    if (!v.is_array() || v.size() != 2 || !boundedNumber(v[0], kMaxPixels, x) ||
+        !boundedNumber(v[1], kMaxPixels, y)) {
+        return false;
+    }
+    p = {static_cast<float>(x), static_cast<float>(y)};
+    return true;
 }
 
 // {"id": 1, "down": [x, y]} with exactly one of "down", "move" and "up".
@@ -87,13 +94,13 @@ bool readTouch(const json& v, InputEvent& e, std::string& error) {
         const Finger::Phase phase = name == "down"   ? Finger::Phase::Down
                                     : name == "move" ? Finger::Phase::Move
                                                      : Finger::Phase::Up;
-        if ((name != "down" && name != "move" && name != "up") || !isPosition(value)) {
-            error =
-                "\"touch\" takes \"down\", \"move\" or \"up\" with [x, y], not \"" + name + "\"";
+        if ((name != "down" && name != "move" && name != "up") || !isPosition(value, e.position)) {
+            error = "\"touch\" takes \"down\", \"move\" or \"up\" with [x, y] (pixels within a "
+                    "million), not \"" +
+                    name + "\"";
             return false;
         }
         e.phase = phase;
-        e.position = {value[0].get<float>(), value[1].get<float>()};
         ++phases;
     }
     if (phases != 1) {

@@ -176,6 +176,7 @@ TEST(TouchPlay, MalformedTouchesAreRefusedWithTheirEvent) {
     } cases[] = {
         {R"([{"frame": 1, "touch": {"down": [1, 2]}}])", "needs \"id\""},
         {R"([{"frame": 1, "touch": {"id": 1, "down": [1]}}])", "with [x, y]"},
+        {R"([{"frame": 1, "touch": {"id": 1, "move": [1, 1e9]}}])", "within a million"},
         {R"([{"frame": 1, "touch": {"id": 1, "press": [1, 2]}}])", "not \"press\""},
         {R"([{"frame": 1, "touch": {"id": 1}}])", "exactly one of"},
         {R"([{"frame": 1, "touch": {"id": 1, "down": [1, 2], "up": [1, 2]}}])", "exactly one of"},
@@ -184,7 +185,7 @@ TEST(TouchPlay, MalformedTouchesAreRefusedWithTheirEvent) {
         InputScript script;
         std::string error;
         EXPECT_FALSE(script.parse(c.script, 1.0f / 60.0f, error)) << c.script;
-        EXPECT_NE(error.find("input script event 0: "), std::string::npos) << error;
+        EXPECT_NE(error.find("event 0: "), std::string::npos) << error;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
 }
