@@ -1,11 +1,13 @@
 // Generated images under assets/ read back with the sizes and the content the game relies on:
 // the globe's map is equirectangular with the left edge at lng -180 and the top at lat +90, and
-// the flags drawn by the flag generator itself match the set's.
+// the flags drawn by the flag generator itself match the set's, the touch controls are translucent
+// white, and the interstitial's images have their marks.
 #include "engine/EngineLog.h"
 #include "engine/resources/DirectoryResources.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <string>
@@ -113,6 +115,84 @@ TEST_F(ShippedImages, NetherlandsAntillesFlagIsDrawnAtBothDensities) {
         }
         EXPECT_GE(white, 5);
     }
+}
+
+// The touch controls are white with straight alpha, see-through everywhere so the scene shows
+// under them, clear outside their circle, and the 200 % set is the 100 % set at twice the size.
+TEST_F(ShippedImages, TouchControlsAreTranslucentWhiteAtBothDensities) {
+    struct Control {
+        const char* name;
+        int size;
+    };
+    for (const Control c : {Control{"stick_base", 144}, Control{"stick_knob", 64},
+                            Control{"button", 80}, Control{"button_pressed", 80}}) {
+        for (int scale : {1, 2}) {
+            std::string path =
+                std::string(scale == 1 ? "100percent" : "200percent") + "/touch/" + c.name;
+            SCOPED_TRACE(path);
+            auto image = assets.load<Texture2D>(path);
+            ASSERT_TRUE(image);
+            const int n = c.size * scale;
+            ASSERT_EQ(image->width, n);
+            ASSERT_EQ(image->height, n);
+            int maxAlpha = 0;
+            bool allWhite = true;
+            for (int y = 0; y < n; ++y) {
+                for (int x = 0; x < n; ++x) {
+                    Rgba p = pixel(*image, x, y);
+                    allWhite = allWhite && p.r == 255 && p.g == 255 && p.b == 255;
+                    maxAlpha = std::max(maxAlpha, p.a);
+                }
+            }
+            EXPECT_TRUE(allWhite) << "a coloured pixel would fringe when filtered";
+            EXPECT_LT(maxAlpha, 255) << "must stay see-through";
+            EXPECT_GT(maxAlpha, 100) << "must be visible";
+            EXPECT_EQ(pixel(*image, 0, 0).a, 0);
+            EXPECT_EQ(pixel(*image, n - 1, n - 1).a, 0);
+            EXPECT_GT(pixel(*image, n / 2, n / 2).a, 0) << "the inside is faintly filled";
+        }
+    }
+    // The stick's ring is stronger than its middle, so the knob reads on top of it.
+    auto base = assets.load<Texture2D>("100percent/touch/stick_base");
+    ASSERT_TRUE(base);
+    EXPECT_GT(pixel(*base, 72, 3).a, 2 * pixel(*base, 72, 72).a);
+}
+
+// The interstitial: an opaque portrait creative with its "Ad" mark top left and a plain top-right
+// corner for the close control; the close control is a round, partly see-through button.
+TEST_F(ShippedImages, InterstitialCreativeAndCloseControl) {
+    auto ad = assets.load<Texture2D>("ads/interstitial");
+    ASSERT_TRUE(ad);
+    ASSERT_EQ(ad->width, 1080);
+    ASSERT_EQ(ad->height, 1920);
+    int amber = 0;
+    for (int y = 48; y < 124; ++y) {
+        for (int x = 48; x < 180; ++x) {
+            Rgba p = pixel(*ad, x, y);
+            amber += p.r > 200 && p.g > 160 && p.b < 120;
+        }
+    }
+    EXPECT_GT(amber, 132 * 76 / 2) << "the Ad mark";
+    Rgba corner = pixel(*ad, 1079, 0);
+    for (int y = 0; y < 200; y += 4) {
+        for (int x = 880; x < 1080; x += 4) {
+            Rgba p = pixel(*ad, x, y);
+            ASSERT_EQ(p.a, 255);
+            ASSERT_LT(
+                std::abs(p.r - corner.r) + std::abs(p.g - corner.g) + std::abs(p.b - corner.b), 24)
+                << "top-right corner not plain at " << x << ", " << y;
+        }
+    }
+    auto close = assets.load<Texture2D>("ads/close");
+    ASSERT_TRUE(close);
+    ASSERT_EQ(close->width, close->height);
+    const int n = close->width;
+    EXPECT_GE(n, 96);
+    EXPECT_EQ(pixel(*close, 0, 0).a, 0);
+    Rgba centre = pixel(*close, n / 2, n / 2);
+    EXPECT_TRUE(centre.r > 230 && centre.a == 255) << "white cross";
+    Rgba disc = pixel(*close, n / 2, n / 5);
+    EXPECT_TRUE(disc.r < 60 && disc.a > 100 && disc.a < 255) << "dark see-through disc";
 }
 
 } // namespace
