@@ -14,9 +14,11 @@
 #include "creature/animSpeed.h"
 #include "creature/flashLight.h"
 #include "creature/footsteps.h"
+#include "engine/camera/FollowCamera.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleMover.h"
 #include "engine/physics/GroundPlane.h"
+#include "engine/resources/ModelAsset.h"
 #include "engine/scenes/SceneLink.h"
 #include "menu/InputNavigator.h"
 #include "menu/RadialLayout.h"
@@ -25,6 +27,7 @@
 #include "platform/components/CharacterMover.h"
 #include "platform/components/ClipPlayer.h"
 #include "platform/components/LightSource.h"
+#include "platform/components/Model.h"
 #include "platform/components/SoundSource.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiEventSystem.h"
@@ -100,6 +103,54 @@ FieldType clipList() {
             }};
 }
 
+// "directional", "spot", "point" or "ambient": what kind of light a light is.
+FieldType lightKind() {
+    static const std::pair<const char*, LightKind> kinds[] = {
+        {"directional", LightKind::Directional},
+        {"spot", LightKind::Spot},
+        {"point", LightKind::Point},
+        {"ambient", LightKind::Ambient}};
+    auto find = [](const Json& v) -> const LightKind* {
+        if (v.is_string()) {
+            for (const auto& [name, kind] : kinds) {
+                if (v.get_ref<const std::string&>() == name) {
+                    return &kind;
+                }
+            }
+        }
+        return nullptr;
+    };
+    return {[find](const Json& v, const SceneCheck&) -> std::string {
+                return find(v) ? ""
+                               : "expected \"directional\", \"spot\", \"point\" or \"ambient\"";
+            },
+            [find](Component& c, const Json& v, const SceneBuild&) {
+                static_cast<LightSource&>(c).kind = *find(v);
+            }};
+}
+
+// "models/Wolf": a packaged model (or, with `T` = Texture2D, a texture) by asset path. The
+// scene does not load when the asset is missing.
+template <class T> FieldType assetPath(const char* kind) {
+    return {[kind](const Json& v, const SceneCheck& scene) -> std::string {
+                if (!v.is_string() || v.get_ref<const std::string&>().empty()) {
+                    return std::string("expected the asset path of a ") + kind;
+                }
+                if (!scene.resources().load<T>(v.get<std::string>())) {
+                    return std::string("no ") + kind + " \"" + v.get<std::string>() +
+                           "\" in the assets";
+                }
+                return "";
+            },
+            [](Component& c, const Json& v, const SceneBuild&) {
+                if constexpr (std::is_same_v<T, ModelAsset>) {
+                    static_cast<Model&>(c).model = v.get<std::string>();
+                } else {
+                    static_cast<Model&>(c).texture = v.get<std::string>();
+                }
+            }};
+}
+
 void registerEngineComponents(ComponentRegistry& r) {
     r.add<GroundPlane>("GroundPlane");
     r.add<BoxCollider>("BoxCollider")
@@ -115,9 +166,29 @@ void registerEngineComponents(ComponentRegistry& r) {
         .field("clip", &SoundSource::clip)
         .field("clipLength", &SoundSource::clipLength);
     r.add<LightSource>("Light")
+        .custom("kind", lightKind())
+        .field("color", &LightSource::color)
         .field("intensity", &LightSource::intensity)
-        .field("range", &LightSource::range);
-    r.add<Camera>("Camera").field("main", &Camera::main).field("fieldOfView", &Camera::fieldOfView);
+        .field("range", &LightSource::range)
+        .field("spotAngle", &LightSource::spotAngle)
+        .field("spotSoftness", &LightSource::spotSoftness);
+    r.add<Camera>("Camera")
+        .field("main", &Camera::main)
+        .field("fieldOfView", &Camera::fieldOfView)
+        .field("nearClip", &Camera::nearClip)
+        .field("farClip", &Camera::farClip)
+        .field("background", &Camera::background);
+    r.add<Model>("Model")
+        .custom("model", assetPath<ModelAsset>("model"))
+        .custom("texture", assetPath<Texture2D>("texture"))
+        .field("tint", &Model::tint)
+        .field("lit", &Model::lit);
+    r.add<FollowCamera>("FollowCamera")
+        .field("target", &FollowCamera::target)
+        .field("distance", &FollowCamera::distance)
+        .field("height", &FollowCamera::height)
+        .field("lookHeight", &FollowCamera::lookHeight)
+        .field("smoothing", &FollowCamera::smoothing);
     r.add<SceneLink>("SceneLink")
         .field("scene", &SceneLink::scene)
         .field("keys", &SceneLink::keys)

@@ -122,6 +122,19 @@ struct Sample {
     std::vector<int> discrete; // animation parameters in order, footsteps played, light on
 };
 
+// The creature's light: on its own object or on one carried below it (a flashlight in a hand).
+LightSource* lightOf(SceneObject& o) {
+    if (auto* light = o.getComponent<LightSource>()) {
+        return light;
+    }
+    for (Transform* child : o.transform().children()) {
+        if (LightSource* light = lightOf(child->object())) {
+            return light;
+        }
+    }
+    return nullptr;
+}
+
 Sample sample(SceneObject& o) {
     Sample s;
     Vector3 p = o.transform().position();
@@ -133,7 +146,7 @@ Sample sample(SceneObject& o) {
     }
     auto* sound = o.getComponent<SoundSource>();
     s.discrete.push_back(sound ? sound->playCount() : -1);
-    auto* light = o.getComponent<LightSource>();
+    LightSource* light = lightOf(o);
     s.discrete.push_back(light ? int(light->enabled()) : -1);
     return s;
 }

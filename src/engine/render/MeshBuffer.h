@@ -2,7 +2,7 @@
 // A mesh uploaded to the GPU: one vertex array with position (location 0), normal (1) and
 // texture coordinate (2), and an index buffer.
 
-#include "engine/render/MeshData.h"
+#include "engine/resources/MeshData.h"
 
 namespace wb {
 

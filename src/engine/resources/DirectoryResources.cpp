@@ -1,5 +1,6 @@
 #include "engine/resources/DirectoryResources.h"
 
+#include "engine/resources/GltfModelReader.h"
 #include "engine/resources/StyleValues.h"
 
 #include <nlohmann/json.hpp>
@@ -99,11 +100,14 @@ std::shared_ptr<const Asset> DirectoryResources::loadAsset(std::string_view path
     const std::string rel(path);
     const std::filesystem::path png = root_ / (rel + ".png");
     const std::filesystem::path style = root_ / (rel + ".style.json");
+    const std::filesystem::path glb = root_ / (rel + ".glb");
     std::shared_ptr<Asset> loaded;
     if (isFile(png)) {
         loaded = loadTexture(png);
     } else if (isFile(style)) {
         loaded = loadStyle(style);
+    } else if (isFile(glb)) {
+        loaded = loadModel(glb);
     }
     if (!loaded) {
         return nullptr;
@@ -134,6 +138,19 @@ std::shared_ptr<Asset> DirectoryResources::loadTexture(const std::filesystem::pa
                      pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     stbi_image_free(pixels);
     return tex;
+}
+
+std::shared_ptr<Asset> DirectoryResources::loadModel(const std::filesystem::path& file) {
+    std::vector<unsigned char> bytes;
+    std::string error = "unreadable file";
+    std::shared_ptr<Asset> model;
+    if (readFile(file, bytes)) {
+        model = GltfModelReader::read(bytes, error);
+    }
+    if (!model) {
+        log_.warning("Resources: could not read the model " + file.string() + ": " + error);
+    }
+    return model;
 }
 
 std::shared_ptr<Asset> DirectoryResources::loadStyle(const std::filesystem::path& file) {

@@ -7,8 +7,9 @@
 //   "<path>.style.json"  a GUI style holder, a JSON object with optional members
 //                        "font" (string), "fontSize" (integer), "textColor" and
 //                        "backgroundColor" ([r, g, b, a], each 0..1) and "alignment" (one of
-//                        "UpperLeft" ... "LowerRight"); members left out keep the defaults.
-// When both files exist the texture is the asset.
+//                        "UpperLeft" ... "LowerRight"); members left out keep the defaults;
+//   "<path>.glb"         a 3D model (binary glTF 2.0, see GltfModelReader).
+// When more than one of these exists the first in this list is the asset.
 //
 // A path is segments joined by '/': never empty, no empty, "." or ".." segment, no leading '/',
 // no backslash, no control character. Any other path gives none with a warning, so outside
@@ -39,6 +40,7 @@ public:
 private:
     std::shared_ptr<Asset> loadTexture(const std::filesystem::path& file);
     std::shared_ptr<Asset> loadStyle(const std::filesystem::path& file);
+    std::shared_ptr<Asset> loadModel(const std::filesystem::path& file);
 
     std::filesystem::path root_;
     Log& log_;

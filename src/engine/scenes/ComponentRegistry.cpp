@@ -77,6 +77,23 @@ std::string checkVector(const Json& v, std::size_t n) {
     return "";
 }
 
+std::string checkColor(const Json& v) {
+    if (!v.is_array() || (v.size() != 3 && v.size() != 4)) {
+        return "expected a colour [r, g, b] or [r, g, b, a], each 0 to 1";
+    }
+    for (const Json& e : v) {
+        if (!e.is_number() || !(e.get<double>() >= 0.0 && e.get<double>() <= 1.0)) {
+            return "expected a colour [r, g, b] or [r, g, b, a], each 0 to 1";
+        }
+    }
+    return "";
+}
+
+Color toColor(const Json& v) {
+    return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(),
+            v.size() == 4 ? v[3].get<float>() : 1.0f};
+}
+
 Vector2 toVector2(const Json& v) {
     return {v[0].get<float>(), v[1].get<float>()};
 }

@@ -7,6 +7,7 @@
 #include "engine/World.h"
 #include "engine/resources/StyleValues.h"
 #include "platform/core/Component.h"
+#include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 #include "platform/services/Key.h"
@@ -181,6 +182,9 @@ template <class T> struct IsAsset<std::shared_ptr<const T>> : std::true_type { u
 Vector2 toVector2(const Json& v);
 Vector3 toVector3(const Json& v);
 std::string checkVector(const Json& v, std::size_t n);
+// A colour is [r, g, b] or [r, g, b, a], each 0..1 (alpha 1 when left out).
+std::string checkColor(const Json& v);
+Color toColor(const Json& v);
 std::string checkKeys(const Json& v);
 std::vector<Key> toKeys(const Json& v);
 
@@ -238,6 +242,11 @@ template <class T> template <class M, class C> FieldType TypeBuilder<T>::makeFie
         };
         f.apply = [member](Component& c, const Json& v, const SceneBuild&) {
             readAlignment(v, static_cast<C&>(c).*member);
+        };
+    } else if constexpr (std::is_same_v<M, Color>) {
+        f.check = [](const Json& v, const SceneCheck&) { return checkColor(v); };
+        f.apply = [member](Component& c, const Json& v, const SceneBuild&) {
+            static_cast<C&>(c).*member = toColor(v);
         };
     } else if constexpr (std::is_same_v<M, std::vector<Key>>) {
         f.check = [](const Json& v, const SceneCheck&) { return checkKeys(v); };

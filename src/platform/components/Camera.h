@@ -1,7 +1,11 @@
 #pragma once
-// A camera; the one marked main is what billboards turn towards.
+// A camera; the one marked main is what billboards turn towards and what the picture shows.
+// It looks along its object's forward axis; `fieldOfView` is the vertical angle in degrees,
+// and what lies nearer than `nearClip` or farther than `farClip` metres is not drawn. Where
+// nothing is drawn the picture shows `background`.
 
 #include "platform/core/Component.h"
+#include "platform/math/Color.h"
 
 namespace wb {
 
@@ -9,6 +13,9 @@ class Camera : public Component {
 public:
     bool main = true;
     float fieldOfView = 60.0f;
+    float nearClip = 0.1f;
+    float farClip = 500.0f;
+    Color background{0.55f, 0.70f, 0.85f, 1.0f};
 };
 
 } // namespace wb

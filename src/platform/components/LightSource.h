@@ -1,14 +1,27 @@
 #pragma once
 // A light. Its component enabled flag is the light's on/off state.
+//
+// A directional light (a sun) shines along its object's forward axis everywhere. A spot light
+// shines from its object's position along the forward axis in a cone `spotAngle` degrees wide,
+// softening over its outer `spotSoftness` share and fading out at `range` metres; a point light
+// shines all around up to `range`; an ambient light lights every surface evenly from all
+// sides. A scene without an ambient light gets a dim one, so that shadowed sides stay visible.
 
 #include "platform/core/Component.h"
+#include "platform/math/Color.h"
 
 namespace wb {
 
+enum class LightKind { Directional, Spot, Point, Ambient };
+
 class LightSource : public Component {
 public:
+    LightKind kind = LightKind::Point;
+    Color color = Color::white();
     float intensity = 1.0f;
     float range = 10.0f;
+    float spotAngle = 45.0f;
+    float spotSoftness = 0.3f;
 };
 
 } // namespace wb

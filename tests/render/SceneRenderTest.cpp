@@ -1,0 +1,199 @@
+// The 3D scene through the real renderer: meshes land where the camera projects them and hide
+// what lies behind them; the wolf walks across the picture; its flashlight lights the ground
+// in front of it.
+#include "RenderFixture.h"
+
+#include "engine/camera/FollowCamera.h"
+#include "engine/resources/ModelAsset.h"
+#include "platform/components/LightSource.h"
+#include "platform/components/Model.h"
+#include "platform/core/Transform.h"
+
+namespace wb::test {
+namespace {
+
+using Px = std::array<std::uint8_t, 4>;
+
+bool near(Px got, Px want, int tolerance = 12) {
+    for (int k = 0; k < 3; ++k) {
+        if (std::abs(int(got[k]) - int(want[k])) > tolerance) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string show(Px p) {
+    return "(" + std::to_string(p[0]) + ", " + std::to_string(p[1]) + ", " + std::to_string(p[2]) +
+           ")";
+}
+
+struct SceneRender : RenderFixture {
+    // A camera at the origin looking along +Z with a 90 degree vertical field, and a blue sky.
+    Camera& camera() {
+        Camera& cam = tw.object("Camera").addComponent<Camera>();
+        cam.fieldOfView = 90;
+        cam.background = {0, 0, 1, 1};
+        return cam;
+    }
+    // An unlit unit box of one colour, so its pixels are exactly that colour.
+    SceneObject& box(const char* name, Vector3 at, Color colour, float size = 1) {
+        SceneObject& o = tw.object(name);
+        o.transform().setLocalPosition(at);
+        o.transform().setLocalScale({size, size, size});
+        Model& m = o.addComponent<Model>();
+        m.model = "models/Box";
+        m.tint = colour;
+        m.lit = false;
+        return o;
+    }
+};
+
+// Independent of the renderer's matrices: with a 90 degree vertical field a point (x, y, z)
+// in front of the camera lands x / z of half the picture's height right of the centre.
+TEST_F(SceneRender, BoxesLandAtTheirProjectedPixelsAndTheNearerHidesTheFarther) {
+    tw.world.screenState().resize(400, 600);
+    tw.scene("Boxes", [&](World&) {
+        camera();
+        box("Red", {2, 1, 10}, {1, 0, 0, 1});
+        // Drawn first, so only the depth test keeps it in front of the big box behind it.
+        box("NearYellow", {-1, -0.6f, 10}, {1, 1, 0, 1}, 0.5f);
+        box("FarGreen", {-3, -2, 30}, {0, 1, 0, 1}, 6);
+    });
+    draw();
+    keep("");
+    // Unlit: the tint times the model's own colour, exactly.
+    const Color own = resources.load<ModelAsset>("models/Box")->parts.at(0).baseColor;
+    auto expect = [&](Color tint) -> Px {
+        const Color c = tint * own;
+        return {std::uint8_t(std::lround(c.r * 255)), std::uint8_t(std::lround(c.g * 255)),
+                std::uint8_t(std::lround(c.b * 255)), 255};
+    };
+    const Px red = expect({1, 0, 0, 1});
+    const Px yellow = expect({1, 1, 0, 1});
+    const Px green = expect({0, 1, 0, 1});
+    const Px sky{0, 0, 255, 255};
+    ASSERT_NE(red, green);
+    auto at = [&](Vector3 p) {
+        const float half = picture.height / 2.0f;
+        return std::make_pair(int(picture.width / 2.0f + p.x / p.z * half),
+                              int(half - p.y / p.z * half));
+    };
+    struct Case {
+        Vector3 point;
+        Px colour;
+    } cases[] = {
+        {{2, 1, 10}, red},            // the red box's centre
+        {{-1, -0.6f, 9.75f}, yellow}, // the yellow box's front, over the green one
+        {{-0.5f, 0.5f, 27}, green},   // the green box beside the yellow one
+        {{2, 1.8f, 10}, sky},         // just above the red box
+        {{4, 3, 10}, sky},
+    };
+    for (const Case& c : cases) {
+        auto [x, y] = at(c.point);
+        ASSERT_TRUE(x >= 0 && y >= 0 && x < picture.width && y < picture.height);
+        EXPECT_TRUE(near(picture.at(x, y), c.colour))
+            << "at (" << x << ", " << y << ") " << show(picture.at(x, y));
+    }
+    // The red box's right edge: its front face ends at x = 2.5, z = 9.5.
+    auto in = at({2.45f, 1, 9.5f});
+    auto out = at({2.55f, 1, 9.5f});
+    EXPECT_TRUE(near(picture.at(in.first, in.second), red))
+        << show(picture.at(in.first, in.second));
+    EXPECT_TRUE(near(picture.at(out.first, out.second), sky));
+}
+
+// The wolf's pixels: where the picture differs with and without the wolf's model.
+struct WolfPixels {
+    long count = 0;
+    double x = 0;
+    double y = 0;
+};
+
+struct WolfLevel : RenderFixture {
+    WolfPixels wolfPixels() {
+        Model* model = tw.world.findObject("Wolf")->getComponent<Model>();
+        RgbaImage with = draw();
+        model->setEnabled(false);
+        RgbaImage without = draw();
+        model->setEnabled(true);
+        picture = with;
+        WolfPixels w;
+        for (int y = 0; y < with.height; ++y) {
+            for (int x = 0; x < with.width; ++x) {
+                if (!near(with.at(x, y), without.at(x, y), 2)) {
+                    ++w.count;
+                    w.x += x;
+                    w.y += y;
+                }
+            }
+        }
+        if (w.count) {
+            w.x /= w.count;
+            w.y /= w.count;
+        }
+        return w;
+    }
+};
+
+TEST_F(WolfLevel, TheWolfsPixelsMoveWhileItWalks) {
+    tw.world.screenState().resize(540, 960);
+    loadScene("Wolf");
+    // A fixed camera, so that the walk shows as movement across the picture.
+    tw.world.findObject("MainCamera")->getComponent<FollowCamera>()->setEnabled(false);
+    tw.step();
+    const WolfPixels before = wolfPixels();
+    keep("-before");
+    tw.input().at(tw.world.clock().frameCount() + 1, ScriptedInput::Change::axis("Vertical", 1));
+    tw.steps(60);
+    const WolfPixels after = wolfPixels();
+    keep("-after");
+    ASSERT_GT(before.count, 500) << "the wolf is not in the picture";
+    ASSERT_GT(after.count, 100);
+    // Walking away from the camera: up the picture, and smaller.
+    EXPECT_LT(after.y, before.y - 20);
+    EXPECT_LT(after.count, before.count);
+}
+
+TEST_F(WolfLevel, TheFlashlightLightsTheGroundInFrontOfTheWolf) {
+    tw.world.screenState().resize(540, 960);
+    loadScene("Wolf");
+    tw.steps(2);
+    SceneObject* wolf = tw.world.findObject("Wolf");
+    // Four metres ahead and a little aside, so that the wolf's head does not hide it.
+    const Vector3 ahead = wolf->transform().position() + wolf->transform().forward() * 4.0f +
+                          wolf->transform().right() * 1.2f;
+    const Vector3 beside = wolf->transform().position() + wolf->transform().right() * 12.0f +
+                           wolf->transform().forward() * 4.0f;
+    draw();
+    keep("-on");
+    auto a = project(ahead);
+    auto b = project(beside);
+    ASSERT_TRUE(a && b);
+    const float onAhead = meanLuminance(a->first, a->second, 3);
+    const float onBeside = meanLuminance(b->first, b->second, 3);
+
+    tw.input().at(tw.world.clock().frameCount() + 1, ScriptedInput::Change::tap(Key::KeyF));
+    tw.step();
+    LightSource* light = tw.world.findObject("Wolf/Flashlight")->getComponent<LightSource>();
+    ASSERT_FALSE(light->enabled());
+    draw();
+    keep("-off");
+    const float offAhead = meanLuminance(a->first, a->second, 3);
+    const float offBeside = meanLuminance(b->first, b->second, 3);
+    EXPECT_GT(onAhead, offAhead * 1.5f) << onAhead << " lit, " << offAhead << " dark";
+    // Outside the cone nothing changes.
+    EXPECT_NEAR(onBeside, offBeside, 1.0f);
+}
+
+TEST_F(RenderFixture, AMissingModelFailsTheSceneLoadNamingIt) {
+    std::string error;
+    EXPECT_FALSE(loader.prepareText(
+        R"({"objects": [{"name": "Rock", "components": [
+            {"type": "Model", "fields": {"model": "models/NoSuchRock"}}]}]})",
+        "Rocks.json", error));
+    EXPECT_NE(error.find("no model \"models/NoSuchRock\""), std::string::npos) << error;
+}
+
+} // namespace
+} // namespace wb::test
