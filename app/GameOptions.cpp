@@ -76,6 +76,9 @@ bool parseGameOptions(int argc, const char* const* argv, GameOptions& o, std::st
         ->check(CLI::IsMember({"realtime", "fast"}));
     app.add_option("--input", o.inputFile, "input script (JSON)")->check(CLI::ExistingFile);
     app.add_option("--data-dir", o.dataDir, "where the preferences database lives");
+    app.add_option("--assets", o.assetDir,
+                   "the game's assets (default: found beside the executable)")
+        ->check(CLI::ExistingDirectory);
     app.add_option("--config", o.configFile, "settings (JSON)")->check(CLI::ExistingFile);
     app.add_option("--ip-lookup-url", o.ipLookupUrl, "overrides ipLookupUrl");
     app.add_option("--screen", screen, "simulated screen WxH (default 1080x1920)");

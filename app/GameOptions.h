@@ -22,6 +22,7 @@ struct GameOptions {
     bool realtime = true;  // each frame takes its frame time of wall clock
     std::string inputFile; // "" : the built-in demo script
     std::string dataDir;   // "" : the default data directory
+    std::string assetDir;  // "" : found beside the executable
     std::string configFile;
     std::string ipLookupUrl; // overrides the config's when set
     int screenWidth = 1080;

@@ -1,4 +1,5 @@
 // wildbeast: runs the game headless. See --help.
+#include "app/AssetLocation.h"
 #include "app/DemoScript.h"
 #include "app/Game.h"
 #include "app/GameOptions.h"
@@ -55,9 +56,18 @@ int main(int argc, char** argv) {
     } else if (!wb::readBoundedFile(options.inputFile, script, error)) {
         return fail(options.inputFile + ": " + error);
     }
+    if (options.assetDir.empty()) {
+        std::string tried;
+        options.assetDir = wb::findAssetsBeside(wb::executableFolder(), tried);
+        if (options.assetDir.empty()) {
+            return fail("cannot find the game's assets (looked in " + tried +
+                        "); name them with --assets DIR");
+        }
+    }
     bool demo = options.inputFile.empty();
-    wb::Game game(options, script);
+    wb::Game game(options, script, options.assetDir);
     game.world().engineLog().printToStdout();
+    game.world().log().info("Assets from " + options.assetDir);
     if (!game.start(error)) {
         return fail(error);
     }
