@@ -76,6 +76,7 @@ Game::Game(GameOptions options, std::string scriptText, std::string assetDir)
         } else if (phase == Finger::Phase::Up) {
             gui_.queuePointerUp(p.x, y);
         }
+        uiPointer_.pointer(phase, p);
     });
     targets_.keyboard = [this](const std::string& text, bool done) {
         keyboard_.typeText(text);

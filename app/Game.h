@@ -11,6 +11,7 @@
 #include "engine/browser/CommandBrowser.h"
 #include "engine/gui/HeadlessGui.h"
 #include "engine/gui/HeadlessKeyboard.h"
+#include "engine/input/UiPointer.h"
 #include "engine/prefs/SqlitePrefStore.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/DirectoryResources.h"
@@ -71,6 +72,7 @@ private:
     CommandBrowser browser_;
     ComponentRegistry registry_;
     SceneLoader loader_;
+    UiPointer uiPointer_{world_};
     InputScript script_;
     InputTargets targets_;
     Trace trace_;

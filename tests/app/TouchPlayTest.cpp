@@ -3,6 +3,7 @@
 #include "app/Game.h"
 #include "engine/input/TouchControls.h"
 #include "platform/components/AnimationStateMachine.h"
+#include "platform/ui/UiRect.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -167,6 +168,37 @@ TEST(TouchPlay, TheApeJumpsWithTheNamedButton) {
     EXPECT_EQ(level.moving("Ape"), 7);
     level.runTo(21);
     EXPECT_FALSE(level.game->world().input().buttonHeld("Jump"));
+}
+
+TEST(TouchPlay, AFingerTapsTheMenusButtons) {
+    GameOptions options;
+    options.scene = "Menu";
+    options.dataDir = (fs::temp_directory_path() / "wildbeast-touch-menu").string();
+    options.realtime = false;
+    options.adsMode = "silent";
+    Game probe(options, "[]");
+    std::string error;
+    ASSERT_TRUE(probe.start(error)) << error;
+    probe.step();
+    const Rect r = probe.world()
+                       .findObject("Menu/Ape")
+                       ->getComponent<UiRect>()
+                       ->screenRect({1080.0f, 1920.0f});
+    const Vector2 on(r.x + r.width / 2, r.y + r.height / 2);
+    const Vector2 off(r.x + r.width + 200, r.y - 200);
+    // Down on the button and up beside it is no click; down and up on it is.
+    Game game(options, "[" + Level::touch(2, 1, "down", on) + "," + Level::touch(4, 1, "up", off) +
+                           "," + Level::touch(10, 2, "down", on) + "," +
+                           Level::touch(13, 2, "up", on) + "]");
+    ASSERT_TRUE(game.start(error)) << error;
+    for (int i = 0; i < 12; ++i) {
+        game.step();
+    }
+    EXPECT_EQ(game.world().currentName(), "Menu");
+    game.step();
+    game.step();
+    EXPECT_EQ(game.world().currentName(), "Ape");
+    fs::remove_all(options.dataDir);
 }
 
 TEST(TouchPlay, MalformedTouchesAreRefusedWithTheirEvent) {
