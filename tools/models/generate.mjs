@@ -62,8 +62,8 @@ function wolf() {
 
 function apeBeast() {
     const m = new MeshBuilder();
-    const fur = m.material("ApeFur", "#2b221d");
-    const skin = m.material("ApeSkin", "#5e4f46");
+    const fur = m.material("ApeFur", "#3e3028");
+    const skin = m.material("ApeSkin", "#6e5c51");
     const eyes = m.material("ApeEyes", "#0c0908", 0.5);
 
     // Short thick legs on broad feet.
