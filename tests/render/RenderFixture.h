@@ -82,13 +82,15 @@ struct RenderFixture : ::testing::Test {
         }
         return n ? sum / n : 0.0f;
     }
-    // Writes the picture beside the test binary for a look (named after the test).
+    // Leaves the picture in the build's render-shots folder for a look, named after the test.
     void keep(const std::string& suffix) const {
-        std::string error;
+        std::error_code ec;
+        std::filesystem::create_directories(WB_RENDER_SHOT_DIR, ec);
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        writePng(picture,
-                 std::string(info->test_suite_name()) + "." + info->name() + suffix + ".png",
-                 error);
+        const std::string file = std::string(WB_RENDER_SHOT_DIR) + "/" + info->test_suite_name() +
+                                 "." + info->name() + suffix + ".png";
+        std::string error;
+        EXPECT_TRUE(writePng(picture, file, error)) << error;
     }
 };
 

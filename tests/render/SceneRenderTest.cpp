@@ -4,7 +4,6 @@
 #include "RenderFixture.h"
 
 #include "engine/camera/FollowCamera.h"
-#include "engine/resources/ModelAsset.h"
 #include "platform/components/LightSource.h"
 #include "platform/components/Model.h"
 #include "platform/core/Transform.h"
@@ -62,18 +61,11 @@ TEST_F(SceneRender, BoxesLandAtTheirProjectedPixelsAndTheNearerHidesTheFarther) 
     });
     draw();
     keep("");
-    // Unlit: the tint times the model's own colour, exactly.
-    const Color own = resources.load<ModelAsset>("models/Box")->parts.at(0).baseColor;
-    auto expect = [&](Color tint) -> Px {
-        const Color c = tint * own;
-        return {std::uint8_t(std::lround(c.r * 255)), std::uint8_t(std::lround(c.g * 255)),
-                std::uint8_t(std::lround(c.b * 255)), 255};
-    };
-    const Px red = expect({1, 0, 0, 1});
-    const Px yellow = expect({1, 1, 0, 1});
-    const Px green = expect({0, 1, 0, 1});
+    // Unlit: the channels the tint keeps of the box's own colour, #a67c52 in sRGB.
+    const Px red{166, 0, 0, 255};
+    const Px yellow{166, 124, 0, 255};
+    const Px green{0, 124, 0, 255};
     const Px sky{0, 0, 255, 255};
-    ASSERT_NE(red, green);
     auto at = [&](Vector3 p) {
         const float half = picture.height / 2.0f;
         return std::make_pair(int(picture.width / 2.0f + p.x / p.z * half),
@@ -181,7 +173,7 @@ TEST_F(WolfLevel, TheFlashlightLightsTheGroundInFrontOfTheWolf) {
     keep("-off");
     const float offAhead = meanLuminance(a->first, a->second, 3);
     const float offBeside = meanLuminance(b->first, b->second, 3);
-    EXPECT_GT(onAhead, offAhead * 1.5f) << onAhead << " lit, " << offAhead << " dark";
+    EXPECT_GT(onAhead, offAhead + 30.0f) << onAhead << " lit, " << offAhead << " dark";
     // Outside the cone nothing changes.
     EXPECT_NEAR(onBeside, offBeside, 1.0f);
 }

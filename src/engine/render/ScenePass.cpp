@@ -56,10 +56,19 @@ uniform vec4 uLightDirection[MAX_LIGHTS];
 uniform vec4 uLightColor[MAX_LIGHTS];
 uniform vec2 uLightCone[MAX_LIGHTS];
 out vec4 fragColor;
+// Light adds up in linear values; images and the picture hold sRGB.
+vec3 toLinear(vec3 c) {
+    return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(vec3(0.04045), c));
+}
+vec3 toSrgb(vec3 c) {
+    c = clamp(c, 0.0, 1.0);
+    return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
+}
 void main() {
-    vec4 base = uColor * texture(uTexture, vUv);
+    vec4 image = texture(uTexture, vUv);
+    vec4 base = uColor * vec4(toLinear(image.rgb), image.a);
     if (uLit == 0) {
-        fragColor = base;
+        fragColor = vec4(toSrgb(base.rgb), base.a);
         return;
     }
     vec3 n = normalize(vNormal);
@@ -90,7 +99,7 @@ void main() {
         }
         light += uLightColor[i].rgb * (max(dot(n, toLight), 0.0) * reach);
     }
-    fragColor = vec4(base.rgb * light, base.a);
+    fragColor = vec4(toSrgb(base.rgb * light), base.a);
 }
 )";
 

@@ -1,7 +1,9 @@
 #pragma once
 // Draws the 3D scene from the main camera: clears to the camera's background, then every
 // active Model, depth-tested and lit by the scene's active lights (up to kMaxLights of them,
-// in scene order, besides ambient ones) with Lambert shading. Models' GPU copies are made on
+// in scene order, besides ambient ones) with Lambert shading. Shading runs on linear values
+// (the models' colours, tints and lights; textures are decoded from sRGB) and the picture is
+// written in sRGB; the camera's background is taken as it is. Models' GPU copies are made on
 // first sight and kept. Without a main camera the picture is black.
 
 #include "engine/render/GpuTexture.h"

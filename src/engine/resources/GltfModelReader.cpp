@@ -269,12 +269,12 @@ struct Flattener {
         for (std::size_t i = 0; i < count; ++i) {
             MeshVertex v{};
             const Vector3 wp = world.multiplyPoint({p[i * 3], p[i * 3 + 1], p[i * 3 + 2]});
-            v.position[0] = wp.x;
+            v.position[0] = -wp.x;
             v.position[1] = wp.y;
             v.position[2] = wp.z;
             if (!n.empty()) {
                 const Vector3 wn = normalOf({n[i * 3], n[i * 3 + 1], n[i * 3 + 2]});
-                v.normal[0] = wn.x;
+                v.normal[0] = -wn.x;
                 v.normal[1] = wn.y;
                 v.normal[2] = wn.z;
             }
@@ -285,7 +285,8 @@ struct Flattener {
             mesh.vertices.push_back(v);
         }
         if (n.empty()) {
-            // Face normals summed at each vertex: smooth where faces share vertices.
+            // Face normals summed at each vertex: smooth where faces share vertices. X is
+            // mirrored already, so the file's counter-clockwise order is taken backwards.
             for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
                 MeshVertex* tri[3] = {&mesh.vertices[base + idx[t]],
                                       &mesh.vertices[base + idx[t + 1]],
@@ -293,7 +294,7 @@ struct Flattener {
                 auto at = [](const MeshVertex* v) {
                     return Vector3{v->position[0], v->position[1], v->position[2]};
                 };
-                const Vector3 fn = cross(at(tri[1]) - at(tri[0]), at(tri[2]) - at(tri[0]));
+                const Vector3 fn = cross(at(tri[2]) - at(tri[0]), at(tri[1]) - at(tri[0]));
                 for (MeshVertex* v : tri) {
                     v->normal[0] += fn.x;
                     v->normal[1] += fn.y;
@@ -308,8 +309,10 @@ struct Flattener {
                 nv[2] = u.z;
             }
         }
-        for (std::uint32_t i : idx) {
-            mesh.indices.push_back(base + i);
+        for (std::size_t t = 0; t < idx.size(); t += 3) {
+            mesh.indices.push_back(base + idx[t]);
+            mesh.indices.push_back(base + idx[t + 2]);
+            mesh.indices.push_back(base + idx[t + 1]);
         }
         return true;
     }
