@@ -167,7 +167,8 @@ void registerTouchControls(ComponentRegistry& r) {
         .custom("buttons", buttonsField())
         .field("stickBaseImage", &TouchControls::stickBaseImage)
         .field("stickKnobImage", &TouchControls::stickKnobImage)
-        .field("buttonImage", &TouchControls::buttonImage);
+        .field("buttonImage", &TouchControls::buttonImage)
+        .field("buttonPressedImage", &TouchControls::buttonPressedImage);
 }
 
 } // namespace wb

@@ -201,6 +201,7 @@ void TouchControls::loadImages() {
     baseImage_ = r.load<Texture2D>(folder + stickBaseImage);
     knobImage_ = r.load<Texture2D>(folder + stickKnobImage);
     roundImage_ = r.load<Texture2D>(folder + buttonImage);
+    pressedImage_ = r.load<Texture2D>(folder + buttonPressedImage);
 }
 
 void TouchControls::onEnabled() {
@@ -229,16 +230,18 @@ void TouchControls::onDisabled() {
     states_ = KeyStates();
 }
 
-void TouchControls::drawCircle(const Circle& c, const Texture2D* image, bool strong,
-                               std::string_view text) {
+void TouchControls::drawCircle(const Circle& c, const Texture2D* image, const Texture2D* pressed,
+                               bool down, std::string_view text) {
     Gui& gui = runtime().gui();
-    if (image != nullptr) {
+    if (down && pressed != nullptr) {
+        gui.drawTexture(c.rect(), pressed);
+    } else if (image != nullptr) {
         gui.drawTexture(c.rect(), image);
-        if (strong) {
-            gui.drawTexture(c.rect(), image); // a held control shows twice as solid
+        if (down) {
+            gui.drawTexture(c.rect(), image); // twice as solid
         }
     } else {
-        gui.label(c.rect(), {}, strong ? &plainStrong_ : &plain_);
+        gui.label(c.rect(), {}, down ? &plainStrong_ : &plain_);
     }
     if (!text.empty()) {
         gui.label(c.rect(), text, &labelStyle_);
@@ -252,11 +255,13 @@ void TouchControls::onGui() {
     }
     if (hasStick) {
         const Circle base = stickArea();
-        drawCircle(base, baseImage_.get(), false, {});
-        drawCircle({knob(), base.radius * 0.45f}, knobImage_.get(), stickFinger_.has_value(), {});
+        drawCircle(base, baseImage_.get(), nullptr, false, {});
+        drawCircle({knob(), base.radius * 0.45f}, knobImage_.get(), nullptr,
+                   stickFinger_.has_value(), {});
     }
     for (std::size_t i = 0; i < buttons.size(); ++i) {
-        drawCircle(buttonArea(i), roundImage_.get(), buttonDown(i), buttons[i].label);
+        drawCircle(buttonArea(i), roundImage_.get(), pressedImage_.get(), buttonDown(i),
+                   buttons[i].label);
     }
 }
 

@@ -13,7 +13,8 @@
 //   control it went down on until it lifts, wherever it slides.
 // - Sizes and distances are reference units, scaled by the scene's GuiScale (its screen
 //   controller) where there is one and otherwise taken as pixels; images come from that
-//   scale's density folder, and plain translucent squares stand in for missing ones.
+//   scale's density folder, and plain translucent squares stand in for missing ones. A held
+//   control shows its pressed image (or twice its image).
 
 #include "engine/input/Finger.h"
 #include "engine/input/InputFeed.h"
@@ -73,6 +74,7 @@ public:
     std::string stickBaseImage = "touch/stick_base";
     std::string stickKnobImage = "touch/stick_knob";
     std::string buttonImage = "touch/button";
+    std::string buttonPressedImage = "touch/button_pressed";
 
     // --- Layout on the current screen, in screen pixels
     float scale() const;
@@ -116,7 +118,8 @@ private:
     void letGo(std::size_t index);
     void findScale();
     void loadImages();
-    void drawCircle(const Circle& c, const Texture2D* image, bool strong, std::string_view text);
+    void drawCircle(const Circle& c, const Texture2D* image, const Texture2D* pressed, bool down,
+                    std::string_view text);
 
     KeyStates states_;
     std::vector<Owned> owned_;
@@ -126,7 +129,7 @@ private:
     bool forwardHeld_ = false;
     Ref<Component> scaleOwner_;
     bool registered_ = false;
-    std::shared_ptr<const Texture2D> baseImage_, knobImage_, roundImage_;
+    std::shared_ptr<const Texture2D> baseImage_, knobImage_, roundImage_, pressedImage_;
     GuiStyle plain_, plainStrong_, labelStyle_;
 };
 
