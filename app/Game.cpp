@@ -1,6 +1,7 @@
 #include "app/Game.h"
 
 #include "app/GameComponents.h"
+#include "app/GameWindow.h"
 #include "platform/components/AnimationStateMachine.h"
 #include "platform/ui/UiButton.h"
 
@@ -90,6 +91,8 @@ Game::Game(GameOptions options, std::string scriptText, std::string assetDir)
         [this](const std::string& name) { world_.log().info("Loading scene \"" + name + "\""); });
 }
 
+Game::~Game() = default;
+
 bool Game::start(std::string& error) {
     if (!scriptText_.empty() && !script_.parse(scriptText_, options_.frameTime, error)) {
         error = (options_.inputFile.empty() ? std::string("the built-in input script")
@@ -103,8 +106,17 @@ bool Game::start(std::string& error) {
         error = "cannot write the trace file " + options_.traceFile;
         return false;
     }
+    if (options_.window) {
+        window_ = GameWindow::open(world_, gui_, keyboard_, error);
+        if (!window_) {
+            return false;
+        }
+    }
     if (!prepareScreenshots(error)) {
         return false;
+    }
+    if (window_ || !options_.screenshots.empty()) {
+        world_.addFrameShownHook([this] { showFrame(); });
     }
     return world_.loadSceneNow(options_.scene, error);
 }
@@ -127,27 +139,50 @@ bool Game::prepareScreenshots(std::string& error) {
             std::remove(shot.path.c_str());
         }
     }
-    renderer_ = Renderer::create(GlContextOptions{}, error);
-    if (!renderer_) {
-        return false;
+    if (!window_) {
+        renderer_ = Renderer::create(GlContextOptions{}, error);
+        if (!renderer_) {
+            return false;
+        }
     }
     screenshotTaken_.assign(options_.screenshots.size(), false);
-    world_.addFrameShownHook([this] { takeScreenshots(); });
     return true;
+}
+
+Renderer* Game::renderer() {
+    return window_ ? &window_->renderer() : renderer_.get();
+}
+
+void Game::showFrame() {
+    // One drawing serves the window and every screenshot of the frame.
+    const auto frame = static_cast<long>(world_.clock().frameCount());
+    bool shot = false;
+    for (std::size_t i = 0; i < options_.screenshots.size(); ++i) {
+        shot = shot || (options_.screenshots[i].frame == frame && !screenshotTaken_[i]);
+    }
+    if (!window_ && !shot) {
+        return;
+    }
+    renderer()->drawFrame(world_, &gui_);
+    if (shot) {
+        takeScreenshots();
+    }
+    if (window_) {
+        window_->present();
+    }
 }
 
 void Game::takeScreenshots() {
     const auto frame = static_cast<long>(world_.clock().frameCount());
-    bool drawn = false;
+    bool captured = false;
     for (std::size_t i = 0; i < options_.screenshots.size(); ++i) {
         const ScreenshotRequest& shot = options_.screenshots[i];
         if (shot.frame != frame || screenshotTaken_[i]) {
             continue;
         }
-        if (!drawn) {
-            renderer_->drawFrame(world_, &gui_);
-            renderer_->capture(picture_);
-            drawn = true;
+        if (!captured) {
+            renderer()->capture(picture_);
+            captured = true;
         }
         std::string error;
         if (writePng(picture_, shot.path, error)) {
@@ -179,6 +214,9 @@ bool Game::step() {
         return false;
     }
     pacer_.beforeFrame(world_.frameClock().nextFrameStart());
+    if (window_) {
+        window_->pumpEvents();
+    }
     world_.step(options_.frameTime);
     ++framesRun_;
     trace_.write(world_);

@@ -24,10 +24,13 @@
 
 namespace wb {
 
+class GameWindow;
+
 class Game {
 public:
     // `scriptText` is the input script's JSON ("" for none).
     Game(GameOptions options, std::string scriptText, std::string assetDir = WB_ASSET_DIR);
+    ~Game();
 
     // Checks the script and loads the first scene; false with one message when either fails.
     bool start(std::string& error);
@@ -44,8 +47,11 @@ public:
     SqlitePrefStore& prefs() { return *prefs_; }
     HeadlessGui& gui() { return gui_; }
     HeadlessKeyboard& keyboard() { return keyboard_; }
-    // The renderer, made by start() when a picture is asked for; none otherwise.
-    Renderer* renderer() { return renderer_.get(); }
+    // The renderer, made by start() when a picture is asked for (the window's, in a window);
+    // none otherwise.
+    Renderer* renderer();
+    // The window of a --window run; none otherwise.
+    GameWindow* window() { return window_.get(); }
     long framesRun() const { return framesRun_; }
     FramePacer& pacer() { return pacer_; }
     void setFrameLimit(long frames) { options_.frames = frames; }
@@ -59,6 +65,7 @@ private:
     void narrateCreatures();
     bool prepareScreenshots(std::string& error);
     void takeScreenshots();
+    void showFrame();
 
     GameOptions options_;
     std::string scriptText_;
@@ -76,7 +83,8 @@ private:
     InputScript script_;
     InputTargets targets_;
     Trace trace_;
-    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<Renderer> renderer_; // without a window
+    std::unique_ptr<GameWindow> window_;
     std::vector<bool> screenshotTaken_;
     RgbaImage picture_;
     FramePacer pacer_;

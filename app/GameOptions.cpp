@@ -91,6 +91,9 @@ bool parseGameOptions(int argc, const char* const* argv, GameOptions& o, std::st
                    "after frame FRAME (0 = the first) write the picture as a PNG at PATH; "
                    "repeatable")
         ->type_name("FRAME:PATH");
+    app.add_flag(
+        "--window", o.window,
+        "play in a window (keyboard, mouse, touch, game controllers; --input still plays)");
     app.add_flag("--print-prefs", o.printPrefs, "print the stored preferences as JSON and exit");
     try {
         app.parse(argc, argv);

@@ -31,6 +31,7 @@ struct GameOptions {
     std::string adsMode = "fill:0.5";
     std::string traceFile;
     bool printPrefs = false;
+    bool window = false; // play in a desktop window with the real devices
     std::vector<ScreenshotRequest> screenshots;
 
     GameSettings settings;

@@ -67,10 +67,10 @@ int main(int argc, char** argv) {
     bool demo = options.inputFile.empty();
     wb::Game game(options, script, options.assetDir);
     game.world().engineLog().printToStdout();
-    game.world().log().info("Assets from " + options.assetDir);
     if (!game.start(error)) {
         return fail(error);
     }
+    game.world().log().info("Assets from " + options.assetDir);
     game.narrate(demo);
     if (demo && !options.frames) {
         // The demo ends a second after its last event.

@@ -20,9 +20,10 @@ struct Result {
 };
 
 // Runs the executable with `args` (already shell-quoted where needed), capturing both streams.
-Result run(const std::string& args, const fs::path& dir) {
+// `env` (for example "env -u DISPLAY") goes in front of the executable.
+Result run(const std::string& args, const fs::path& dir, const std::string& env = "") {
     fs::path errFile = dir / "stderr.txt";
-    std::string cmd = std::string(WB_EXECUTABLE) + " " + args + " 2>" + errFile.string();
+    std::string cmd = env + " " + WB_EXECUTABLE + " " + args + " 2>" + errFile.string();
     Result r;
     FILE* p = popen(cmd.c_str(), "r");
     std::array<char, 4096> buf{};
@@ -88,6 +89,20 @@ TEST_F(Executable, BadInputExitsWithTwoAndOneMessage) {
         EXPECT_EQ(r.exitCode, 2) << c.args;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << ": " << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << ": " << r.err;
+    }
+}
+
+TEST_F(Executable, AWindowWithoutADisplaySaysHowToPlayWithoutOne) {
+    for (const char* env : {"env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER",
+                            "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:999"}) {
+        Result r = run("--window --frames 1 " + dataDir(), dir, env);
+        EXPECT_EQ(r.exitCode, 2) << env;
+        EXPECT_NE(r.err.find("wildbeast: no display to open a window on ("), std::string::npos)
+            << env << ": " << r.err;
+        EXPECT_NE(r.err.find("leave out --window to play headless, or add --screenshot"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(r.out.find("Assets from"), std::string::npos) << "nothing played: " << r.out;
     }
 }
 

@@ -1,0 +1,134 @@
+#include "app/GameWindow.h"
+
+#include "engine/World.h"
+#include "engine/gui/HeadlessGui.h"
+#include "engine/gui/HeadlessKeyboard.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace wb {
+
+void GameWindow::defaultSize(int usableWidth, int usableHeight, int& width, int& height) {
+    const double w = usableWidth * 0.9;
+    const double h = usableHeight * 0.9;
+    const double unit = std::max(1.0, std::min(w / 9.0, h / 16.0));
+    width = static_cast<int>(unit * 9.0);
+    height = static_cast<int>(unit * 16.0);
+}
+
+GameWindow::GameWindow(World& world, HeadlessGui& gui, HeadlessKeyboard& keyboard)
+    : world_(world), gui_(gui), keyboard_(keyboard) {}
+
+GameWindow::~GameWindow() {
+    input_.reset(); // closes the pads before the video subsystem goes
+    renderer_.reset();
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+}
+
+std::unique_ptr<GameWindow> GameWindow::open(World& world, HeadlessGui& gui,
+                                             HeadlessKeyboard& keyboard, std::string& error) {
+    auto noDisplay = [&error](const std::string& why) {
+        error = "no display to open a window on (" + why +
+                "); leave out --window to play headless, or add --screenshot FRAME:PATH to "
+                "take pictures without a display";
+    };
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v != nullptr && *v != '\0';
+    };
+#ifdef __linux__
+    // Without these SDL would probe the window systems (with their own complaints on the
+    // terminal) and then settle for a window nobody sees.
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
+        noDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
+        return nullptr;
+    }
+#endif
+    // The desktop's size decides the window's, so video starts before the window is made.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        noDisplay(SDL_GetError());
+        return nullptr;
+    }
+    // SDL falls back to drivers without a screen; those count only when asked for by name
+    // (SDL_VIDEODRIVER=offscreen runs a window nobody sees, as the tests do).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (driver != nullptr &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+        (asked == nullptr || std::strcmp(asked, driver) != 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        noDisplay(std::string("SDL found only its ") + driver + " driver");
+        return nullptr;
+    }
+    GlContextOptions options;
+    options.window = true;
+    SDL_Rect usable{0, 0, 540, 960};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+        usable = {0, 0, 600, 1067};
+    }
+    defaultSize(usable.w, usable.h, options.windowWidth, options.windowHeight);
+    std::unique_ptr<GameWindow> w(new GameWindow(world, gui, keyboard));
+    w->renderer_ = Renderer::create(options, error);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO); // the context holds its own reference
+    if (!w->renderer_) {
+        noDisplay(error);
+        return nullptr;
+    }
+    // Pads are welcome but not needed: a system without joystick support plays without them.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+
+    SdlInput::Hooks hooks;
+    GameWindow* self = w.get();
+    hooks.quit = [self] { self->world_.quit(); };
+    hooks.resized = [self](int, int) { self->fitView(); };
+    hooks.text = [self](std::string_view text) {
+        if (self->keyboard_.isOpen()) {
+            self->keyboard_.typeText(text);
+        }
+    };
+    hooks.keyDown = [self](Key key, bool repeat) {
+        if (self->keyboard_.isOpen()) {
+            if (key == Key::Backspace) {
+                self->keyboard_.backspace();
+            } else if ((key == Key::Enter || key == Key::NumpadEnter) && !repeat) {
+                self->keyboard_.finish();
+            }
+            return;
+        }
+        if (!repeat || key == Key::Backspace) {
+            self->gui_.queueKey(key);
+        }
+    };
+    w->input_ = std::make_unique<SdlInput>(world.deviceInput(), world.touchScreen(), hooks);
+    // Desktop SDL starts with text input on; here it is on only while the keyboard is open.
+    SDL_StopTextInput();
+    w->fitView();
+    return w;
+}
+
+void GameWindow::fitView() {
+    int ww = 0;
+    int wh = 0;
+    SDL_GetWindowSize(sdlWindow(), &ww, &wh);
+    const float fw = static_cast<float>(std::max(1, ww));
+    const float fh = static_cast<float>(std::max(1, wh));
+    input_->setView(Letterbox::fit(world_.screen().width(), world_.screen().height(), fw, fh), fw,
+                    fh);
+}
+
+void GameWindow::pumpEvents() {
+    const bool wantText = keyboard_.isOpen();
+    if (wantText != textInput_) {
+        textInput_ = wantText;
+        wantText ? SDL_StartTextInput() : SDL_StopTextInput();
+    }
+    // The screen may have been resized by the game since the last frame.
+    fitView();
+    input_->pump();
+}
+
+} // namespace wb

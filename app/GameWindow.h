@@ -1,0 +1,55 @@
+#pragma once
+// The game in a desktop window: every frame drawn and shown (vsync where the driver has it),
+// the real keyboard, mouse, touch screen and game controllers as input, and the picture of
+// the game's screen (its --screen pixels) letterboxed into the window, with pointer positions
+// mapped back to those pixels so hit tests stay exact at any window size.
+//
+// While the game's on-screen keyboard is open, the window takes typed text (SDL text input):
+// text goes to that keyboard, Backspace deletes, Enter finishes. Closing the window quits the
+// game as the application's quit does.
+
+#include "engine/input/SdlInput.h"
+#include "engine/render/Renderer.h"
+
+#include <memory>
+#include <string>
+
+namespace wb {
+
+class HeadlessGui;
+class HeadlessKeyboard;
+class World;
+
+class GameWindow {
+public:
+    // Opens the window; none with `error` set when there is no display to open it on.
+    static std::unique_ptr<GameWindow> open(World& world, HeadlessGui& gui,
+                                            HeadlessKeyboard& keyboard, std::string& error);
+    ~GameWindow();
+
+    // The phone's 9:16 shape, as large as fits nine tenths of the desktop's usable area.
+    static void defaultSize(int usableWidth, int usableHeight, int& width, int& height);
+
+    // Before a frame: everything that happened since the last one.
+    void pumpEvents();
+    // After a frame has been drawn: shows it.
+    void present() { renderer_->present(); }
+
+    Renderer& renderer() { return *renderer_; }
+    SDL_Window* sdlWindow() const { return renderer_->context().window(); }
+    const Letterbox& letterbox() const { return input_->view(); }
+    SdlInput& input() { return *input_; }
+
+private:
+    GameWindow(World& world, HeadlessGui& gui, HeadlessKeyboard& keyboard);
+    void fitView();
+
+    World& world_;
+    HeadlessGui& gui_;
+    HeadlessKeyboard& keyboard_;
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<SdlInput> input_;
+    bool textInput_ = false;
+};
+
+} // namespace wb

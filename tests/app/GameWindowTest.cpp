@@ -1,0 +1,161 @@
+// The game in a window, run through SDL's offscreen video driver so no display is needed:
+// events are pushed into SDL's own queue with SDL_PushEvent and arrive as a player's would.
+#include "app/GameWindow.h"
+#include "app/Game.h"
+#include "engine/input/TouchControls.h"
+#include "platform/components/AnimationStateMachine.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace wb::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Windowed : ::testing::Test {
+    fs::path dir = fs::temp_directory_path() / ("wildbeast-window-" + std::to_string(::getpid()));
+    std::unique_ptr<Game> game;
+
+    void SetUp() override { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
+    void TearDown() override {
+        game.reset();
+        fs::remove_all(dir);
+    }
+    void open(const char* scene, std::vector<ScreenshotRequest> shots = {}) {
+        GameOptions options;
+        options.scene = scene;
+        options.window = true;
+        options.dataDir = (dir / "data").string();
+        options.realtime = false;
+        options.adsMode = "silent";
+        options.screenshots = std::move(shots);
+        game = std::make_unique<Game>(options, "[]");
+        std::string error;
+        ASSERT_TRUE(game->start(error)) << error;
+        ASSERT_NE(game->window(), nullptr);
+    }
+    static void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+    static void key(Uint32 type, SDL_Scancode sc) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.scancode = sc;
+        push(e);
+    }
+    static void click(Uint32 type, Vector2 window) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = static_cast<Sint32>(window.x + 0.5f);
+        e.button.y = static_cast<Sint32>(window.y + 0.5f);
+        push(e);
+    }
+    static void windowEvent(Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        push(e);
+    }
+    int anim(const char* name) {
+        return game->world().findObject("Wolf")->getComponent<AnimationStateMachine>()->integer(
+            name);
+    }
+};
+
+TEST(GameWindowSize, ThePhonesShapeFittingTheDesktop) {
+    struct Case {
+        int usableW, usableH, w, h;
+    } cases[] = {{1920, 1050, 531, 945}, {1024, 768, 388, 691}, {800, 2000, 720, 1280}};
+    for (const Case& c : cases) {
+        int w = 0;
+        int h = 0;
+        GameWindow::defaultSize(c.usableW, c.usableH, w, h);
+        EXPECT_EQ(w, c.w) << c.usableW << "x" << c.usableH;
+        EXPECT_EQ(h, c.h) << c.usableW << "x" << c.usableH;
+        EXPECT_NEAR(static_cast<double>(w) / h, 9.0 / 16.0, 0.002);
+    }
+}
+
+TEST_F(Windowed, KeysWalkTheWolfAndLosingTheFocusStopsIt) {
+    open("Wolf");
+    key(SDL_KEYDOWN, SDL_SCANCODE_UP);
+    game->step();
+    EXPECT_EQ(anim("moving"), 1);
+    EXPECT_EQ(game->world().input().axis("Vertical"), 1.0f);
+    key(SDL_KEYDOWN, SDL_SCANCODE_2);
+    game->step();
+    EXPECT_EQ(anim("moving"), 2);
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    game->step();
+    EXPECT_EQ(anim("moving"), 0);
+    EXPECT_FALSE(game->world().input().keyHeld(Key::Digit2));
+}
+
+// A window of 800x600 shows the 9:16 picture between bars; a click at the window point where
+// the battle button is drawn holds that button's key.
+TEST_F(Windowed, ClicksAtAnyWindowSizeLandOnTheControlsTheyHit) {
+    open("Wolf");
+    TouchControls* controls =
+        game->world().findObject("TouchControls")->getComponent<TouchControls>();
+    Vector2 battle;
+    for (std::size_t i = 0; i < controls->buttons.size(); ++i) {
+        if (controls->buttons[i].label == "2") {
+            battle = controls->buttonArea(i).centre;
+        }
+    }
+    for (auto [w, h] : {std::pair{800, 600}, std::pair{300, 900}}) {
+        SDL_SetWindowSize(game->window()->sdlWindow(), w, h);
+        game->step();
+        const Letterbox& box = game->window()->letterbox();
+        EXPECT_NEAR(box.width / box.height, 9.0f / 16.0f, 1e-3f);
+        EXPECT_TRUE(box.x > 0 || box.y > 0) << "bars at " << w << "x" << h;
+        click(SDL_MOUSEBUTTONDOWN, box.toWindow(battle));
+        game->step();
+        EXPECT_TRUE(game->world().input().keyHeld(Key::Digit2)) << w << "x" << h;
+        EXPECT_EQ(anim("battle"), 1);
+        click(SDL_MOUSEBUTTONUP, box.toWindow(battle));
+        key(SDL_KEYDOWN, SDL_SCANCODE_1);
+        key(SDL_KEYUP, SDL_SCANCODE_1);
+        game->step();
+        EXPECT_FALSE(game->world().input().keyHeld(Key::Digit2));
+    }
+}
+
+TEST_F(Windowed, TypedTextGoesToTheOpenKeyboard) {
+    open("Wolf");
+    auto session = game->keyboard().open("", KeyboardLayout::Default, false, false);
+    game->step(); // the window turns text input on for the open keyboard
+    EXPECT_TRUE(SDL_IsTextInputActive());
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::strcpy(text.text.text, "dex");
+    push(text);
+    key(SDL_KEYDOWN, SDL_SCANCODE_BACKSPACE);
+    game->step();
+    EXPECT_EQ(session->text(), "de");
+    EXPECT_FALSE(session->done());
+    key(SDL_KEYDOWN, SDL_SCANCODE_RETURN);
+    game->step();
+    EXPECT_TRUE(session->done());
+    game->step();
+    EXPECT_FALSE(SDL_IsTextInputActive());
+}
+
+TEST_F(Windowed, ClosingTheWindowQuitsAndScreenshotsStillWork) {
+    const fs::path shot = dir / "shot.png";
+    fs::create_directories(dir);
+    open("Wolf", {{2, shot.string()}});
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(game->step());
+    }
+    EXPECT_TRUE(fs::exists(shot));
+    windowEvent(SDL_WINDOWEVENT_CLOSE);
+    EXPECT_FALSE(game->step());
+    EXPECT_TRUE(game->world().quitRequested());
+}
+
+} // namespace
+} // namespace wb::test
