@@ -2,26 +2,40 @@
 
 namespace wb {
 
-// Frames at 60 per second. The consent click is ignored (with a warning) when the player's
-// country needs no consent and the menu is already showing.
+// Frames at 60 per second, counted in script time, which stands still while a wait holds. The
+// demo waits for each thing it goes on from: the consent panel with the flag and "Germany,
+// Europe" (the default run answers its own lookup for DE), the answer stored, the menu's ad
+// request without personalisation and its load, the level, and the ad shown as the level
+// begins. A wait that is not met (a country that is not asked, no ad network) warns and goes
+// on; the consent click is then ignored with a warning too.
 const std::string_view kDemoScript = R"([
-  {"frame": 90, "click": "GDPRPanel/No"},
-  {"frame": 150, "tap": ["Tab"]},
-  {"frame": 180, "tap": ["Tab"]},
-  {"frame": 210, "click": "Menu/Wolf"},
-  {"frame": 240, "hold": ["ArrowUp"], "axis": {"Vertical": 1}},
-  {"frame": 360, "axis": {"Horizontal": 0.5}},
-  {"frame": 420, "axis": {"Horizontal": 0}},
-  {"frame": 480, "hold": ["Digit2"]},
-  {"frame": 481, "release": ["Digit2"]},
-  {"frame": 600, "tap": ["Pointer0"]},
-  {"frame": 630, "tap": ["Space"]},
-  {"frame": 660, "tap": ["KeyU"]},
-  {"frame": 700, "hold": ["Digit1"]},
-  {"frame": 701, "release": ["Digit1"]},
-  {"frame": 760, "release": ["ArrowUp"], "axis": {"Vertical": 0}},
-  {"frame": 780, "tap": ["KeyF"]},
-  {"frame": 840, "tap": ["Escape"]}
+  {"frame": 0, "wait": [{"active": "GDPRPanel"}, {"scene": "Menu"}]},
+  {"frame": 0, "wait": {"drawnTexture": "flags/DE"}, "within": 1},
+  {"frame": 0, "wait": {"drawnText": "Germany, Europe"}, "within": 1},
+  {"frame": 60, "click": "GDPRPanel/No"},
+  {"frame": 60, "wait": {"pref": {"NPA": 1}}, "within": 1},
+  {"frame": 60, "wait": {"scene": "Menu"}, "within": 1},
+  {"frame": 60, "wait": {"adExtra": {"npa": "1"}}, "within": 2},
+  {"frame": 60, "wait": {"ad": "Loaded"}, "within": 5},
+  {"frame": 90, "tap": ["Tab"]},
+  {"frame": 120, "tap": ["Tab"]},
+  {"frame": 150, "click": "Menu/Wolf"},
+  {"frame": 150, "wait": {"scene": "Wolf"}, "within": 1},
+  {"frame": 150, "wait": {"ad": "show"}, "within": 2},
+  {"frame": 180, "hold": ["ArrowUp"], "axis": {"Vertical": 1}},
+  {"frame": 300, "axis": {"Horizontal": 0.5}},
+  {"frame": 360, "axis": {"Horizontal": 0}},
+  {"frame": 420, "hold": ["Digit2"]},
+  {"frame": 421, "release": ["Digit2"]},
+  {"frame": 540, "tap": ["Pointer0"]},
+  {"frame": 570, "tap": ["Space"]},
+  {"frame": 600, "tap": ["KeyU"]},
+  {"frame": 640, "hold": ["Digit1"]},
+  {"frame": 641, "release": ["Digit1"]},
+  {"frame": 700, "release": ["ArrowUp"], "axis": {"Vertical": 0}},
+  {"frame": 720, "tap": ["KeyF"]},
+  {"frame": 780, "tap": ["Escape"]},
+  {"frame": 780, "wait": {"scene": "Menu"}, "within": 1}
 ])";
 
 } // namespace wb

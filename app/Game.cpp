@@ -86,7 +86,10 @@ Game::Game(GameOptions options, std::string scriptText, std::string assetDir)
         }
     };
     targets_.guiKey = [this](Key k) { gui_.queueKey(k); };
-    world_.addFrameStartHook([this] { applyScriptEvents(); });
+    targets_.touch = [this](const Finger& f) { world_.touchScreen().next(f); };
+    targets_.holds = [this](const WaitCondition& c) { return holds(c); };
+    targets_.info = [this](const std::string& line) { world_.log().info(line); };
+    targets_.warning = [this](const std::string& line) { world_.log().warning(line); };
     world_.setSceneLoadHook(
         [this](const std::string& name) { world_.log().info("Loading scene \"" + name + "\""); });
 }
@@ -100,8 +103,6 @@ bool Game::start(std::string& error) {
                 ": " + error;
         return false;
     }
-    script_.schedule(world_.scriptedInput());
-    script_.scheduleTouches(world_.touchScreen());
     if (!options_.traceFile.empty() && !trace_.open(options_.traceFile)) {
         error = "cannot write the trace file " + options_.traceFile;
         return false;
@@ -117,6 +118,14 @@ bool Game::start(std::string& error) {
     }
     if (window_ || !options_.screenshots.empty()) {
         world_.addFrameShownHook([this] { showFrame(); });
+    }
+    if (!options_.debugGeography.empty()) {
+        debugGeography_ = std::make_unique<DebugGeography>(options_.debugGeography);
+        if (!debugGeography_->listening()) {
+            error = "--debug-geography: no loopback port for the responder";
+            return false;
+        }
+        world_.mutableSettings().ipLookupUrl = debugGeography_->lookupUrl();
     }
     return world_.loadSceneNow(options_.scene, error);
 }
@@ -205,12 +214,59 @@ void Game::finish() {
     }
 }
 
-void Game::applyScriptEvents() {
-    script_.apply(world_.clock().frameCount(), targets_);
+bool Game::holds(const WaitCondition& c) {
+    if (c.kind == "active") {
+        SceneObject* o = world_.findObject(c.name);
+        return o != nullptr && o->activeInHierarchy();
+    }
+    if (c.kind == "scene") {
+        return world_.currentName() == c.name;
+    }
+    if (c.kind == "drawnText" || c.kind == "drawnTexture") {
+        for (const GuiDraw& d : gui_.repaintDraws()) {
+            if (c.kind == "drawnText" && d.kind != GuiDrawKind::Texture && d.text == c.name) {
+                return true;
+            }
+            if (c.kind == "drawnTexture" && d.kind == GuiDrawKind::Texture && d.texture &&
+                d.texture->path.ends_with(c.name)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    if (c.kind == "pref") {
+        return prefs_->hasKey(c.name) && prefs_->getInt(c.name) == c.number;
+    }
+    if (c.kind == "adExtra") {
+        for (const auto& r : ads_.requests()) {
+            if (const std::string* v = r.request.extra(c.name); v != nullptr && *v == c.text) {
+                return true;
+            }
+        }
+        return false;
+    }
+    if (c.kind == "ad") {
+        // An event the network delivered ("event #1 Loaded"), or a call it took ("show #1").
+        for (const std::string& call : ads_.calls()) {
+            if ((call.starts_with("event #") && call.ends_with(" " + c.name)) ||
+                (call.starts_with(c.name + " #") && call.find("(ignored") == std::string::npos)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    return false;
 }
 
 bool Game::step() {
     if (world_.quitRequested() || (options_.frames && framesRun_ >= *options_.frames)) {
+        return false;
+    }
+    script_.play(world_.scriptedInput(), targets_, options_.frameTime);
+    if (script_.finished() && scriptDoneAt_ < 0) {
+        scriptDoneAt_ = framesRun_;
+    }
+    if (endAfterScript_ && scriptDoneAt_ >= 0 && framesRun_ >= scriptDoneAt_ + *endAfterScript_) {
         return false;
     }
     pacer_.beforeFrame(world_.frameClock().nextFrameStart());

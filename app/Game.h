@@ -2,6 +2,7 @@
 // One run of the game: the world with its real backends, the scene files, the input script,
 // the trace and the frame loop.
 
+#include "app/DebugGeography.h"
 #include "app/GameOptions.h"
 #include "app/InputScript.h"
 #include "app/Trace.h"
@@ -20,6 +21,7 @@
 #include "engine/web/CurlWebClient.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace wb {
@@ -55,13 +57,15 @@ public:
     long framesRun() const { return framesRun_; }
     FramePacer& pacer() { return pacer_; }
     void setFrameLimit(long frames) { options_.frames = frames; }
+    // Ends the game `frames` frames after the input script has played its last event.
+    void endAfterScript(long frames) { endAfterScript_ = frames; }
     // Logs where each animated creature is and what it does: once per second of game time, and
     // in every frame that shows a one-shot action.
     void narrate(bool on) { narrate_ = on; }
     const InputScript& script() const { return script_; }
 
 private:
-    void applyScriptEvents();
+    bool holds(const WaitCondition& condition);
     void narrateCreatures();
     bool prepareScreenshots(std::string& error);
     void takeScreenshots();
@@ -83,12 +87,15 @@ private:
     InputScript script_;
     InputTargets targets_;
     Trace trace_;
+    std::unique_ptr<DebugGeography> debugGeography_;
     std::unique_ptr<Renderer> renderer_; // without a window
     std::unique_ptr<GameWindow> window_;
     std::vector<bool> screenshotTaken_;
     RgbaImage picture_;
     FramePacer pacer_;
     long framesRun_ = 0;
+    long scriptDoneAt_ = -1;
+    std::optional<long> endAfterScript_;
     bool narrate_ = false;
 };
 

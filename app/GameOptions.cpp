@@ -1,5 +1,7 @@
 #include "app/GameOptions.h"
 
+#include "app/DebugGeography.h"
+
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
@@ -29,7 +31,8 @@ bool readConfig(const std::string& path, GameOptions& o, std::string& error) {
                     {"privacyPolicyUrl", &o.settings.privacyPolicyUrl},
                     {"adAppId", &o.settings.adAppId},
                     {"adUnitId", &o.settings.adUnitId},
-                    {"browser", &o.browserCommand}};
+                    {"browser", &o.browserCommand},
+                    {"debugGeography", &o.debugGeography}};
     for (auto& [key, value] : j.items()) {
         // Clang before 16 cannot capture a structured binding in a lambda: name the key plainly.
         const std::string& name = key;
@@ -81,6 +84,10 @@ bool parseGameOptions(int argc, const char* const* argv, GameOptions& o, std::st
         ->check(CLI::ExistingDirectory);
     app.add_option("--config", o.configFile, "settings (JSON)")->check(CLI::ExistingFile);
     app.add_option("--ip-lookup-url", o.ipLookupUrl, "overrides ipLookupUrl");
+    std::string debugGeography;
+    app.add_option("--debug-geography", debugGeography,
+                   "answer the IP lookup from a local responder as country CC (real HTTP path)")
+        ->type_name("CC");
     app.add_option("--screen", screen, "simulated screen WxH (default 1080x1920)");
     app.add_option("--dpi", o.dpi, "simulated screen density")->check(CLI::Range(0.0f, 10000.0f));
     app.add_option("--ads", o.adsMode,
@@ -134,8 +141,21 @@ bool parseGameOptions(int argc, const char* const* argv, GameOptions& o, std::st
     if (!o.configFile.empty() && !readConfig(o.configFile, o, error)) {
         return false;
     }
+    if (!o.debugGeography.empty() && !DebugGeography::acceptable(o.debugGeography)) {
+        error = o.configFile + ": setting \"debugGeography\" must be two upper-case letters";
+        return false;
+    }
     if (!o.ipLookupUrl.empty()) {
         o.settings.ipLookupUrl = o.ipLookupUrl;
+        o.debugGeography.clear(); // the command line's address beats the config's debug country
+    }
+    if (app.count("--debug-geography") > 0) {
+        if (!DebugGeography::acceptable(debugGeography)) {
+            error = "--debug-geography: expected a country code of two upper-case letters, for "
+                    "example DE";
+            return false;
+        }
+        o.debugGeography = debugGeography;
     }
     if (o.dataDir.empty()) {
         o.dataDir = defaultDataDir();

@@ -25,6 +25,9 @@ struct GameOptions {
     std::string assetDir;  // "" : found beside the executable
     std::string configFile;
     std::string ipLookupUrl; // overrides the config's when set
+    // A country code: the run answers its own lookup for that country (see DebugGeography).
+    // From --debug-geography, else from the config's debugGeography unless --ip-lookup-url.
+    std::string debugGeography;
     int screenWidth = 1080;
     int screenHeight = 1920;
     float dpi = 420.0f;

@@ -13,12 +13,6 @@ namespace {
 
 using nlohmann::json;
 
-// Compares events and frame numbers, for searching the sorted events.
-struct FrameOrder {
-    bool operator()(const InputEvent& e, std::uint64_t f) const { return e.frame < f; }
-    bool operator()(std::uint64_t f, const InputEvent& e) const { return f < e.frame; }
-};
-
 InputEvent event(std::uint64_t frame, InputEvent::Kind kind) {
     InputEvent e;
     e.frame = frame;
@@ -110,7 +104,63 @@ bool readTouch(const json& v, InputEvent& e, std::string& error) {
     return true;
 }
 
+// Reads one condition object of a wait.
+bool readCondition(const json& c, WaitCondition& out, std::string& error) {
+    if (!c.is_object() || c.size() != 1) {
+        error = "a wait condition is an object with one key";
+        return false;
+    }
+    const auto first = c.begin();
+    const std::string kind = first.key();
+    const json& value = first.value();
+    out.kind = kind;
+    if (kind == "active" || kind == "scene" || kind == "drawnText" || kind == "drawnTexture" ||
+        kind == "ad") {
+        if (!value.is_string()) {
+            error = "\"" + kind + "\" expects a text";
+            return false;
+        }
+        out.name = value.get<std::string>();
+        return true;
+    }
+    if (kind == "pref" || kind == "adExtra") {
+        if (!value.is_object() || value.size() != 1) {
+            error = "\"" + kind + "\" expects an object with one key";
+            return false;
+        }
+        const auto entry = value.begin();
+        const std::string name = entry.key();
+        const json& v = entry.value();
+        out.name = name;
+        if (kind == "pref" && v.is_number_integer()) {
+            out.number = v.get<long>();
+            return true;
+        }
+        if (kind == "adExtra" && v.is_string()) {
+            out.text = v.get<std::string>();
+            return true;
+        }
+        error = "bad value for \"" + name + "\"";
+        return false;
+    }
+    error = "unknown wait condition \"" + kind + "\"";
+    return false;
+}
+
 } // namespace
+
+std::string WaitCondition::describe() const {
+    if (kind == "pref") {
+        return "pref " + name + " = " + std::to_string(number);
+    }
+    if (kind == "adExtra") {
+        return "an ad request with " + name + " = \"" + text + "\"";
+    }
+    if (kind == "ad") {
+        return "ad " + name;
+    }
+    return kind + " \"" + name + "\"";
+}
 
 bool InputScript::parse(const std::string& text, float frameTime, std::string& error) {
     json doc;
@@ -152,8 +202,17 @@ bool InputScript::parse(const std::string& text, float frameTime, std::string& e
             return false;
         }
         bool acted = false;
+        float within = 10.0f;
+        if (ev.contains("within")) {
+            if (!ev["within"].is_number() || ev["within"].get<double>() < 0 ||
+                !ev.contains("wait")) {
+                error = where + "\"within\" takes seconds, beside a \"wait\"";
+                return false;
+            }
+            within = ev["within"].get<float>();
+        }
         for (auto& [key, value] : ev.items()) {
-            if (key == "frame" || key == "time") {
+            if (key == "frame" || key == "time" || key == "within") {
                 continue;
             }
             acted = true;
@@ -235,6 +294,23 @@ bool InputScript::parse(const std::string& text, float frameTime, std::string& e
                 InputEvent e = event(frame, InputEvent::Kind::GuiKey);
                 e.name = value.get<std::string>();
                 events_.push_back(std::move(e));
+            } else if (key == "wait") {
+                InputEvent e = event(frame, InputEvent::Kind::Wait);
+                e.value = within;
+                const json list = value.is_array() ? value : json::array({value});
+                for (const json& c : list) {
+                    WaitCondition condition;
+                    if (!readCondition(c, condition, err)) {
+                        error = where + err;
+                        return false;
+                    }
+                    e.anyOf.push_back(std::move(condition));
+                }
+                if (e.anyOf.empty()) {
+                    error = where + "a wait needs a condition";
+                    return false;
+                }
+                events_.push_back(std::move(e));
             } else {
                 error = where + "unknown or malformed \"" + key + "\"";
                 return false;
@@ -250,76 +326,94 @@ bool InputScript::parse(const std::string& text, float frameTime, std::string& e
     return true;
 }
 
-void InputScript::schedule(ScriptedInput& input) const {
+void InputScript::play(ScriptedInput& input, const InputTargets& targets, float frameTime) {
+    while (next_ < events_.size() && events_[next_].frame <= scriptFrame_) {
+        const InputEvent& e = events_[next_];
+        if (e.kind != InputEvent::Kind::Wait) {
+            act(e, input, targets);
+            ++next_;
+            continue;
+        }
+        const bool met =
+            targets.holds && std::any_of(e.anyOf.begin(), e.anyOf.end(),
+                                         [&](const WaitCondition& c) { return targets.holds(c); });
+        if (met || waited_ >= e.value) {
+            std::string what = e.anyOf.front().describe();
+            for (std::size_t i = 1; i < e.anyOf.size(); ++i) {
+                what += " or " + e.anyOf[i].describe();
+            }
+            if (met && targets.info) {
+                targets.info("input script: waited " + std::to_string(waitFrames_) +
+                             " frames for " + what);
+            } else if (!met && targets.warning) {
+                targets.warning("input script: gave up waiting for " + what);
+            }
+            waited_ = 0;
+            waitFrames_ = 0;
+            ++next_;
+            continue;
+        }
+        // Script time stands still while the wait holds.
+        waited_ += frameTime;
+        ++waitFrames_;
+        return;
+    }
+    ++scriptFrame_;
+}
+
+void InputScript::act(const InputEvent& e, ScriptedInput& input,
+                      const InputTargets& targets) const {
     using Change = ScriptedInput::Change;
-    for (const InputEvent& e : events_) {
-        int button = 0;
-        bool isPointer = pointerButton(e.name, button);
-        switch (e.kind) {
-        case InputEvent::Kind::Hold:
-        case InputEvent::Kind::Tap:
-            if (isPointer) {
-                input.at(e.frame, Change::tapPointer(button));
-            } else {
-                Key k = *keyFromName(e.name);
-                input.at(e.frame,
-                         e.kind == InputEvent::Kind::Hold ? Change::hold(k) : Change::tap(k));
-            }
-            break;
-        case InputEvent::Kind::Release:
-            if (!isPointer) {
-                input.at(e.frame, Change::release(*keyFromName(e.name)));
-            }
-            break;
-        case InputEvent::Kind::Axis:
-            input.at(e.frame, Change::axis(e.name, e.value));
-            break;
-        case InputEvent::Kind::Button:
-            input.at(e.frame, Change::button(e.name, e.value != 0.0f));
-            break;
-        default:
-            break;
+    int button = 0;
+    const bool isPointer = pointerButton(e.name, button);
+    switch (e.kind) {
+    case InputEvent::Kind::Hold:
+    case InputEvent::Kind::Tap:
+        if (isPointer) {
+            input.next(Change::tapPointer(button));
+        } else {
+            Key k = *keyFromName(e.name);
+            input.next(e.kind == InputEvent::Kind::Hold ? Change::hold(k) : Change::tap(k));
         }
-    }
-}
-
-void InputScript::scheduleTouches(TouchScreen& touch) const {
-    for (const InputEvent& e : events_) {
-        if (e.kind == InputEvent::Kind::Touch) {
-            touch.at(e.frame, {e.finger, e.phase, e.position});
+        break;
+    case InputEvent::Kind::Release:
+        if (!isPointer) {
+            input.next(Change::release(*keyFromName(e.name)));
         }
-    }
-}
-
-void InputScript::apply(std::uint64_t frame, const InputTargets& targets) const {
-    // Events are kept sorted by frame (stable, so a frame's events keep their script order).
-    auto [first, last] = std::equal_range(events_.begin(), events_.end(), frame, FrameOrder{});
-    for (auto it = first; it != last; ++it) {
-        const InputEvent& e = *it;
-        switch (e.kind) {
-        case InputEvent::Kind::Click:
-            if (targets.click) {
-                targets.click(e.name);
-            }
-            break;
-        case InputEvent::Kind::Pointer:
-            if (targets.pointer) {
-                targets.pointer(e.position);
-            }
-            break;
-        case InputEvent::Kind::Keyboard:
-            if (targets.keyboard) {
-                targets.keyboard(e.text, e.value != 0.0f);
-            }
-            break;
-        case InputEvent::Kind::GuiKey:
-            if (targets.guiKey) {
-                targets.guiKey(*keyFromName(e.name));
-            }
-            break;
-        default:
-            break;
+        break;
+    case InputEvent::Kind::Axis:
+        input.next(Change::axis(e.name, e.value));
+        break;
+    case InputEvent::Kind::Button:
+        input.next(Change::button(e.name, e.value != 0.0f));
+        break;
+    case InputEvent::Kind::Click:
+        if (targets.click) {
+            targets.click(e.name);
         }
+        break;
+    case InputEvent::Kind::Pointer:
+        if (targets.pointer) {
+            targets.pointer(e.position);
+        }
+        break;
+    case InputEvent::Kind::Keyboard:
+        if (targets.keyboard) {
+            targets.keyboard(e.text, e.value != 0.0f);
+        }
+        break;
+    case InputEvent::Kind::GuiKey:
+        if (targets.guiKey) {
+            targets.guiKey(*keyFromName(e.name));
+        }
+        break;
+    case InputEvent::Kind::Touch:
+        if (targets.touch) {
+            targets.touch({e.finger, e.phase, e.position});
+        }
+        break;
+    case InputEvent::Kind::Wait:
+        break;
     }
 }
 

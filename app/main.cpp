@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
     game.narrate(demo);
     if (demo && !options.frames) {
         // The demo ends a second after its last event.
-        game.setFrameLimit(static_cast<long>(game.script().lastFrame()) + 60);
+        game.endAfterScript(60);
     }
     game.run();
     return 0;

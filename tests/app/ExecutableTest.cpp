@@ -62,6 +62,8 @@ TEST_F(Executable, BadInputExitsWithTwoAndOneMessage) {
         write("typed-script.json", R"([{"frame": 1, "keyboard": {"text": true}}])");
     fs::path farScript = write("far-script.json", R"([{"time": 1e30, "tap": ["KeyU"]}])");
     fs::path deepConfig = write("deep.json", std::string(100000, '[') + std::string(100000, ']'));
+    fs::path badWait = write("bad-wait.json", R"([{"frame": 1, "wait": {"colour": "red"}}])");
+    fs::path badGeography = write("bad-geo.json", R"({"debugGeography": "de"})");
     struct Case {
         std::string args;
         std::string message;
@@ -74,6 +76,11 @@ TEST_F(Executable, BadInputExitsWithTwoAndOneMessage) {
         {"--scene ../etc", "is not a scene name"},
         {"--config " + badConfig.string(), "unknown setting \"colour\""},
         {"--input " + badScript.string(), "unknown key \"Hyper\""},
+        {"--input " + badWait.string(), "unknown wait condition \"colour\""},
+        {"--debug-geography de", "--debug-geography: expected a country code"},
+        {"--debug-geography DEU", "--debug-geography: expected a country code"},
+        {"--debug-geography ''", "--debug-geography: expected a country code"},
+        {"--config " + badGeography.string(), "\"debugGeography\" must be two upper-case"},
         {"--screenshot first:x.png", "--screenshot: expected FRAME:PATH"},
         {"--screenshot 0:" + (dir / "no-such-dir" / "x.png").string(),
          "cannot write the screenshot"},
@@ -175,6 +182,62 @@ TEST_F(Executable, PreferenceTroubleIsToldAndPrintPrefsOnlyReads) {
     EXPECT_EQ(game.exitCode, 0);
     EXPECT_NE(game.out.find("[warning] Preferences: "), std::string::npos) << game.out;
     EXPECT_NE(game.out.find("moved it to"), std::string::npos) << game.out;
+}
+
+// The default run: the demo answers its own lookup as Germany over real HTTP and waits for each
+// thing it goes on from; at the fast pace every wait is met, none gives up.
+TEST_F(Executable, DefaultDemoWithDebugGeographyWalksTheWholeConsentRoad) {
+    Result r = run("--pace fast --debug-geography DE " + dataDir(), dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const char* inOrder[] = {
+        "[info] Locate: Current Location, allowed to load saved location\n",
+        "[info] CountryCode from IP: DE\n",
+        "[info] CountryDetection.Locate: Located! - DE, Germany, Europe\n",
+        "[info] input script: waited ",
+        "for active \"GDPRPanel\" or scene \"Menu\"\n",
+        "for drawnTexture \"flags/DE\"\n",
+        "for drawnText \"Germany, Europe\"\n",
+        "for pref NPA = 1\n",
+        "[info] Loading scene \"Menu\"\n",
+        "[info] NPA 1\n",
+        "for an ad request with npa = \"1\"\n",
+        "for ad Loaded\n",
+        "[info] Loading scene \"Wolf\"\n",
+        "for ad show\n",
+        "moving 2\n",
+        "[info] Loading scene \"Menu\"\n",
+    };
+    std::size_t at = 0;
+    for (const char* line : inOrder) {
+        std::size_t found = r.out.find(line, at);
+        ASSERT_NE(found, std::string::npos) << "missing after offset " << at << ": " << line << "\n"
+                                            << r.out;
+        at = found;
+    }
+    // The ad network tells of the show from its own thread, some time after the show.
+    EXPECT_GT(r.out.find("[info] HandleInterstitialOpened event received\n"),
+              r.out.find("[info] Loading scene \"Wolf\"\n"))
+        << r.out;
+    EXPECT_NE(r.out.find("[info] HandleInterstitialOpened event received\n"), std::string::npos);
+    EXPECT_EQ(r.out.find("gave up"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("[warning]"), std::string::npos) << r.out;
+    Result prefs = run("--print-prefs " + dataDir(), dir);
+    EXPECT_EQ(nlohmann::json::parse(prefs.out),
+              nlohmann::json::parse(R"({"CountryCode": "DE", "NPA": 1})"));
+}
+
+// A debug country outside the list goes straight on to the menu, as a real start there does.
+TEST_F(Executable, DebugGeographyOutsideTheListGoesToTheMenu) {
+    fs::path none = write("none.json", "[]");
+    Result r = run("--pace fast --frames 30 --debug-geography CH --input " + none.string() + " " +
+                       dataDir(),
+                   dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("[info] CountryCode from IP: CH\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("[info] CountryDetection.Locate: Located! - CH, Switzerland, Europe\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("[info] NPA 0\n"), std::string::npos) << r.out;
 }
 
 TEST_F(Executable, WolfLevelTraceShowsWalkAndBattleRunSpeeds) {
