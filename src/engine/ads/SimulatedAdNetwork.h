@@ -75,9 +75,6 @@ public:
     int liveAds() const;
     // Events scheduled and not yet delivered (or dropped).
     std::size_t pendingEvents() const;
-    // Load answers (Loaded or FailedToLoad) scheduled and not yet delivered: the loads whose
-    // outcome still waits on the wall clock. A silent network's loads never count.
-    std::size_t loadsPending() const;
     // True when no event is scheduled and no handler is running.
     bool idle() const;
 
