@@ -1,0 +1,301 @@
+// The engine's frame next to the hand-written limit: N wolves stepped through World, and the
+// same per-frame work written by hand over a plain array of structs (input read once, the two
+// animation parameters written, the turn, the move against the same ground plane, gravity).
+// Before either is timed, both run 600 frames from the same start and must end within 15 um of
+// each other. Also here: what a wolf costs to create and how much memory it holds, and the
+// frame of the shipped Wolf level.
+#include "app/GameComponents.h"
+#include "creature/Wolf_ctrl.h"
+#include "engine/World.h"
+#include "engine/physics/CapsuleMover.h"
+#include "engine/physics/GroundPlane.h"
+#include "engine/resources/DirectoryResources.h"
+#include "engine/scenes/ComponentRegistry.h"
+#include "engine/scenes/SceneLoader.h"
+#include "platform/components/AnimationStateMachine.h"
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <new>
+#include <vector>
+
+// Every allocation of this program is counted, with the bytes asked for.
+namespace {
+std::size_t gAllocations = 0;
+std::size_t gAllocatedBytes = 0;
+} // namespace
+
+// GCC sees the replaced operators inlined into this file's own deletes and mistakes the pairs.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    ++gAllocations;
+    gAllocatedBytes += size;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+namespace wb {
+namespace {
+
+constexpr float kFrameTime = 1.0f / 60.0f;
+constexpr float kSpacing = 2.0f;
+
+// Held for the whole run: the battle stance, the up arrow, full forward and a gentle turn.
+void holdForward(ScriptedInput& in) {
+    in.hold(Key::ArrowUp);
+    in.hold(Key::Digit2);
+    in.setAxis("Vertical", 1);
+    in.setAxis("Horizontal", 0.3f);
+}
+
+SceneObject& addWolf(World& w, float x) {
+    SceneObject& o = w.createObject("Wolf");
+    o.transform().setLocalPosition({x, 0, 0});
+    o.addComponent<AnimationStateMachine>();
+    o.addComponent<CapsuleMover>();
+    o.addComponent<Wolf_ctrl>();
+    return o;
+}
+
+// N wolves on a ground plane, as a level would hold them.
+struct EngineWolves {
+    World world;
+    std::vector<SceneObject*> wolves;
+    explicit EngineWolves(int n) {
+        world.loadSceneNow("Level", [&](World& w) {
+            w.createObject("Ground").addComponent<GroundPlane>();
+            for (int i = 0; i < n; ++i) {
+                wolves.push_back(&addWolf(w, static_cast<float>(i) * kSpacing));
+            }
+        });
+        holdForward(world.scriptedInput());
+    }
+    void step() { world.step(kFrameTime); }
+    Vector3 position(int i) const {
+        return wolves[static_cast<std::size_t>(i)]->transform().position();
+    }
+};
+
+// The hand-written limit: one plain struct per wolf, the same arithmetic in the same order.
+struct LimitWolf {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 moveDirection;
+    Vector3 velocity;
+    float runSpeed = 3.0f;
+    int moving = 0;
+    int battle = 0;
+    bool battleState = false;
+    bool grounded = false;
+};
+
+struct LimitWolves {
+    static constexpr float speed = 6.0f, turnSpeed = 60.0f, gravity = 20.0f;
+    static constexpr float skinWidth = 0.01f, groundHeight = 0.0f;
+    FrameClock clock;
+    ScriptedInput input;
+    std::vector<LimitWolf> wolves;
+
+    explicit LimitWolves(int n) : wolves(static_cast<std::size_t>(n)) {
+        for (int i = 0; i < n; ++i) {
+            wolves[static_cast<std::size_t>(i)].position = {static_cast<float>(i) * kSpacing, 0, 0};
+        }
+        holdForward(input);
+    }
+
+    void step() {
+        clock.advance(kFrameTime);
+        input.beginFrame(clock.frameCount());
+        const float dt = clock.frameTime();
+        // Input read once per frame for every wolf.
+        const bool digit2 = input.keyHeld(Key::Digit2), digit1 = input.keyHeld(Key::Digit1);
+        const bool up = input.keyHeld(Key::ArrowUp);
+        const float vertical = input.axis("Vertical");
+        const Quaternion turn =
+            Quaternion::angleAxis(input.axis("Horizontal") * turnSpeed * dt, {0, 1, 0});
+        for (LimitWolf& w : wolves) {
+            if (digit2) {
+                w.battle = 1;
+                w.battleState = true;
+            }
+            if (digit1) {
+                w.battle = 0;
+                w.battleState = false;
+            }
+            if (!up) {
+                w.moving = 0;
+            } else if (w.battleState) {
+                w.moving = 2;
+                w.runSpeed = 3.5f;
+            } else {
+                w.moving = 1;
+                w.runSpeed = 1.0f;
+            }
+            if (w.grounded) {
+                w.moveDirection = w.rotation * Vector3::forward() * vertical * speed * w.runSpeed;
+            }
+            w.rotation = w.rotation * turn;
+            // The mover against the ground plane alone.
+            const Vector3 d = w.moveDirection * dt;
+            const Vector3 start = w.position;
+            Vector3 p{start.x + d.x, start.y, start.z + d.z};
+            float support = groundHeight <= start.y + skinWidth
+                                ? groundHeight
+                                : -std::numeric_limits<float>::infinity();
+            p.y += d.y;
+            w.grounded = false;
+            if (p.y <= support + skinWidth && d.y <= 0.0f) {
+                p.y = std::max(p.y, support);
+                w.grounded = true;
+            }
+            w.position = p;
+            w.velocity = (p - start) / dt;
+            w.moveDirection.y -= gravity * dt;
+        }
+    }
+    Vector3 position(int i) const { return wolves[static_cast<std::size_t>(i)].position; }
+};
+
+// Both from the same start for 600 frames: the largest distance between matching wolves.
+float largestDifference(int n) {
+    EngineWolves engine(n);
+    LimitWolves limit(n);
+    for (int f = 0; f < 600; ++f) {
+        engine.step();
+        limit.step();
+    }
+    float worst = 0;
+    for (int i = 0; i < n; ++i) {
+        worst = std::max(worst, (engine.position(i) - limit.position(i)).magnitude());
+    }
+    return worst;
+}
+
+bool checkedEqual(benchmark::State& state) {
+    const int n = static_cast<int>(std::min<std::int64_t>(state.range(0), 1000));
+    const float worst = largestDifference(n);
+    state.counters["diff_um"] = worst * 1e6f;
+    if (worst > 15e-6f) {
+        state.SkipWithError("the limit does not match the engine");
+        return false;
+    }
+    return true;
+}
+
+void BM_EngineWolves(benchmark::State& state) {
+    if (!checkedEqual(state)) {
+        return;
+    }
+    const int n = static_cast<int>(state.range(0));
+    EngineWolves wolves(n);
+    wolves.step();
+    wolves.step();
+    const std::size_t allocations = gAllocations;
+    for (auto _ : state) {
+        wolves.step();
+    }
+    state.counters["allocs/frame"] =
+        static_cast<double>(gAllocations - allocations) / static_cast<double>(state.iterations());
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+void BM_LimitWolves(benchmark::State& state) {
+    if (!checkedEqual(state)) {
+        return;
+    }
+    const int n = static_cast<int>(state.range(0));
+    LimitWolves wolves(n);
+    wolves.step();
+    wolves.step();
+    for (auto _ : state) {
+        wolves.step();
+        benchmark::DoNotOptimize(wolves.wolves.data());
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+BENCHMARK(BM_EngineWolves)->Arg(1)->Arg(100)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_LimitWolves)->Arg(1)->Arg(100)->Arg(10000)->Arg(100000);
+
+// Creating wolves in a level: time, allocations and memory per wolf (bytes asked for, and the
+// heap's own count, which includes its bookkeeping).
+void BM_CreateWolves(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    double allocations = 0, bytes = 0, heapBytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = std::make_unique<World>();
+        world->loadSceneNow("Level",
+                            [](World& w) { w.createObject("Ground").addComponent<GroundPlane>(); });
+        const std::size_t a0 = gAllocations, b0 = gAllocatedBytes;
+        const std::size_t h0 = mallinfo2().uordblks;
+        state.ResumeTiming();
+        world->beginBuild();
+        for (int i = 0; i < n; ++i) {
+            addWolf(*world, static_cast<float>(i) * kSpacing);
+        }
+        world->endBuild();
+        state.PauseTiming();
+        allocations += static_cast<double>(gAllocations - a0);
+        bytes += static_cast<double>(gAllocatedBytes - b0);
+        heapBytes += static_cast<double>(mallinfo2().uordblks - h0);
+        world.reset();
+        state.ResumeTiming();
+    }
+    const double made = static_cast<double>(state.iterations()) * n;
+    state.counters["allocs/wolf"] = allocations / made;
+    state.counters["bytes/wolf"] = bytes / made;
+    state.counters["heap/wolf"] = heapBytes / made;
+    state.counters["limit_bytes/wolf"] = sizeof(LimitWolf);
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_CreateWolves)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The shipped Wolf level (ground, boxes, camera, the wolf with its effects and name tag, the
+// level logic) stepped headless, walking and turning.
+void BM_WolfLevelFrame(benchmark::State& state) {
+    World world;
+    ComponentRegistry registry;
+    registerGameComponents(registry);
+    DirectoryResources resources(WB_ASSET_DIR, world.engineLog());
+    SceneLoader loader(std::filesystem::path(WB_ASSET_DIR) / "scenes", registry, resources);
+    world.setSceneSource(loader.source());
+    std::string error;
+    if (!world.loadSceneNow("Wolf", error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    holdForward(world.scriptedInput());
+    world.step(kFrameTime);
+    for (auto _ : state) {
+        world.step(kFrameTime);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_WolfLevelFrame);
+
+} // namespace
+} // namespace wb
