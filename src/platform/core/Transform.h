@@ -40,8 +40,15 @@ public:
     Vector3 right() const { return rotation() * Vector3::right(); }
     Matrix4x4 localToWorld() const;
 
-    // Rotates by Euler angles (degrees) about the object's own axes.
-    void rotate(Vector3 degrees) { localRotation_ = localRotation_ * Quaternion::euler(degrees); }
+    // Rotates by Euler angles (degrees) about the object's own axes. A turn about the vertical
+    // alone (the common case: creatures steering) skips the general Euler composition.
+    void rotate(Vector3 degrees) {
+        if (degrees.x == 0.0f && degrees.z == 0.0f) {
+            localRotation_ = localRotation_.turnedAboutY(degrees.y);
+        } else {
+            localRotation_ = localRotation_ * Quaternion::euler(degrees);
+        }
+    }
     // Turns the forward axis towards `target` (world space) with `up` as the hint; when the
     // target is closer than Vector3::kMinDirectionLength, the rotation stays as it is.
     void lookAt(Vector3 target, Vector3 up = Vector3::up());

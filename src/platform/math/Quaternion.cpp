@@ -21,16 +21,21 @@ Quaternion Quaternion::euler(Vector3 d) {
     return qy * qx * qz;
 }
 
-Quaternion Quaternion::operator*(const Quaternion& o) const {
-    return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
-            w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
-}
-
-Vector3 Quaternion::operator*(Vector3 v) const {
-    // v' = v + 2w (q x v) + 2 q x (q x v), with q the vector part.
-    Vector3 q{x, y, z};
-    Vector3 t = cross(q, v) * 2.0f;
-    return v + t * w + cross(q, t);
+Quaternion Quaternion::turnedAboutY(float degrees) const {
+    // The product with {0, s, 0, c}, written out: the terms of operator* that meet a zero factor
+    // drop out (they add only zeros).
+    struct Turn {
+        float degrees = 0.0f;
+        float s = 0.0f;
+        float c = 1.0f;
+    };
+    static thread_local Turn last;
+    if (degrees != last.degrees) {
+        const float half = degrees * kDegToRad * 0.5f;
+        last = {degrees, std::sin(half), std::cos(half)};
+    }
+    const float s = last.s, c = last.c;
+    return {x * c - z * s, w * s + y * c, x * s + z * c, w * c - y * s};
 }
 
 Quaternion Quaternion::normalized() const {

@@ -33,8 +33,25 @@ struct Quaternion {
     Quaternion normalized() const;
 
     Quaternion operator*(const Quaternion& o) const;
+    // This rotation followed by a turn of `degrees` about its own Y axis: the same value as
+    // `*this * euler(0, degrees, 0)`, without the two identity factors. The sine and cosine
+    // of the last angle are kept, as many objects often turn by the same angle in a frame.
+    Quaternion turnedAboutY(float degrees) const;
     Vector3 operator*(Vector3 v) const;
 };
+
+// Small and called per object per frame: defined here so that callers inline them.
+inline Quaternion Quaternion::operator*(const Quaternion& o) const {
+    return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
+            w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
+}
+
+inline Vector3 Quaternion::operator*(Vector3 v) const {
+    // v' = v + 2w (q x v) + 2 q x (q x v), with q the vector part.
+    Vector3 q{x, y, z};
+    Vector3 t = cross(q, v) * 2.0f;
+    return v + t * w + cross(q, t);
+}
 
 // Normalises an angle in degrees to [0, 360).
 float normalizeDegrees(float degrees);
