@@ -12,6 +12,9 @@ public:
     static void markStarted(Component& c) { c.started_ = true; }
     static bool enabledDelivered(const Component& c) { return c.enabledCalled_; }
     static void setEnabledDelivered(Component& c, bool v) { c.enabledCalled_ = v; }
+    // The class was seen to have no per-frame step (or no GUI step).
+    static bool noFrameStep(const Component& c) { return c.noFrameStep_; }
+    static bool noGuiStep(const Component& c) { return c.noGuiStep_; }
 };
 
 } // namespace wb

@@ -128,6 +128,7 @@ void World::create(Component& c) {
 }
 
 void World::componentAttached(Component& component) {
+    passListsStale_ = true;
     if (auto* box = dynamic_cast<BoxCollider*>(&component)) {
         boxes_.push_back(box);
     }
@@ -255,6 +256,8 @@ void World::sweepDestroyed() {
                       objects.end());
     }
     pendingDestroy_.clear();
+    passListsStale_ = true;
+    ++freedObjects_;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -269,6 +272,8 @@ void World::unloadCurrentScene() {
     }
     sweepDestroyed();
     scenes_.pop_back();
+    passListsStale_ = true;
+    ++freedObjects_;
 }
 
 void World::keepAcrossLoads(SceneObject& object) {
@@ -300,6 +305,7 @@ void World::keepAcrossLoads(SceneObject& object) {
     for (auto& o : moved) {
         keep->objects().push_back(std::move(o));
     }
+    passListsStale_ = true; // kept objects step before the scene's own
 }
 
 void World::carryOutPendingLoad() {
@@ -361,35 +367,69 @@ Camera* World::mainCamera() {
 // ---------------------------------------------------------------------------------------------
 // The frame
 
-template <class F> void World::forEachComponent(F&& f) {
-    // Indices, not iterators: a step may create objects (they wait for the next frame).
-    for (std::size_t s = 0; s < scenes_.size(); ++s) {
-        Scene& scene = *scenes_[s];
-        const std::size_t n = scene.objects().size();
-        for (std::size_t i = 0; i < n && i < scene.objects().size(); ++i) {
-            SceneObject* o = scene.objects()[i].get();
-            if (o->isDestroyed() || !o->activeInHierarchy()) {
+void World::refreshPassLists() {
+    if (!passListsStale_) {
+        return;
+    }
+    passListsStale_ = false;
+    toStart_.clear();
+    frameSteps_.clear();
+    guiSteps_.clear();
+    for (auto& scene : scenes_) {
+        for (auto& o : scene->objects()) {
+            if (o->isDestroyed()) {
                 continue;
             }
-            const std::size_t m = o->components().size();
-            for (std::size_t k = 0; k < m; ++k) {
-                Component& c = *o->components()[k];
-                // Asked again per component: a step may deactivate or destroy its own object.
-                if (c.enabled() && CL::created(c) && !o->isDestroyed() &&
-                    (k == 0 || o->activeInHierarchy())) {
-                    f(c);
+            for (auto& c : o->components()) {
+                if (!c->started()) {
+                    toStart_.push_back(c.get());
+                }
+                if (!CL::noFrameStep(*c)) {
+                    frameSteps_.push_back(c.get());
+                }
+                if (!CL::noGuiStep(*c)) {
+                    guiSteps_.push_back(c.get());
                 }
             }
         }
     }
 }
 
+template <class F> void World::visit(std::vector<Component*>& list, F&& f) {
+    refreshPassLists();
+    // Components added during the pass wait for the next one: the list is only rebuilt between
+    // passes. Asked per component, as a step may deactivate or destroy objects after it.
+    const unsigned freed = freedObjects_;
+    std::size_t kept = 0;
+    std::size_t i = 0;
+    for (const std::size_t n = list.size(); i < n; ++i) {
+        Component* c = list[i];
+        bool keep = true;
+        if (c->enabled() && CL::created(*c)) {
+            const SceneObject& o = c->object();
+            if (!o.isDestroyed() && o.activeInHierarchy()) {
+                keep = f(*c);
+                if (freedObjects_ != freed) {
+                    // A scene was replaced inside the step: the rest of the list is gone.
+                    passListsStale_ = true;
+                    return;
+                }
+            }
+        }
+        if (keep) {
+            list[kept++] = c;
+        }
+    }
+    list.resize(kept);
+}
+
 void World::startPending() {
-    forEachComponent([](Component& c) {
+    visit(toStart_, [](Component& c) {
         if (!c.started()) {
             CL::markStarted(c);
             c.onStart();
         }
+        return false;
     });
 }
 
@@ -404,10 +444,12 @@ void World::step(float frameTime) {
     }
 
     startPending();
-    forEachComponent([](Component& c) {
-        if (c.started()) {
-            c.onFrame();
+    visit(frameSteps_, [](Component& c) {
+        if (!c.started()) {
+            return true;
         }
+        c.onFrame();
+        return !CL::noFrameStep(c);
     });
     runs_.advance();
     for (auto& poll : pollers_) {
@@ -417,10 +459,12 @@ void World::step(float frameTime) {
         int events = gui_->beginFrame();
         for (int e = 0; e < events; ++e) {
             gui_->beginEvent(e);
-            forEachComponent([](Component& c) {
-                if (c.started()) {
-                    c.onGui();
+            visit(guiSteps_, [](Component& c) {
+                if (!c.started()) {
+                    return true;
                 }
+                c.onGui();
+                return !CL::noGuiStep(c);
             });
             gui_->endEvent();
         }

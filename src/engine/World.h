@@ -155,7 +155,10 @@ public:
     void childrenChanged(Transform& parent) override;
 
 private:
-    template <class F> void forEachComponent(F&& f);
+    // Calls `f` for each component of `list` that may take a step now (enabled, created, its
+    // object alive and active in the hierarchy), in order; drops those for which `f` says false.
+    template <class F> void visit(std::vector<Component*>& list, F&& f);
+    void refreshPassLists();
     void create(Component& c);
     void refreshEnabled(Component& c);
     void refreshSubtree(SceneObject& object);
@@ -197,6 +200,13 @@ private:
     std::vector<Component*> pendingCreate_;
     std::vector<SceneObject*> pendingDestroy_;
     std::vector<SceneObject*> refreshStack_;
+    // What the passes of a frame visit, in scene order, rebuilt when components come or go: the
+    // components not started yet, and those whose class has a per-frame step, or a GUI step.
+    // Visiting a component of a class without one drops it from that list.
+    std::vector<Component*> toStart_, frameSteps_, guiSteps_;
+    bool passListsStale_ = true;
+    // Counts the sweeps that freed objects: a pass stops when one happens inside it.
+    unsigned freedObjects_ = 0;
     bool refreshStackInUse_ = false;
     std::vector<BoxCollider*> boxes_;
     std::vector<GroundPlane*> grounds_;

@@ -31,8 +31,10 @@ public:
     virtual void onCreate() {}
     virtual void onEnabled() {}
     virtual void onStart() {}
-    virtual void onFrame() {}
-    virtual void onGui() {}
+    // The empty defaults note that the class has no such step, so the engine stops visiting
+    // the component for it. An override need not (and should not) call them.
+    virtual void onFrame() { noFrameStep_ = true; }
+    virtual void onGui() { noGuiStep_ = true; }
     virtual void onDisabled() {}
 
     SceneObject& object() const { return *object_; }
@@ -60,11 +62,15 @@ private:
     friend class SceneObject;
     friend class ComponentLifecycle;
     SceneObject* object_ = nullptr;
-    std::shared_ptr<const void> life_ = std::make_shared<char>();
+    // The object's life: components live and go with their object, so they share its token
+    // rather than each allocating one. Empty until the component is attached.
+    std::weak_ptr<const void> life_;
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;
     bool enabledCalled_ = false; // onEnabled was delivered and onDisabled not yet
+    bool noFrameStep_ = false;
+    bool noGuiStep_ = false;
 };
 
 } // namespace wb

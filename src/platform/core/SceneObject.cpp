@@ -66,6 +66,7 @@ void SceneObject::destroy() {
 
 void SceneObject::attach(std::shared_ptr<Component> component) {
     component->object_ = this;
+    component->life_ = life_;
     components_.push_back(component);
     runtime_->hooks().componentAttached(*component);
 }
