@@ -26,23 +26,23 @@ void Ape_beast_ctrl::onFrame() {
     const InputSource& in = runtime().input();
     const float dt = runtime().clock().frameTime();
 
-    applyStanceKeys(in, *anim, battle_state);
-    applyUpArrow(in, *anim, battle_state, runSpeed, w_sp, r_sp);
+    applyStanceKeys(in, *anim, names, battle_state);
+    applyUpArrow(in, *anim, names, battle_state, runSpeed, w_sp, r_sp);
 
     // One-shot actions: each later test overrides the earlier ones for this frame only.
-    applyPointerActions(in, *anim);
+    applyPointerActions(in, *anim, names);
     if (in.keyReleased(Key::Space)) {
-        anim->setInteger("moving", 20);
+        anim->setInteger(names.moving, 20);
     }
     if (in.keyPressed(Key::KeyP)) {
-        anim->setInteger("moving", 8);
+        anim->setInteger(names.moving, 8);
     }
     if (in.keyReleased(Key::KeyP)) {
-        anim->setInteger("moving", 9);
+        anim->setInteger(names.moving, 9);
     }
-    applyLetterActions(in, *anim, runtime().random());
+    applyLetterActions(in, *anim, names, runtime().random());
     if (in.keyPressed(Key::KeyC)) {
-        anim->setInteger("moving", 16);
+        anim->setInteger(names.moving, 16);
     }
 
     // In the air the ape neither reads the axes nor turns; it keeps its velocity.
@@ -50,7 +50,7 @@ void Ape_beast_ctrl::onFrame() {
         moveDirection = transform().forward() * in.axis("Vertical") * speed * runSpeed;
         transform().rotate({0.0f, in.axis("Horizontal") * turnSpeed * dt, 0.0f});
         if (in.buttonHeld("Jump")) {
-            anim->setInteger("moving", 7);
+            anim->setInteger(names.moving, 7);
         }
     }
     // Before the move: every grounded move also presses down by gravity * dt^2.

@@ -6,6 +6,7 @@
 // 6 middle pointer, 7 "Jump" held on the ground, 8 P pressed, 9 P released, 10/11 U (random),
 // 12 O, 13 I, 16 C, 20 space released.
 
+#include "creature/Locomotion.h"
 #include "platform/components/AnimationStateMachine.h"
 #include "platform/components/CharacterMover.h"
 #include "platform/core/Component.h"
@@ -31,6 +32,7 @@ public:
 
 private:
     AnimationStateMachine* anim = nullptr;
+    CreatureParameters names;
     CharacterMover* controller = nullptr;
     bool battle_state = false;
     Vector3 moveDirection;

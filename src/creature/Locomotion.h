@@ -8,58 +8,67 @@
 
 namespace wb {
 
+// The two parameters the controllers write every frame, looked up once per controller.
+struct CreatureParameters {
+    AnimationParameter battle{"battle"};
+    AnimationParameter moving{"moving"};
+};
+
 // Digit 2 enters the battle stance, digit 1 the calm one; tested in that order, so the calm
 // stance wins when both are held. "battle" is written only in a frame with a digit held.
-inline void applyStanceKeys(const InputSource& in, AnimationStateMachine& anim, bool& battle) {
+inline void applyStanceKeys(const InputSource& in, AnimationStateMachine& anim,
+                            CreatureParameters& names, bool& battle) {
     if (in.keyHeld(Key::Digit2)) {
-        anim.setInteger("battle", 1);
+        anim.setInteger(names.battle, 1);
         battle = true;
     }
     if (in.keyHeld(Key::Digit1)) {
-        anim.setInteger("battle", 0);
+        anim.setInteger(names.battle, 0);
         battle = false;
     }
 }
 
 // "moving" 2 (battle run) or 1 (walk) while the up arrow is held, with the matching multiplier;
 // 0 otherwise, leaving `runSpeed` as it was.
-inline void applyUpArrow(const InputSource& in, AnimationStateMachine& anim, bool battle,
-                         float& runSpeed, float walkMultiplier, float battleMultiplier) {
+inline void applyUpArrow(const InputSource& in, AnimationStateMachine& anim,
+                         CreatureParameters& names, bool battle, float& runSpeed,
+                         float walkMultiplier, float battleMultiplier) {
     if (!in.keyHeld(Key::ArrowUp)) {
-        anim.setInteger("moving", 0);
+        anim.setInteger(names.moving, 0);
     } else if (battle) {
-        anim.setInteger("moving", 2);
+        anim.setInteger(names.moving, 2);
         runSpeed = battleMultiplier;
     } else {
-        anim.setInteger("moving", 1);
+        anim.setInteger(names.moving, 1);
         runSpeed = walkMultiplier;
     }
 }
 
 // Pointer buttons 0, 1 and 2: "moving" 3, 4 and 6, later ones overriding earlier ones.
-inline void applyPointerActions(const InputSource& in, AnimationStateMachine& anim) {
+inline void applyPointerActions(const InputSource& in, AnimationStateMachine& anim,
+                                CreatureParameters& names) {
     if (in.pointerPressed(0)) {
-        anim.setInteger("moving", 3);
+        anim.setInteger(names.moving, 3);
     }
     if (in.pointerPressed(1)) {
-        anim.setInteger("moving", 4);
+        anim.setInteger(names.moving, 4);
     }
     if (in.pointerPressed(2)) {
-        anim.setInteger("moving", 6);
+        anim.setInteger(names.moving, 6);
     }
 }
 
 // O, then I, then U (a fair pick of 10 or 11): "moving" 12, 13, 10/11.
 inline void applyLetterActions(const InputSource& in, AnimationStateMachine& anim,
-                               RandomSource& random) {
+                               CreatureParameters& names, RandomSource& random) {
     if (in.keyPressed(Key::KeyO)) {
-        anim.setInteger("moving", 12);
+        anim.setInteger(names.moving, 12);
     }
     if (in.keyPressed(Key::KeyI)) {
-        anim.setInteger("moving", 13);
+        anim.setInteger(names.moving, 13);
     }
     if (in.keyPressed(Key::KeyU)) {
-        anim.setInteger("moving", random.range(0, 2) == 0 ? 10 : 11);
+        anim.setInteger(names.moving, random.range(0, 2) == 0 ? 10 : 11);
     }
 }
 

@@ -24,18 +24,18 @@ void Wolf_ctrl::onFrame() {
     const InputSource& in = runtime().input();
     const float dt = runtime().clock().frameTime();
 
-    applyStanceKeys(in, *anim, battle_state);
-    applyUpArrow(in, *anim, battle_state, runSpeed, 1.0f, 3.5f);
+    applyStanceKeys(in, *anim, names, battle_state);
+    applyUpArrow(in, *anim, names, battle_state, runSpeed, 1.0f, 3.5f);
 
     // One-shot actions: each later test overrides the earlier ones for this frame only.
-    applyPointerActions(in, *anim);
+    applyPointerActions(in, *anim, names);
     if (in.keyPressed(Key::Space)) {
-        anim->setInteger("moving", 7);
+        anim->setInteger(names.moving, 7);
     }
     if (in.keyPressed(Key::KeyM)) {
-        anim->setInteger("moving", 5);
+        anim->setInteger(names.moving, 5);
     }
-    applyLetterActions(in, *anim, runtime().random());
+    applyLetterActions(in, *anim, names, runtime().random());
 
     // Airborne, the wolf keeps last frame's velocity (and the fall gravity added to it).
     if (controller->grounded()) {

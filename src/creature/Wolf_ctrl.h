@@ -5,6 +5,7 @@
 // "moving" codes: 0 idle, 1 walk, 2 battle run, then one-frame actions: 3 primary pointer,
 // 4 secondary pointer, 5 M, 6 middle pointer, 7 space, 10/11 U (random), 12 O, 13 I.
 
+#include "creature/Locomotion.h"
 #include "platform/components/AnimationStateMachine.h"
 #include "platform/components/CharacterMover.h"
 #include "platform/core/Component.h"
@@ -28,6 +29,7 @@ public:
 
 private:
     AnimationStateMachine* anim = nullptr;
+    CreatureParameters names;
     CharacterMover* controller = nullptr;
     bool battle_state = false;
     Vector3 moveDirection;

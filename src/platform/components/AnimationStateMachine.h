@@ -2,6 +2,7 @@
 // Plays an object's animations from a state-machine asset, driven by named integer parameters.
 // Headless, it keeps the parameters; a renderer picks states from them.
 
+#include "platform/components/AnimationParameter.h"
 #include "platform/core/Component.h"
 
 #include <string>
@@ -31,9 +32,42 @@ public:
         }
         return 0;
     }
+    // The same through a handle: after its first use on this machine, no name is compared.
+    void setInteger(AnimationParameter& p, int value) {
+        if (p.machine_ != this) {
+            p.index_ = find(p.name_);
+            if (p.index_ < 0) {
+                params_.emplace_back(std::string(p.name_), value);
+                p.index_ = static_cast<int>(params_.size()) - 1;
+            }
+            p.machine_ = this;
+        }
+        params_[static_cast<std::size_t>(p.index_)].second = value;
+    }
+    int integer(AnimationParameter& p) const {
+        if (p.machine_ != this) {
+            const int at = find(p.name_);
+            if (at < 0) {
+                return 0; // not there yet: looked up again next time
+            }
+            p.index_ = at;
+            p.machine_ = this;
+        }
+        return params_[static_cast<std::size_t>(p.index_)].second;
+    }
     const std::vector<std::pair<std::string, int>>& parameters() const { return params_; }
 
 private:
+    // Parameters are only ever added, so an index found once stays right.
+    int find(std::string_view name) const {
+        for (std::size_t i = 0; i < params_.size(); ++i) {
+            if (params_[i].first == name) {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    }
+
     // Declared parameters come first from scene data; a handful per controller, so a flat list.
     std::vector<std::pair<std::string, int>> params_;
 };
