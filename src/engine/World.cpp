@@ -395,42 +395,45 @@ void World::refreshPassLists() {
     }
 }
 
-template <class F> void World::visit(std::vector<Component*>& list, F&& f) {
+template <class Step, class Keep>
+void World::visit(std::vector<Component*>& list, Step&& step, Keep&& keep) {
     refreshPassLists();
     // Components added during the pass wait for the next one: the list is only rebuilt between
     // passes. Asked per component, as a step may deactivate or destroy objects after it.
     const unsigned freed = freedObjects_;
     std::size_t kept = 0;
-    std::size_t i = 0;
-    for (const std::size_t n = list.size(); i < n; ++i) {
+    for (std::size_t i = 0, n = list.size(); i < n; ++i) {
         Component* c = list[i];
-        bool keep = true;
         if (c->enabled() && CL::created(*c)) {
             const SceneObject& o = c->object();
             if (!o.isDestroyed() && o.activeInHierarchy()) {
-                keep = f(*c);
+                step(*c);
                 if (freedObjects_ != freed) {
-                    // A scene was replaced inside the step: the rest of the list is gone.
+                    // A scene was replaced inside the step: the rest of the list (and perhaps
+                    // this component) is gone.
                     passListsStale_ = true;
                     return;
                 }
+                if (!keep(*c)) {
+                    continue;
+                }
             }
         }
-        if (keep) {
-            list[kept++] = c;
-        }
+        list[kept++] = c;
     }
     list.resize(kept);
 }
 
 void World::startPending() {
-    visit(toStart_, [](Component& c) {
-        if (!c.started()) {
-            CL::markStarted(c);
-            c.onStart();
-        }
-        return false;
-    });
+    visit(
+        toStart_,
+        [](Component& c) {
+            if (!c.started()) {
+                CL::markStarted(c);
+                c.onStart();
+            }
+        },
+        [](const Component&) { return false; });
 }
 
 void World::step(float frameTime) {
@@ -444,13 +447,14 @@ void World::step(float frameTime) {
     }
 
     startPending();
-    visit(frameSteps_, [](Component& c) {
-        if (!c.started()) {
-            return true;
-        }
-        c.onFrame();
-        return !CL::noFrameStep(c);
-    });
+    visit(
+        frameSteps_,
+        [](Component& c) {
+            if (c.started()) {
+                c.onFrame();
+            }
+        },
+        [](const Component& c) { return !CL::noFrameStep(c); });
     runs_.advance();
     for (auto& poll : pollers_) {
         poll();
@@ -459,13 +463,14 @@ void World::step(float frameTime) {
         int events = gui_->beginFrame();
         for (int e = 0; e < events; ++e) {
             gui_->beginEvent(e);
-            visit(guiSteps_, [](Component& c) {
-                if (!c.started()) {
-                    return true;
-                }
-                c.onGui();
-                return !CL::noGuiStep(c);
-            });
+            visit(
+                guiSteps_,
+                [](Component& c) {
+                    if (c.started()) {
+                        c.onGui();
+                    }
+                },
+                [](const Component& c) { return !CL::noGuiStep(c); });
             gui_->endEvent();
         }
     }

@@ -155,9 +155,10 @@ public:
     void childrenChanged(Transform& parent) override;
 
 private:
-    // Calls `f` for each component of `list` that may take a step now (enabled, created, its
-    // object alive and active in the hierarchy), in order; drops those for which `f` says false.
-    template <class F> void visit(std::vector<Component*>& list, F&& f);
+    // Calls `step` for each component of `list` that may take a step now (enabled, created, its
+    // object alive and active in the hierarchy), in order; then drops those `keep` refuses.
+    template <class Step, class Keep>
+    void visit(std::vector<Component*>& list, Step&& step, Keep&& keep);
     void refreshPassLists();
     void create(Component& c);
     void refreshEnabled(Component& c);

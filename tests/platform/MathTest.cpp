@@ -58,6 +58,26 @@ TEST(Math, EulerReadBackIsNormalised) {
     }
 }
 
+TEST(Math, TurningAboutYEqualsTheEulerProduct) {
+    // The shortcut must give the very value of the general path, whatever the rotation so far
+    // and whether or not the angle repeats (its sine and cosine are kept between calls).
+    const Quaternion starts[] = {Quaternion::identity(),
+                                 Quaternion::euler(10, 20, 30),
+                                 Quaternion::euler(-80, 250, 5),
+                                 {0.1f, 0.7f, -0.2f, 0.6f}};
+    const float turns[] = {0.0f, 0.3f, 0.3f, -45.0f, 179.9f, 360.0f, -0.0f, 1e-6f};
+    for (const Quaternion& q : starts) {
+        for (float d : turns) {
+            Quaternion general = q * Quaternion::euler(0, d, 0);
+            Quaternion shortcut = q.turnedAboutY(d);
+            EXPECT_FLOAT_EQ(shortcut.x, general.x) << d;
+            EXPECT_FLOAT_EQ(shortcut.y, general.y) << d;
+            EXPECT_FLOAT_EQ(shortcut.z, general.z) << d;
+            EXPECT_FLOAT_EQ(shortcut.w, general.w) << d;
+        }
+    }
+}
+
 TEST(Math, LookRotationPointsForwardAndKeepsUp) {
     Quaternion q = Quaternion::lookRotation({1, 0, 1}, Vector3::up());
     expectNear(q * Vector3::forward(), Vector3(1, 0, 1).normalized());

@@ -1,0 +1,89 @@
+// The frame's passes keep their order and rules while objects come and go inside them: what a
+// step adds starts in the next frame, and a scene replaced inside a step ends that pass.
+#include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace wb::test {
+namespace {
+
+class Step : public Component {
+public:
+    std::string tag;
+    std::vector<std::string>* out = nullptr;
+    std::function<void()> action;
+    void onStart() override { out->push_back(tag + ".start"); }
+    void onFrame() override {
+        out->push_back(tag + ".frame");
+        if (action) {
+            std::function<void()> once = std::move(action);
+            action = nullptr;
+            once();
+        }
+    }
+};
+
+// Only a start step: it is started once and never heard of again.
+class StartOnly : public Component {
+public:
+    int* starts = nullptr;
+    void onStart() override { ++*starts; }
+};
+
+Step& addStep(SceneObject& o, std::vector<std::string>& out) {
+    auto& s = o.addComponent<Step>();
+    s.tag = o.name();
+    s.out = &out;
+    return s;
+}
+
+TEST(FramePass, WhatAStepAddsStartsAndStepsFromTheNextFrame) {
+    TestWorld tw;
+    std::vector<std::string> seen;
+    int starts = 0;
+    Step* first = nullptr;
+    tw.scene("S", [&](World& w) {
+        first = &addStep(w.createObject("First"), seen);
+        w.createObject("Quiet").addComponent<StartOnly>().starts = &starts;
+        addStep(w.createObject("Second"), seen);
+    });
+    tw.step();
+    first->action = [&] {
+        SceneObject& added = tw.object("Added");
+        addStep(added, seen);
+        addStep(*tw.world.findObject("First"), seen).tag = "FirstExtra";
+    };
+    tw.step();
+    tw.step();
+    EXPECT_EQ(seen, (std::vector<std::string>{"First.start", "Second.start", "First.frame",
+                                              "Second.frame",                // frame 1
+                                              "First.frame", "Second.frame", // frame 2
+                                              "FirstExtra.start", "Added.start", "First.frame",
+                                              "FirstExtra.frame", "Second.frame", "Added.frame"}));
+    EXPECT_EQ(starts, 1);
+}
+
+TEST(FramePass, ASceneReplacedInsideAStepEndsThePass) {
+    TestWorld tw;
+    std::vector<std::string> seen;
+    Step* first = nullptr;
+    tw.scene("Old", [&](World& w) {
+        first = &addStep(w.createObject("First"), seen);
+        addStep(w.createObject("Second"), seen);
+    });
+    tw.step();
+    seen.clear();
+    first->action = [&] {
+        tw.world.loadSceneNow("New", [&](World& w) { addStep(w.createObject("Third"), seen); });
+    };
+    tw.step();
+    EXPECT_EQ(seen, (std::vector<std::string>{"First.frame"}))
+        << "Second was freed with its scene inside First's step";
+    tw.step();
+    EXPECT_EQ(seen, (std::vector<std::string>{"First.frame", "Third.start", "Third.frame"}));
+}
+
+} // namespace
+} // namespace wb::test
