@@ -1,7 +1,12 @@
 #pragma once
-// Draws the immediate-mode GUI's recorded draw list on top of everything, in draw order,
-// each under the transform it was drawn with.
+// Draws the immediate-mode GUI's draw list of the frame's last (repaint) event on top of
+// everything, in draw order, each draw under the transform it was drawn with (see GuiPainter).
 
+#include "engine/render/CanvasRenderer.h"
+#include "engine/render/GuiPainter.h"
+#include "engine/text/FontLibrary.h"
+
+#include <memory>
 #include <string>
 
 namespace wb {
@@ -14,6 +19,15 @@ public:
     // Builds the pass's GPU programs; false with `error` set when it cannot.
     bool prepare(const GlContext& context, std::string& error);
     void draw(RenderFrame& frame);
+
+    // What the last draw put on the canvas, for tests and measurements.
+    const Canvas2D& canvas() const { return canvas_; }
+
+private:
+    CanvasRenderer renderer_;
+    GuiPainter painter_;
+    Canvas2D canvas_;
+    std::unique_ptr<FontLibrary> fonts_;
 };
 
 } // namespace wb

@@ -1,7 +1,12 @@
 #pragma once
-// Draws the retained UI (images and texts on UiRects) over the 3D scene, in the order of the
-// draws.
+// Draws the retained UI (images and texts on UiRects) over the 3D scene, in hierarchy order
+// (see UiPainter).
 
+#include "engine/render/CanvasRenderer.h"
+#include "engine/render/UiPainter.h"
+#include "engine/text/FontLibrary.h"
+
+#include <memory>
 #include <string>
 
 namespace wb {
@@ -14,6 +19,14 @@ public:
     // Builds the pass's GPU programs; false with `error` set when it cannot.
     bool prepare(const GlContext& context, std::string& error);
     void draw(RenderFrame& frame);
+
+    const Canvas2D& canvas() const { return canvas_; }
+
+private:
+    CanvasRenderer renderer_;
+    UiPainter painter_;
+    Canvas2D canvas_;
+    std::unique_ptr<FontLibrary> fonts_;
 };
 
 } // namespace wb

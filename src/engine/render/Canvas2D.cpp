@@ -1,0 +1,73 @@
+#include "engine/render/Canvas2D.h"
+
+namespace wb {
+
+void Canvas2D::clear() {
+    vertices_.clear();
+    runs_.clear();
+    transform_ = Matrix4x4::identity();
+    identity_ = true;
+}
+
+void Canvas2D::setTransform(const Matrix4x4& m) {
+    transform_ = m;
+    identity_ = m == Matrix4x4::identity();
+}
+
+std::array<Vector2, 4> Canvas2D::transformed(const Rect& r) const {
+    std::array<Vector2, 4> c = {Vector2{r.x, r.y}, Vector2{r.x + r.width, r.y},
+                                Vector2{r.x + r.width, r.y + r.height},
+                                Vector2{r.x, r.y + r.height}};
+    if (!identity_) {
+        for (Vector2& p : c) {
+            const Vector3 q = transform_.multiplyPoint({p.x, p.y, 0.0f});
+            p = {q.x, q.y};
+        }
+    }
+    return c;
+}
+
+void Canvas2D::quad(const std::array<Vector2, 4>& c, Vector2 uv0, Vector2 uv1, GuiColor k,
+                    QuadSource source, const Texture2D* texture, GlyphAtlas* atlas) {
+    if (runs_.empty() || runs_.back().source != source || runs_.back().texture != texture ||
+        runs_.back().atlas != atlas) {
+        runs_.push_back({source, texture, atlas, vertices_.size(), 0});
+    }
+    const Vertex2D tl{c[0].x, c[0].y, uv0.x, uv0.y, k.r, k.g, k.b, k.a};
+    const Vertex2D tr{c[1].x, c[1].y, uv1.x, uv0.y, k.r, k.g, k.b, k.a};
+    const Vertex2D br{c[2].x, c[2].y, uv1.x, uv1.y, k.r, k.g, k.b, k.a};
+    const Vertex2D bl{c[3].x, c[3].y, uv0.x, uv1.y, k.r, k.g, k.b, k.a};
+    vertices_.insert(vertices_.end(), {tl, tr, br, tl, br, bl});
+    runs_.back().vertexCount += 6;
+}
+
+void Canvas2D::fill(const Rect& rect, GuiColor color) {
+    fillCorners(transformed(rect), color);
+}
+
+void Canvas2D::fillCorners(const std::array<Vector2, 4>& corners, GuiColor color) {
+    if (color.a <= 0.0f) {
+        return;
+    }
+    quad(corners, {0, 0}, {1, 1}, color, QuadSource::Solid, nullptr, nullptr);
+}
+
+void Canvas2D::image(const Rect& rect, const Texture2D& texture, GuiColor tint) {
+    imageCorners(transformed(rect), texture, tint);
+}
+
+void Canvas2D::imageCorners(const std::array<Vector2, 4>& corners, const Texture2D& texture,
+                            GuiColor tint) {
+    quad(corners, {0, 0}, {1, 1}, tint, QuadSource::Texture, &texture, nullptr);
+}
+
+void Canvas2D::text(GlyphAtlas& atlas, const TextLayout& layout, GuiColor color) {
+    if (color.a <= 0.0f) {
+        return;
+    }
+    for (const GlyphQuad& g : layout.quads()) {
+        quad(transformed(g.rect), g.uvMin, g.uvMax, color, QuadSource::Glyphs, nullptr, &atlas);
+    }
+}
+
+} // namespace wb

@@ -1,0 +1,73 @@
+#pragma once
+// What a 2D pass draws, built on the CPU: tinted quads in GUI space (pixels, origin top-left,
+// y down), in draw order, cut into runs that share one texture so the GPU side makes one draw
+// call per run. Quads go through the transform set last, so a rotated or scaled GUI draws
+// rotated or scaled.
+//
+// Kept between frames: after the first frames of a steady picture nothing is allocated.
+
+#include "engine/text/GlyphAtlas.h"
+#include "engine/text/TextLayout.h"
+#include "platform/math/Matrix4x4.h"
+#include "platform/math/Rect.h"
+#include "platform/math/Vector2.h"
+#include "platform/services/Gui.h"
+
+#include <array>
+#include <span>
+#include <vector>
+
+namespace wb {
+
+class Texture2D;
+
+// Where a run's colour comes from: the tint alone, an RGBA texture times the tint, or a glyph
+// atlas's coverage as alpha times the tint.
+enum class QuadSource { Solid, Texture, Glyphs };
+
+struct Vertex2D {
+    float x, y;
+    float u, v;
+    float r, g, b, a;
+};
+
+struct QuadRun {
+    QuadSource source = QuadSource::Solid;
+    const Texture2D* texture = nullptr; // for Texture
+    GlyphAtlas* atlas = nullptr;        // for Glyphs
+    std::size_t firstVertex = 0;
+    std::size_t vertexCount = 0;
+};
+
+class Canvas2D {
+public:
+    void clear();
+    // The transform applied to what is added from now on (identity after clear()).
+    void setTransform(const Matrix4x4& m);
+
+    void fill(const Rect& rect, GuiColor color);
+    // `texture` stretched over `rect`, times `tint`.
+    void image(const Rect& rect, const Texture2D& texture, GuiColor tint = {1, 1, 1, 1});
+    // A quad whose four corners (top-left, top-right, bottom-right, bottom-left) are already
+    // in GUI space; the transform is not applied.
+    void imageCorners(const std::array<Vector2, 4>& corners, const Texture2D& texture,
+                      GuiColor tint = {1, 1, 1, 1});
+    void fillCorners(const std::array<Vector2, 4>& corners, GuiColor color);
+    // The glyph quads of `layout` (laid out with `atlas`), in `color`.
+    void text(GlyphAtlas& atlas, const TextLayout& layout, GuiColor color);
+
+    std::span<const Vertex2D> vertices() const { return vertices_; }
+    std::span<const QuadRun> runs() const { return runs_; }
+
+private:
+    void quad(const std::array<Vector2, 4>& corners, Vector2 uvMin, Vector2 uvMax, GuiColor color,
+              QuadSource source, const Texture2D* texture, GlyphAtlas* atlas);
+    std::array<Vector2, 4> transformed(const Rect& rect) const;
+
+    Matrix4x4 transform_;
+    bool identity_ = true;
+    std::vector<Vertex2D> vertices_;
+    std::vector<QuadRun> runs_;
+};
+
+} // namespace wb

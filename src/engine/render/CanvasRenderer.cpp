@@ -1,0 +1,156 @@
+#include "engine/render/CanvasRenderer.h"
+
+#include "engine/render/GlContext.h"
+#include "engine/render/TextureCache.h"
+
+#include <epoxy/gl.h>
+
+#include <cstddef>
+
+namespace wb {
+
+namespace {
+
+constexpr const char* kVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec4 uScreen; // width and height in x and y
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    // GUI space has its origin at the top-left and y going down.
+    gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0,
+                       0.0, 1.0);
+}
+)";
+
+constexpr const char* kFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
+} // namespace
+
+CanvasRenderer::~CanvasRenderer() {
+    for (auto& [atlas, texture] : atlases_) {
+        glDeleteTextures(1, &texture.id);
+    }
+    if (white_ != 0) {
+        glDeleteTextures(1, &white_);
+    }
+    if (vertexBuffer_ != 0) {
+        glDeleteBuffers(1, &vertexBuffer_);
+    }
+    if (vertexArray_ != 0) {
+        glDeleteVertexArrays(1, &vertexArray_);
+    }
+}
+
+bool CanvasRenderer::prepare(const GlContext& context, std::string& error) {
+    if (!program_.build(context.shaderHeader(), kVertex, kFragment, error)) {
+        return false;
+    }
+    screenUniform_ = program_.uniform("uScreen");
+    textureUniform_ = program_.uniform("uTexture");
+
+    glGenVertexArrays(1, &vertexArray_);
+    glGenBuffers(1, &vertexBuffer_);
+    glBindVertexArray(vertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex2D));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex2D, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex2D, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex2D, r)));
+    glBindVertexArray(0);
+
+    // Plain colours sample one white texel, so every run goes through the same program.
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    const unsigned char white[4] = {255, 255, 255, 255};
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    return true;
+}
+
+unsigned CanvasRenderer::atlasTexture(GlyphAtlas& atlas) {
+    AtlasTexture& t = atlases_[&atlas];
+    if (t.id == 0) {
+        glGenTextures(1, &t.id);
+        glBindTexture(GL_TEXTURE_2D, t.id);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        // Coverage in the red channel reads as white with that alpha.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    } else {
+        glBindTexture(GL_TEXTURE_2D, t.id);
+    }
+    if (t.generation != atlas.generation()) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width(), atlas.height(), 0, GL_RED,
+                     GL_UNSIGNED_BYTE, atlas.pixels().data());
+        t.generation = atlas.generation();
+    }
+    return t.id;
+}
+
+void CanvasRenderer::draw(const Canvas2D& canvas, TextureCache& textures, int width, int height) {
+    if (canvas.runs().empty() || width <= 0 || height <= 0) {
+        return;
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    // Straight alpha in; the picture keeps an opaque alpha channel.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+    program_.use();
+    ShaderProgram::set(screenUniform_, static_cast<float>(width), static_cast<float>(height), 0.0f,
+                       0.0f);
+    ShaderProgram::set(textureUniform_, 0);
+    glBindVertexArray(vertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    const auto vertices = canvas.vertices();
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size_bytes()), vertices.data(),
+                 GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    for (const QuadRun& run : canvas.runs()) {
+        switch (run.source) {
+        case QuadSource::Solid:
+            glBindTexture(GL_TEXTURE_2D, white_);
+            break;
+        case QuadSource::Texture:
+            textures.get(*run.texture).bind(0);
+            break;
+        case QuadSource::Glyphs:
+            atlasTexture(*run.atlas);
+            break;
+        }
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.firstVertex),
+                     static_cast<GLsizei>(run.vertexCount));
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+}
+
+} // namespace wb

@@ -1,0 +1,46 @@
+#pragma once
+// Draws a Canvas2D into the bound render target: one draw call per run of quads that share a
+// texture, in order, alpha-blended over what is there, with no depth test. Glyph atlases are
+// uploaded as one-channel textures read as white with the coverage as alpha, and uploaded
+// again only when their pixels changed.
+
+#include "engine/render/Canvas2D.h"
+#include "engine/render/ShaderProgram.h"
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+namespace wb {
+
+class GlContext;
+class TextureCache;
+
+class CanvasRenderer {
+public:
+    CanvasRenderer() = default;
+    ~CanvasRenderer();
+    CanvasRenderer(const CanvasRenderer&) = delete;
+    CanvasRenderer& operator=(const CanvasRenderer&) = delete;
+
+    bool prepare(const GlContext& context, std::string& error);
+    // Draws `canvas` on a picture of `width` x `height` pixels.
+    void draw(const Canvas2D& canvas, TextureCache& textures, int width, int height);
+
+private:
+    struct AtlasTexture {
+        unsigned id = 0;
+        std::uint64_t generation = 0;
+    };
+    unsigned atlasTexture(GlyphAtlas& atlas);
+
+    ShaderProgram program_;
+    int screenUniform_ = -1;
+    int textureUniform_ = -1;
+    unsigned vertexArray_ = 0;
+    unsigned vertexBuffer_ = 0;
+    unsigned white_ = 0;
+    std::unordered_map<const GlyphAtlas*, AtlasTexture> atlases_;
+};
+
+} // namespace wb

@@ -1,0 +1,32 @@
+#pragma once
+// Turns the immediate-mode GUI's recorded draws into canvas quads, in draw order, each under
+// the transform it was drawn with:
+//   texture     stretched over its rectangle, alpha-blended;
+//   label       the style's background (when not clear), then its text in the style's font,
+//               size, colour and alignment, wrapped at the rectangle's width and clipped to it;
+//   text field  its background, its text on one line, and a caret after the text while the
+//               field has the keyboard focus;
+//   button      nothing when invisible; else its background and its text centred.
+// Controls drawn without a style use the GUI's default look (a light field, a grey button).
+
+#include "engine/render/Canvas2D.h"
+#include "engine/text/FontLibrary.h"
+#include "engine/text/TextLayout.h"
+
+#include <span>
+
+namespace wb {
+
+struct GuiDraw;
+
+class GuiPainter {
+public:
+    void paint(std::span<const GuiDraw> draws, Canvas2D& canvas, FontLibrary& fonts);
+
+private:
+    void paintText(const GuiDraw& d, const Rect& box, const GuiStyle& style, bool wrap,
+                   Canvas2D& canvas, FontLibrary& fonts, bool caret);
+    TextLayout layout_;
+};
+
+} // namespace wb

@@ -1,0 +1,78 @@
+#include "engine/render/UiPainter.h"
+
+#include "engine/Scene.h"
+#include "engine/World.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiText.h"
+#include "platform/ui/UiTextField.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace wb {
+
+namespace {
+// A text field's hint is drawn at this share of its colour's alpha.
+constexpr float kHintAlpha = 0.45f;
+constexpr float kCaretPerFontPixel = 0.06f;
+} // namespace
+
+void UiPainter::paint(World& world, Vector2 screenSize, Canvas2D& canvas, FontLibrary& fonts) {
+    for (const auto& scene : world.loadedScenes()) {
+        for (const auto& object : scene->objects()) {
+            if (object->transform().parent() == nullptr) {
+                paintObject(*object, screenSize, canvas, fonts);
+            }
+        }
+    }
+}
+
+void UiPainter::paintObject(SceneObject& object, Vector2 screenSize, Canvas2D& canvas,
+                            FontLibrary& fonts) {
+    if (object.isDestroyed() || !object.activeInHierarchy()) {
+        return;
+    }
+    if (const UiRect* rect = object.getComponent<UiRect>()) {
+        const Rect r = rect->screenRect(screenSize);
+        if (const UiImage* image = object.getComponent<UiImage>(); image && image->enabled()) {
+            if (image->texture) {
+                canvas.image(r, *image->texture, image->color);
+            } else {
+                canvas.fill(r, image->color);
+            }
+        }
+        const UiText* text = object.getComponent<UiText>();
+        GlyphAtlas* atlas = text && text->enabled() ? fonts.atlas(text->font) : nullptr;
+        if (atlas != nullptr) {
+            const float scale = UiRect::uiScale(screenSize);
+            const int size = std::max(
+                1, static_cast<int>(std::lround(static_cast<float>(text->fontSize) * scale)));
+            const UiTextField* field = object.getComponent<UiTextField>();
+            const bool hint = field != nullptr && field->text.empty();
+            const std::string& shown = field != nullptr && !hint ? field->text : text->text;
+            GuiColor color = text->color;
+            if (hint) {
+                color.a *= kHintAlpha;
+            }
+            const bool wrap = text->wrap && field == nullptr;
+            layout_.layout(*atlas, shown, size, r, text->alignment, wrap);
+            canvas.text(*atlas, layout_, color);
+            if (field != nullptr && field->isEditing()) {
+                const float w =
+                    std::max(1.0f, std::round(static_cast<float>(size) * kCaretPerFontPixel));
+                // With only a hint showing, the caret stands where typing will begin.
+                const float x = hint ? std::round(r.x + r.width * 0.5f) : layout_.caretTop().x;
+                canvas.fill({std::clamp(x, r.x, r.x + r.width - w), layout_.caretTop().y, w,
+                             layout_.lineHeight()},
+                            text->color);
+            }
+        }
+    }
+    for (Transform* child : object.transform().children()) {
+        paintObject(child->object(), screenSize, canvas, fonts);
+    }
+}
+
+} // namespace wb

@@ -1,0 +1,321 @@
+// The 2D passes read back from real frames (offscreen, Mesa's software OpenGL when there is no
+// GPU): the start screen while the lookup waits and once Germany is found, the consent panel's
+// buttons, and the immediate-mode GUI under a rotated transform and with a focused field.
+// Tolerances, not golden images; the pictures are left in the build's render-shots folder.
+#include "app/Game.h"
+#include "engine/gui/HeadlessGui.h"
+#include "engine/render/Renderer.h"
+#include "platform/core/Runtime.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiRect.h"
+#include "region/LookupServer.h"
+#include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace wb::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* kGermany =
+    R"({"countryCode":"DE","countryName":"Germany","longitude":"10.45","latitude":"51.17","x":1})";
+
+using Pixel = std::array<std::uint8_t, 4>;
+
+// One renderer for the whole program: a context is dear to make on a software renderer.
+Renderer& renderer() {
+    static std::unique_ptr<Renderer> r = [] {
+        std::string error;
+        auto made = Renderer::create(GlContextOptions{}, error);
+        EXPECT_TRUE(made) << error;
+        return made;
+    }();
+    return *r;
+}
+
+// Leaves the picture in the build's render-shots folder for a look.
+void keep(const RgbaImage& picture, const std::string& name) {
+    std::error_code ec;
+    fs::create_directories(WB_RENDER_SHOT_DIR, ec);
+    std::string error;
+    EXPECT_TRUE(writePng(picture, (fs::path(WB_RENDER_SHOT_DIR) / name).string(), error)) << error;
+}
+
+bool near(Pixel p, int r, int g, int b, int tolerance) {
+    return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance &&
+           std::abs(p[2] - b) <= tolerance;
+}
+
+int brightness(Pixel p) {
+    return (p[0] + p[1] + p[2]) / 3;
+}
+
+// Pixels of `picture` inside `r` (GUI space) for which `test` holds.
+template <class F> int countIn(const RgbaImage& picture, const Rect& r, F test) {
+    int n = 0;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y) {
+        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x) {
+            if (x >= 0 && y >= 0 && x < picture.width && y < picture.height) {
+                n += test(picture.at(x, y)) ? 1 : 0;
+            }
+        }
+    }
+    return n;
+}
+
+// The start on the shipped scenes against a local lookup, rendered on demand.
+struct Start {
+    fs::path dir;
+    std::unique_ptr<Game> game;
+    RgbaImage picture;
+
+    explicit Start(const std::string& url) {
+        dir = fs::temp_directory_path() / ("wildbeast-pixels-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        GameOptions options;
+        options.dataDir = dir.string();
+        options.realtime = false;
+        options.settings.ipLookupUrl = url;
+        game = std::make_unique<Game>(options, "[]");
+        game->world().engineLog().capture(true);
+        std::string error;
+        EXPECT_TRUE(game->start(error)) << error;
+    }
+    ~Start() {
+        game.reset();
+        fs::remove_all(dir);
+    }
+    bool stepUntil(const std::function<bool()>& done, int maxFrames = 2000) {
+        for (int i = 0; i < maxFrames && !done(); ++i) {
+            game->step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+    const RgbaImage& draw(const char* keepAs) {
+        renderer().drawFrame(game->world(), &game->gui());
+        renderer().capture(picture);
+        keep(picture, keepAs);
+        return picture;
+    }
+    bool panelShown() {
+        SceneObject* panel = game->world().findObject("GDPRPanel");
+        return panel != nullptr && panel->activeInHierarchy();
+    }
+};
+
+// At 1080x1920 and 420 dpi the GUI is at scale 2: the flag rectangle (10, 10, 56, 42) is drawn
+// at (20, 20, 112, 84) and the text rectangle (71, 10, 400, 42) at (142, 20, 800, 84).
+constexpr Rect kFlag{20, 20, 112, 84};
+constexpr Rect kText{142, 20, 800, 84};
+
+TEST(StartScreenPixels, SpinnerShowsWhiteOverTheVignetteAtTheFlagWhileTheLookupWaits) {
+    LookupServer server;
+    server.neverAnswer();
+    Start start(server.url());
+    start.game->step();
+    start.game->step();
+    const RgbaImage& picture = start.draw("start-detecting.png");
+    ASSERT_EQ(picture.width, 1080);
+    ASSERT_EQ(picture.height, 1920);
+    // The spinner spans 128 pixels about the flag's centre (76, 62); its ring is white where
+    // the vignette alone is nearly black.
+    const Rect spinner{12, -2, 128, 128};
+    const int white = countIn(picture, spinner, [](Pixel p) { return brightness(p) > 200; });
+    EXPECT_GT(white, 600);
+    // Only the ring: its middle, the flag's centre itself, stays dark.
+    EXPECT_LT(brightness(picture.at(76, 62)), 60);
+    // Nothing else is drawn yet: no flag, no text.
+    EXPECT_EQ(countIn(picture, kText, [](Pixel p) { return brightness(p) > 120; }), 0);
+}
+
+TEST(StartScreenPixels, GermanyShowsItsFlagBandsItsNameAndTheConsentButtons) {
+    LookupServer server;
+    server.answer(kGermany);
+    Start start(server.url());
+    ASSERT_TRUE(start.stepUntil([&] { return start.panelShown(); }));
+    start.game->step();
+    const RgbaImage& picture = start.draw("start-consent.png");
+
+    // Three equal horizontal bands: black, red, gold. Sampled away from the band edges.
+    struct Band {
+        const char* name;
+        float top; // fraction of the flag's height
+        int r, g, b;
+    } bands[] = {
+        {"black", 1.0f / 6, 0, 0, 0}, {"red", 0.5f, 221, 0, 0}, {"gold", 5.0f / 6, 255, 206, 0}};
+    for (const Band& band : bands) {
+        SCOPED_TRACE(band.name);
+        const int y = static_cast<int>(kFlag.y + kFlag.height * band.top);
+        for (int x = static_cast<int>(kFlag.x) + 4; x < static_cast<int>(kFlag.xMax()) - 4;
+             x += 9) {
+            EXPECT_TRUE(near(picture.at(x, y), band.r, band.g, band.b, 40))
+                << x << "," << y << ": " << int(picture.at(x, y)[0]) << " "
+                << int(picture.at(x, y)[1]) << " " << int(picture.at(x, y)[2]);
+        }
+    }
+
+    // "Germany, Europe" in white inside the text rectangle, and no text spilling below it.
+    const int lit = countIn(picture, kText, [](Pixel p) { return brightness(p) > 200; });
+    EXPECT_GT(lit, 2000);
+    const Rect below{kText.x, kText.yMax() + 4, kText.width, 60};
+    EXPECT_EQ(countIn(picture, below, [](Pixel p) { return brightness(p) > 200; }), 0);
+
+    // Each button's face fills its element's rectangle on screen, and stops at its edge.
+    for (const char* name : {"Yes", "No", "Later", "Privacy"}) {
+        SCOPED_TRACE(name);
+        SceneObject* button = start.game->world().findObject(std::string("GDPRPanel/") + name);
+        ASSERT_NE(button, nullptr);
+        const Rect r = button->getComponent<UiRect>()->screenRect({1080, 1920});
+        const GuiColor face = button->getComponent<UiImage>()->color;
+        const int cy = static_cast<int>(r.y + r.height * 0.5f);
+        // Just inside the left and right edges, where the label does not reach; the vignette
+        // over the GUI darkens a little, so the tolerance allows for it.
+        for (int x : {static_cast<int>(r.x) + 6, static_cast<int>(r.xMax()) - 7}) {
+            const Pixel p = picture.at(x, cy);
+            EXPECT_TRUE(near(p, int(face.r * 255), int(face.g * 255), int(face.b * 255), 45))
+                << "inside at " << x << ": " << int(p[0]) << " " << int(p[1]) << " " << int(p[2]);
+        }
+        for (int x : {static_cast<int>(r.x) - 6, static_cast<int>(r.xMax()) + 6}) {
+            const Pixel p = picture.at(x, cy);
+            EXPECT_FALSE(near(p, int(face.r * 255), int(face.g * 255), int(face.b * 255), 45))
+                << "outside at " << x;
+        }
+        // The label: bright text in the middle of the face.
+        const Rect middle{r.x + r.width * 0.25f, r.y + r.height * 0.25f, r.width * 0.5f,
+                          r.height * 0.5f};
+        EXPECT_GT(countIn(picture, middle, [](Pixel p) { return brightness(p) > 200; }), 150);
+    }
+}
+
+// A component that draws with the immediate-mode GUI under a transform of the test's choice.
+struct Painter : Component {
+    Matrix4x4 matrix;
+    std::function<void(Gui&)> paint;
+    void onGui() override {
+        Gui& gui = runtime().gui();
+        gui.setMatrix(matrix);
+        paint(gui);
+    }
+};
+
+struct GuiScene : ::testing::Test {
+    TestWorld tw;
+    HeadlessGui gui{tw.world.screen()};
+    Painter* painter = nullptr;
+    RgbaImage picture;
+    Texture2D red;
+
+    void SetUp() override {
+        tw.world.screenState().set(400, 400, 160.0f);
+        tw.world.setGui(&gui);
+        red.width = red.height = 2;
+        red.rgba.assign(16, 0);
+        for (int i = 0; i < 4; ++i) {
+            red.rgba[i * 4] = 255;
+            red.rgba[i * 4 + 3] = 255;
+        }
+        tw.scene("Gui",
+                 [&](World& w) { painter = &w.createObject("Painter").addComponent<Painter>(); });
+    }
+    const RgbaImage& frame(const std::string& keepAs) {
+        tw.step();
+        renderer().drawFrame(tw.world, &gui);
+        renderer().capture(picture);
+        keep(picture, keepAs);
+        return picture;
+    }
+    bool isRed(int x, int y) const { return near(picture.at(x, y), 255, 0, 0, 30); }
+};
+
+TEST_F(GuiScene, EachDrawIsPaintedUnderItsOwnTransform) {
+    // A 200 x 40 strip centred on (200, 200): flat, turned a quarter clockwise, and doubled.
+    struct Case {
+        const char* name;
+        float angle;
+        float scale;
+        Vector2 insideA, insideB; // GUI-space points the strip must cover
+        Vector2 outside;          // and one it must not
+    } cases[] = {
+        {"flat", 0, 1, {120, 200}, {280, 200}, {200, 150}},
+        {"turned", 90, 1, {200, 120}, {200, 280}, {150, 200}},
+        {"doubled", 0, 2, {20, 200}, {380, 230}, {200, 150}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        painter->matrix =
+            Matrix4x4::trs({200, 200, 0}, Quaternion::euler(0, 0, c.angle), {c.scale, c.scale, 1});
+        painter->paint = [&](Gui& g) { g.drawTexture({-100, -20, 200, 40}, &red); };
+        frame(std::string("gui-transform-") + c.name + ".png");
+        EXPECT_TRUE(isRed(int(c.insideA.x), int(c.insideA.y)));
+        EXPECT_TRUE(isRed(int(c.insideB.x), int(c.insideB.y)));
+        EXPECT_FALSE(isRed(int(c.outside.x), int(c.outside.y)));
+    }
+}
+
+TEST_F(GuiScene, LaterDrawsCoverEarlierOnesAndAlphaBlends) {
+    Texture2D halfBlue;
+    halfBlue.width = halfBlue.height = 1;
+    halfBlue.rgba = {0, 0, 255, 128};
+    painter->paint = [&](Gui& g) {
+        g.drawTexture({0, 0, 400, 400}, &red);
+        g.drawTexture({100, 100, 200, 200}, &halfBlue);
+    };
+    frame("gui-blend.png");
+    EXPECT_TRUE(isRed(50, 50));
+    // Half blue over red.
+    EXPECT_TRUE(near(picture.at(200, 200), 127, 0, 128, 12));
+}
+
+TEST_F(GuiScene, FocusedTextFieldShowsItsTextAndACaret) {
+    GuiStyle style;
+    style.fontSize = 40;
+    style.textColor = {1, 1, 1, 1};
+    style.backgroundColor = {0, 0, 0, 1};
+    style.alignment = TextAlignment::MiddleLeft;
+    const Rect field{50, 100, 300, 60};
+    for (bool focused : {false, true}) {
+        SCOPED_TRACE(focused ? "focused" : "not focused");
+        painter->paint = [&](Gui& g) {
+            g.setNextControlName("Field");
+            g.textField(field, "DE", &style);
+            if (focused) {
+                g.focusControl("Field");
+            }
+        };
+        frame(focused ? "gui-field-focused.png" : "gui-field.png");
+        frame(focused ? "gui-field-focused.png" : "gui-field.png");
+        // The text's ink, then a caret a little after it: find the last lit column.
+        int lastLit = -1;
+        for (int x = int(field.x); x < int(field.xMax()); ++x) {
+            for (int y = int(field.y); y < int(field.yMax()); ++y) {
+                if (brightness(picture.at(x, y)) > 160) {
+                    lastLit = x;
+                    break;
+                }
+            }
+        }
+        // "DE" at 40 px is about 55 pixels wide from the field's inset left edge.
+        ASSERT_GT(lastLit, int(field.x) + 40);
+        const int caretRun = [&] {
+            int run = 0;
+            for (int y = int(field.y); y < int(field.yMax()); ++y) {
+                run += brightness(picture.at(lastLit, y)) > 160 ? 1 : 0;
+            }
+            return run;
+        }();
+        if (focused) {
+            EXPECT_GE(caretRun, 40) << "a full-height caret after the text";
+        } else {
+            EXPECT_LT(caretRun, 35) << "only the letters' strokes";
+        }
+    }
+}
+
+} // namespace
+} // namespace wb::test
