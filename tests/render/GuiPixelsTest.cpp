@@ -5,14 +5,18 @@
 #include "app/Game.h"
 #include "engine/gui/HeadlessGui.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ScenePass.h"
+#include "platform/components/Camera.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
+#include "region/CountryDetection.h"
 #include "region/LookupServer.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -53,6 +57,11 @@ bool near(Pixel p, int r, int g, int b, int tolerance) {
 
 int brightness(Pixel p) {
     return (p[0] + p[1] + p[2]) / 3;
+}
+
+// White or nearly: every channel high, which neither the sky, the globe nor a face colour is.
+bool whitish(Pixel p) {
+    return std::min({p[0], p[1], p[2]}) > 200;
 }
 
 // Pixels of `picture` inside `r` (GUI space) for which `test` holds.
@@ -126,12 +135,12 @@ TEST(StartScreenPixels, SpinnerShowsWhiteOverTheVignetteAtTheFlagWhileTheLookupW
     // The spinner spans 128 pixels about the flag's centre (76, 62); its ring is white where
     // the vignette alone is nearly black.
     const Rect spinner{12, -2, 128, 128};
-    const int white = countIn(picture, spinner, [](Pixel p) { return brightness(p) > 200; });
+    const int white = countIn(picture, spinner, whitish);
     EXPECT_GT(white, 600);
     // Only the ring: its middle, the flag's centre itself, stays dark.
-    EXPECT_LT(brightness(picture.at(76, 62)), 60);
+    EXPECT_FALSE(whitish(picture.at(76, 62)));
     // Nothing else is drawn yet: no flag, no text.
-    EXPECT_EQ(countIn(picture, kText, [](Pixel p) { return brightness(p) > 120; }), 0);
+    EXPECT_EQ(countIn(picture, kText, whitish), 0);
 }
 
 TEST(StartScreenPixels, GermanyShowsItsFlagBandsItsNameAndTheConsentButtons) {
@@ -161,10 +170,10 @@ TEST(StartScreenPixels, GermanyShowsItsFlagBandsItsNameAndTheConsentButtons) {
     }
 
     // "Germany, Europe" in white inside the text rectangle, and no text spilling below it.
-    const int lit = countIn(picture, kText, [](Pixel p) { return brightness(p) > 200; });
+    const int lit = countIn(picture, kText, whitish);
     EXPECT_GT(lit, 2000);
     const Rect below{kText.x, kText.yMax() + 4, kText.width, 60};
-    EXPECT_EQ(countIn(picture, below, [](Pixel p) { return brightness(p) > 200; }), 0);
+    EXPECT_EQ(countIn(picture, below, whitish), 0);
 
     // Each button's face fills its element's rectangle on screen, and stops at its edge.
     for (const char* name : {"Yes", "No", "Later", "Privacy"}) {
@@ -178,18 +187,87 @@ TEST(StartScreenPixels, GermanyShowsItsFlagBandsItsNameAndTheConsentButtons) {
         // over the GUI darkens a little, so the tolerance allows for it.
         for (int x : {static_cast<int>(r.x) + 6, static_cast<int>(r.xMax()) - 7}) {
             const Pixel p = picture.at(x, cy);
-            EXPECT_TRUE(near(p, int(face.r * 255), int(face.g * 255), int(face.b * 255), 45))
+            EXPECT_TRUE(near(p, int(face.r * 255), int(face.g * 255), int(face.b * 255), 25))
                 << "inside at " << x << ": " << int(p[0]) << " " << int(p[1]) << " " << int(p[2]);
         }
         for (int x : {static_cast<int>(r.x) - 6, static_cast<int>(r.xMax()) + 6}) {
             const Pixel p = picture.at(x, cy);
-            EXPECT_FALSE(near(p, int(face.r * 255), int(face.g * 255), int(face.b * 255), 45))
+            EXPECT_FALSE(near(p, int(face.r * 255), int(face.g * 255), int(face.b * 255), 25))
                 << "outside at " << x;
         }
         // The label: bright text in the middle of the face.
         const Rect middle{r.x + r.width * 0.25f, r.y + r.height * 0.25f, r.width * 0.5f,
                           r.height * 0.5f};
-        EXPECT_GT(countIn(picture, middle, [](Pixel p) { return brightness(p) > 200; }), 150);
+        EXPECT_GT(countIn(picture, middle, whitish), 150);
+    }
+}
+
+// Where the globe model puts a longitude and latitude on its unit sphere: lng 0 / lat 0 faces
+// the model's -Z, north is +Y, east is +X.
+Vector3 modelPoint(float lngDeg, float latDeg) {
+    const float lng = lngDeg * 0.017453292f;
+    const float lat = latDeg * 0.017453292f;
+    return {std::cos(lat) * std::sin(lng), std::sin(lat), -std::cos(lat) * std::cos(lng)};
+}
+
+TEST(StartScreenPixels, GlobeMarkerStandsWhereTheLocatedPointProjectsOnAMapFacingTheRightWay) {
+    LookupServer server;
+    server.answer(kGermany);
+    Start start(server.url());
+    World& world = start.game->world();
+    auto* detection = world.findObject("Detection")->getComponent<CountryDetection>();
+    ASSERT_TRUE(start.stepUntil([&] { return detection->done; }));
+    // Ten seconds of game time: the eased locator has arrived.
+    for (int i = 0; i < 600; ++i) {
+        start.game->step();
+    }
+    const RgbaImage& picture = start.draw("start-globe.png");
+
+    const Camera* camera = world.mainCamera();
+    ASSERT_NE(camera, nullptr);
+    const Matrix4x4 toClip = ScenePass::viewProjection(*camera, 1080.0f / 1920.0f);
+    const Transform& surface = world.findObject("Globe/Earth/Surface")->transform();
+    auto project = [&](float lng, float lat) {
+        const Vector3 world = surface.localToWorld().multiplyPoint(modelPoint(lng, lat));
+        const auto& m = toClip.m;
+        const float x = m[0][0] * world.x + m[0][1] * world.y + m[0][2] * world.z + m[0][3];
+        const float y = m[1][0] * world.x + m[1][1] * world.y + m[1][2] * world.z + m[1][3];
+        const float w = m[3][0] * world.x + m[3][1] * world.y + m[3][2] * world.z + m[3][3];
+        return Vector2{(x / w * 0.5f + 0.5f) * 1080.0f, (0.5f - y / w * 0.5f) * 1920.0f};
+    };
+
+    // The marker is the red below the panel; its middle is over the located point (its tip
+    // is on the point and its short body leans toward the camera).
+    const Vector2 located = project(detection->lng, detection->lat);
+    float sx = 0, sy = 0;
+    int n = 0;
+    for (int y = 1350; y < 1920; ++y) {
+        for (int x = 0; x < 1080; ++x) {
+            const Pixel p = picture.at(x, y);
+            if (p[0] > 120 && p[1] < 60 && p[2] < 60) {
+                sx += float(x), sy += float(y), ++n;
+            }
+        }
+    }
+    ASSERT_GT(n, 30) << "a marker to be seen";
+    EXPECT_NEAR(sx / float(n), located.x, 12.0f);
+    EXPECT_NEAR(sy / float(n), located.y, 16.0f);
+
+    // The map is not mirrored: the open Atlantic shows sea and the Sahara shows land.
+    auto seaLike = [](Pixel p) { return p[2] > p[0] + 40; };
+    struct Place {
+        const char* name;
+        float lng, lat;
+        bool sea;
+    } places[] = {{"Atlantic", -30.0f, 40.0f, true},
+                  {"Sahara", 15.0f, 22.0f, false},
+                  {"Arabia", 45.0f, 23.0f, false},
+                  {"Mediterranean", 18.0f, 34.5f, true}};
+    for (const Place& place : places) {
+        const Vector2 at = project(place.lng, place.lat);
+        const Pixel p = picture.at(int(at.x), int(at.y));
+        EXPECT_EQ(seaLike(p), place.sea) << place.name << " at " << at.x << "," << at.y << ": "
+                                         << int(p[0]) << " " << int(p[1]) << " " << int(p[2]);
     }
 }
 
