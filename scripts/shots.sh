@@ -29,7 +29,9 @@ trap cleanup EXIT
 
 python3 - "$tmp/port" <<'EOF' &
 import http.server, sys, threading, time
-germany = b'{"countryCode":"DE","countryName":"Germany","longitude":"10.45","latitude":"51.17"}'
+# Like the real service, every text member is followed by a comma.
+germany = (b'{"countryCode":"DE","countryName":"Germany","longitude":"10.45",'
+           b'"latitude":"51.17","timezone":"Europe/Berlin"}')
 class Lookup(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
         if self.path.startswith("/wait/"):
