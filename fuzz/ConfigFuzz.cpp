@@ -1,0 +1,30 @@
+// Feeds arbitrary bytes to the command line's config reader, through a file as the game reads
+// it: every input is either taken or refused with one message that names the file.
+
+#include "app/GameOptions.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const std::string path = "/tmp/wb-config-fuzz-" + std::to_string(::getpid()) + ".json";
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) {
+        return 0;
+    }
+    std::fwrite(data, 1, size, f);
+    std::fclose(f);
+    const char* argv[] = {"wildbeast", "--config", path.c_str(), "--data-dir", "/tmp"};
+    wb::GameOptions options;
+    std::string error;
+    if (!wb::parseGameOptions(5, argv, options, error)) {
+        if (error.rfind(path, 0) != 0 || error.find('\n') != std::string::npos) {
+            std::abort(); // one line, naming the file first
+        }
+    }
+    return 0;
+}

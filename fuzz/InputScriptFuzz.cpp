@@ -1,0 +1,44 @@
+// Feeds arbitrary bytes to the input-script reader and replays what it accepts. Besides the
+// sanitizers it checks what the game relies on: events sorted by frame, every frame within the
+// documented bound, every key and pointer name one that scheduling can resolve.
+
+#include "app/InputScript.h"
+#include "engine/ScriptedInput.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    wb::InputScript script;
+    std::string error;
+    if (!script.parse(text, 1.0f / 60.0f, error)) {
+        if (error.empty() || error.find('\n') != std::string::npos) {
+            std::abort(); // a refusal is one message on one line
+        }
+        return 0;
+    }
+    std::uint64_t previous = 0;
+    for (const wb::InputEvent& e : script.events()) {
+        if (e.frame < previous || e.frame > wb::kMaxScriptFrame) {
+            std::abort();
+        }
+        previous = e.frame;
+    }
+    wb::ScriptedInput input;
+    script.schedule(input);
+    wb::InputTargets targets;
+    int taken = 0;
+    targets.click = [&](const std::string&) { ++taken; };
+    targets.pointer = [&](wb::Vector2) { ++taken; };
+    targets.keyboard = [&](const std::string&, bool) { ++taken; };
+    targets.guiKey = [&](wb::Key) { ++taken; };
+    for (std::uint64_t frame = 0; frame < 64; ++frame) {
+        input.beginFrame(frame);
+        script.apply(frame, targets);
+        (void)input.axis("Vertical");
+    }
+    return 0;
+}
