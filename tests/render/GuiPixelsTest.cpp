@@ -83,13 +83,14 @@ struct Start {
     std::unique_ptr<Game> game;
     RgbaImage picture;
 
-    explicit Start(const std::string& url) {
+    explicit Start(const std::string& url, const char* scene = "Start") {
         dir = fs::temp_directory_path() / ("wildbeast-pixels-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         GameOptions options;
         options.dataDir = dir.string();
         options.realtime = false;
         options.settings.ipLookupUrl = url;
+        options.scene = scene;
         game = std::make_unique<Game>(options, "[]");
         game->world().engineLog().capture(true);
         std::string error;
@@ -268,6 +269,32 @@ TEST(StartScreenPixels, GlobeMarkerStandsWhereTheLocatedPointProjectsOnAMapFacin
         const Pixel p = picture.at(int(at.x), int(at.y));
         EXPECT_EQ(seaLike(p), place.sea) << place.name << " at " << at.x << "," << at.y << ": "
                                          << int(p[0]) << " " << int(p[1]) << " " << int(p[2]);
+    }
+}
+
+TEST(MenuPixels, ButtonsShowTheirLabelsAndTheSelectedOneIsRinged) {
+    Start menu("http://127.0.0.1:9", "Menu");
+    menu.game->step();
+    const RgbaImage& picture = menu.draw("menu.png");
+    auto ringed = [&](const char* path) {
+        const Rect r =
+            menu.game->world().findObject(path)->getComponent<UiRect>()->screenRect({1080, 1920});
+        // Three pixels outside the middle of each edge.
+        const int cx = int(r.x + r.width * 0.5f), cy = int(r.y + r.height * 0.5f);
+        int lit = 0;
+        for (Pixel p : {picture.at(cx, int(r.y) - 3), picture.at(cx, int(r.yMax()) + 2),
+                        picture.at(int(r.x) - 3, cy), picture.at(int(r.xMax()) + 2, cy)}) {
+            lit += brightness(p) > 150 ? 1 : 0;
+        }
+        return lit;
+    };
+    EXPECT_EQ(ringed("Menu/Wolf"), 4) << "the first control is selected when the menu opens";
+    EXPECT_EQ(ringed("Menu/Ape"), 0);
+    EXPECT_EQ(ringed("Menu/Name"), 0);
+    for (const char* path : {"Menu/Wolf", "Menu/Ape"}) {
+        const Rect r =
+            menu.game->world().findObject(path)->getComponent<UiRect>()->screenRect({1080, 1920});
+        EXPECT_GT(countIn(picture, r, whitish), 300) << path << ": its label";
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
+#include "platform/ui/UiSelectable.h"
 #include "platform/ui/UiText.h"
 #include "platform/ui/UiTextField.h"
 
@@ -17,6 +18,17 @@ namespace {
 // A text field's hint is drawn at this share of its colour's alpha.
 constexpr float kHintAlpha = 0.45f;
 constexpr float kCaretPerFontPixel = 0.06f;
+// The selected control is ringed by a frame this many reference pixels wide.
+constexpr float kSelectionFrame = 6.0f;
+constexpr GuiColor kSelectionColor{1.0f, 0.84f, 0.2f, 1.0f};
+
+// A frame of width `w` just outside `r`.
+void frame(Canvas2D& canvas, const Rect& r, float w, GuiColor c) {
+    canvas.fill({r.x - w, r.y - w, r.width + 2 * w, w}, c);
+    canvas.fill({r.x - w, r.y + r.height, r.width + 2 * w, w}, c);
+    canvas.fill({r.x - w, r.y, w, r.height}, c);
+    canvas.fill({r.x + r.width, r.y, w, r.height}, c);
+}
 } // namespace
 
 void UiPainter::paint(World& world, Vector2 screenSize, Canvas2D& canvas, FontLibrary& fonts) {
@@ -42,6 +54,12 @@ void UiPainter::paintObject(SceneObject& object, Vector2 screenSize, Canvas2D& c
             } else {
                 canvas.fill(r, image->color);
             }
+        }
+        // Where keys or a controller move the selection, the player must see where it is.
+        if (const UiSelectable* control = object.getComponent<UiSelectable>();
+            control && control->isSelected() && control->isInteractive()) {
+            frame(canvas, r, std::round(kSelectionFrame * UiRect::uiScale(screenSize)),
+                  kSelectionColor);
         }
         const UiText* text = object.getComponent<UiText>();
         GlyphAtlas* atlas = text && text->enabled() ? fonts.atlas(text->font) : nullptr;

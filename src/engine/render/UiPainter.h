@@ -2,7 +2,8 @@
 // Turns the retained UI of the loaded scenes into canvas quads: for every active element (an
 // object with a UiRect), its enabled UiImage and then its enabled UiText, on the element's
 // rectangle on screen. Parents come before their children, siblings in order, root objects in
-// scene order, so what is later in the hierarchy is drawn over what is earlier.
+// scene order, so what is later in the hierarchy is drawn over what is earlier. The control that
+// holds the selection of the event system is ringed, so keyboard and controller players see it.
 
 #include "engine/render/Canvas2D.h"
 #include "engine/text/FontLibrary.h"
