@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace wb {
@@ -132,7 +133,9 @@ bool readCondition(const json& c, WaitCondition& out, std::string& error) {
         const std::string name = entry.key();
         const json& v = entry.value();
         out.name = name;
-        if (kind == "pref" && v.is_number_integer()) {
+        // Preferences hold ints: a number beyond one could never match.
+        if (kind == "pref" && v.is_number_integer() && v.get<double>() >= INT_MIN &&
+            v.get<double>() <= INT_MAX) {
             out.number = v.get<long>();
             return true;
         }
@@ -204,8 +207,9 @@ bool InputScript::parse(const std::string& text, float frameTime, std::string& e
         bool acted = false;
         float within = 10.0f;
         if (ev.contains("within")) {
+            // Bounded before the float conversion, which is undefined for a too large number.
             if (!ev["within"].is_number() || ev["within"].get<double>() < 0 ||
-                !ev.contains("wait")) {
+                ev["within"].get<double>() > 1e9 || !ev.contains("wait")) {
                 error = where + "\"within\" takes seconds, beside a \"wait\"";
                 return false;
             }

@@ -28,16 +28,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         previous = e.frame;
     }
     wb::ScriptedInput input;
-    script.schedule(input);
     wb::InputTargets targets;
     int taken = 0;
     targets.click = [&](const std::string&) { ++taken; };
     targets.pointer = [&](wb::Vector2) { ++taken; };
     targets.keyboard = [&](const std::string&, bool) { ++taken; };
     targets.guiKey = [&](wb::Key) { ++taken; };
+    targets.touch = [&](const wb::Finger&) { ++taken; };
+    // Every other wait is met at once, so both a held and a released wait are played.
+    targets.holds = [&](const wb::WaitCondition&) { return (++taken & 1) != 0; };
+    targets.info = [](const std::string&) {};
+    targets.warning = [](const std::string&) {};
     for (std::uint64_t frame = 0; frame < 64; ++frame) {
+        script.play(input, targets, 1.0f / 60.0f);
         input.beginFrame(frame);
-        script.apply(frame, targets);
         (void)input.axis("Vertical");
     }
     return 0;

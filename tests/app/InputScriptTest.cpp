@@ -33,6 +33,8 @@ TEST(InputScriptReader, MalformedEventsAreRefusedWithTheirPlace) {
          R"(event 0: "pointer" expects [x, y], pixels within a million)"},
         {R"([{"frame": 1, "axis": {"Vertical": "up"}}])", R"(event 0: bad value for "Vertical")"},
         {R"([{"frame": 1, "button": {"Jump": 1}}])", R"(event 0: bad value for "Jump")"},
+        {R"([{"frame": 1, "wait": {"scene": "Menu"}, "within": 1e300}])",
+         R"(event 0: "within" takes seconds, beside a "wait")"},
         {"[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]]]]]]]]"
          "]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]",
          "nested too deep at line 1, column 65 (more than 64 levels of lists and objects)"},
