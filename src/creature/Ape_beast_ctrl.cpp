@@ -40,15 +40,15 @@ void Ape_beast_ctrl::onFrame() {
     if (in.keyReleased(Key::KeyP)) {
         anim->setInteger(names.moving, 9);
     }
-    applyLetterActions(in, *anim, names, runtime().random());
+    applyLetterActions(in, *anim, names, runtime());
     if (in.keyPressed(Key::KeyC)) {
         anim->setInteger(names.moving, 16);
     }
 
     // In the air the ape neither reads the axes nor turns; it keeps its velocity.
     if (controller->grounded()) {
-        moveDirection = transform().forward() * in.axis("Vertical") * speed * runSpeed;
-        transform().rotate({0.0f, in.axis("Horizontal") * turnSpeed * dt, 0.0f});
+        moveDirection = transform().forward() * in.axisOf(kVerticalAxis) * speed * runSpeed;
+        transform().rotate({0.0f, in.axisOf(kHorizontalAxis) * turnSpeed * dt, 0.0f});
         if (in.buttonHeld("Jump")) {
             anim->setInteger(names.moving, 7);
         }

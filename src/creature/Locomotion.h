@@ -3,10 +3,16 @@
 // picks idle, walk or battle run and its speed multiplier, and the one-shot actions both know.
 
 #include "platform/components/AnimationStateMachine.h"
+#include "platform/core/Runtime.h"
 #include "platform/services/InputSource.h"
 #include "platform/services/RandomSource.h"
 
 namespace wb {
+
+// The axes both controllers read every frame, looked up once per input source (per thread, so
+// that worlds on different threads never share a handle).
+inline thread_local const InputName kVerticalAxis{"Vertical"};
+inline thread_local const InputName kHorizontalAxis{"Horizontal"};
 
 // The two parameters the controllers write every frame, looked up once per controller.
 struct CreatureParameters {
@@ -60,7 +66,7 @@ inline void applyPointerActions(const InputSource& in, AnimationStateMachine& an
 
 // O, then I, then U (a fair pick of 10 or 11): "moving" 12, 13, 10/11.
 inline void applyLetterActions(const InputSource& in, AnimationStateMachine& anim,
-                               CreatureParameters& names, RandomSource& random) {
+                               CreatureParameters& names, Runtime& runtime) {
     if (in.keyPressed(Key::KeyO)) {
         anim.setInteger(names.moving, 12);
     }
@@ -68,7 +74,7 @@ inline void applyLetterActions(const InputSource& in, AnimationStateMachine& ani
         anim.setInteger(names.moving, 13);
     }
     if (in.keyPressed(Key::KeyU)) {
-        anim.setInteger(names.moving, random.range(0, 2) == 0 ? 10 : 11);
+        anim.setInteger(names.moving, runtime.random().range(0, 2) == 0 ? 10 : 11);
     }
 }
 

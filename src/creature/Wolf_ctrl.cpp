@@ -35,13 +35,13 @@ void Wolf_ctrl::onFrame() {
     if (in.keyPressed(Key::KeyM)) {
         anim->setInteger(names.moving, 5);
     }
-    applyLetterActions(in, *anim, names, runtime().random());
+    applyLetterActions(in, *anim, names, runtime());
 
     // Airborne, the wolf keeps last frame's velocity (and the fall gravity added to it).
     if (controller->grounded()) {
-        moveDirection = transform().forward() * in.axis("Vertical") * speed * runSpeed;
+        moveDirection = transform().forward() * in.axisOf(kVerticalAxis) * speed * runSpeed;
     }
-    transform().rotate({0.0f, in.axis("Horizontal") * turnSpeed * dt, 0.0f});
+    transform().rotate({0.0f, in.axisOf(kHorizontalAxis) * turnSpeed * dt, 0.0f});
     controller->move(moveDirection * dt);
     // After the move: this frame's loss of vertical speed shows in the next airborne move.
     moveDirection.y -= gravity * dt;

@@ -80,6 +80,20 @@ float ScriptedInput::axis(std::string_view name) const {
     return 0.0f;
 }
 
+float ScriptedInput::axisOf(const InputName& name) const {
+    // Axes are only ever added to the list, so a place found once stays right.
+    if (int at = name.placeIn(sourceId_); at >= 0) {
+        return axes_[static_cast<std::size_t>(at)].second;
+    }
+    for (std::size_t i = 0; i < axes_.size(); ++i) {
+        if (axes_[i].first == name.name()) {
+            name.remember(sourceId_, static_cast<int>(i));
+            return axes_[i].second;
+        }
+    }
+    return 0.0f;
+}
+
 bool ScriptedInput::buttonHeld(std::string_view name) const {
     for (auto& b : buttons_) {
         if (b.first == name) {

@@ -59,6 +59,7 @@ public:
         return button >= 0 && button < 3 && pointerPressed_[button];
     }
     float axis(std::string_view name) const override;
+    float axisOf(const InputName& name) const override;
     bool buttonHeld(std::string_view name) const override;
 
 private:
@@ -71,6 +72,7 @@ private:
     std::vector<std::pair<std::string, float>> axes_;
     std::vector<std::pair<std::string, bool>> buttons_;
     std::vector<Change> pending_;
+    const std::uint64_t sourceId_ = InputName::newSourceId();
     std::map<std::uint64_t, std::vector<Change>> scheduled_;
 };
 

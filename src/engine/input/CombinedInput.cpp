@@ -5,32 +5,46 @@
 
 namespace wb {
 
+void CombinedInput::forgetKept() const {
+    held_.known.reset();
+    pressed_.known.reset();
+    released_.known.reset();
+    pointerKnown_.reset();
+    std::fill(axisKnown_.begin(), axisKnown_.end(), false);
+}
+
 void CombinedInput::add(InputFeed& feed) {
+    forgetKept();
     if (std::find(feeds_.begin(), feeds_.end(), &feed) == feeds_.end()) {
         feeds_.push_back(&feed);
     }
 }
 
 void CombinedInput::remove(InputFeed& feed) {
+    forgetKept();
     feeds_.erase(std::remove(feeds_.begin(), feeds_.end(), &feed), feeds_.end());
 }
 
 void CombinedInput::beginFrame(std::uint64_t frame) {
+    forgetKept();
     for (InputFeed* f : feeds_) {
         f->beginFrame(frame);
     }
 }
 
 bool CombinedInput::keyHeld(Key key) const {
-    return any([key](const InputFeed& f) { return f.keyHeld(key); });
+    return kept(held_, key,
+                [&] { return any([key](const InputFeed& f) { return f.keyHeld(key); }); });
 }
 
 bool CombinedInput::keyPressed(Key key) const {
-    return any([key](const InputFeed& f) { return f.keyPressed(key); });
+    return kept(pressed_, key,
+                [&] { return any([key](const InputFeed& f) { return f.keyPressed(key); }); });
 }
 
 bool CombinedInput::keyReleased(Key key) const {
-    return any([key](const InputFeed& f) { return f.keyReleased(key); });
+    return kept(released_, key,
+                [&] { return any([key](const InputFeed& f) { return f.keyReleased(key); }); });
 }
 
 bool CombinedInput::anyPressed() const {
@@ -38,7 +52,18 @@ bool CombinedInput::anyPressed() const {
 }
 
 bool CombinedInput::pointerPressed(int button) const {
-    return any([button](const InputFeed& f) { return f.pointerPressed(button); });
+    auto ask = [&] {
+        return any([button](const InputFeed& f) { return f.pointerPressed(button); });
+    };
+    if (button < 0 || button >= 3) {
+        return ask();
+    }
+    const auto i = static_cast<std::size_t>(button);
+    if (!pointerKnown_[i]) {
+        pointerValue_[i] = ask();
+        pointerKnown_[i] = true;
+    }
+    return pointerValue_[i];
 }
 
 float CombinedInput::axis(std::string_view name) const {
@@ -53,6 +78,26 @@ float CombinedInput::axis(std::string_view name) const {
         }
     }
     return best;
+}
+
+float CombinedInput::axisOf(const InputName& name) const {
+    int at = name.placeIn(sourceId_);
+    if (at < 0) {
+        auto it = std::find(axisNames_.begin(), axisNames_.end(), name.name());
+        at = static_cast<int>(it - axisNames_.begin());
+        if (it == axisNames_.end()) {
+            axisNames_.emplace_back(name.name());
+            axisValues_.push_back(0.0f);
+            axisKnown_.push_back(false);
+        }
+        name.remember(sourceId_, at);
+    }
+    const auto i = static_cast<std::size_t>(at);
+    if (!axisKnown_[i]) {
+        axisValues_[i] = axis(name.name());
+        axisKnown_[i] = true;
+    }
+    return axisValues_[i];
 }
 
 bool CombinedInput::buttonHeld(std::string_view name) const {

@@ -7,7 +7,9 @@
 
 #include "engine/input/InputFeed.h"
 
+#include <bitset>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace wb {
@@ -18,7 +20,10 @@ public:
     void add(InputFeed& feed);
     void remove(InputFeed& feed);
     void beginFrame(std::uint64_t frame);
-    void setPaused(bool paused) { paused_ = paused; }
+    void setPaused(bool paused) {
+        paused_ = paused;
+        forgetKept();
+    }
     bool paused() const { return paused_; }
 
     bool keyHeld(Key key) const override;
@@ -28,8 +33,28 @@ public:
     bool pointerPressed(int button) const override;
     float axis(std::string_view name) const override;
     bool buttonHeld(std::string_view name) const override;
+    float axisOf(const InputName& name) const override;
 
 private:
+    // Feeds change only in beginFrame, so within a frame an answer, once asked of every feed,
+    // is kept: many creatures read the same keys each frame. Pausing, and adding or removing a
+    // feed, forget the kept answers.
+    struct KeptKeys {
+        std::bitset<kKeyCount> known, value;
+    };
+    template <class F> bool kept(KeptKeys& keys, Key key, F&& test) const {
+        const auto i = static_cast<std::size_t>(key);
+        if (i >= keys.known.size()) {
+            return test();
+        }
+        if (!keys.known[i]) {
+            keys.value[i] = test();
+            keys.known[i] = true;
+        }
+        return keys.value[i];
+    }
+    void forgetKept() const;
+
     template <class F> bool any(F&& test) const {
         if (paused_) {
             return false;
@@ -44,6 +69,13 @@ private:
 
     std::vector<InputFeed*> feeds_;
     bool paused_ = false;
+    mutable KeptKeys held_, pressed_, released_;
+    mutable std::bitset<3> pointerKnown_, pointerValue_;
+    // Axes read through handles: their names, and this frame's value once asked.
+    mutable std::vector<std::string> axisNames_;
+    mutable std::vector<float> axisValues_;
+    mutable std::vector<bool> axisKnown_;
+    const std::uint64_t sourceId_ = InputName::newSourceId();
 };
 
 } // namespace wb

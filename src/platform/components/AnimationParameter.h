@@ -1,7 +1,8 @@
 #pragma once
 // The name of an animation parameter, looked up once: the first use on a state machine finds
 // (or adds) the parameter, later uses go straight to it. A controller keeps one per name it
-// writes every frame. The name must outlive the handle (a string literal does).
+// writes every frame, for the state machine of its own object. The name must outlive the
+// handle (a string literal does).
 
 #include <string_view>
 

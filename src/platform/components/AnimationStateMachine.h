@@ -34,7 +34,7 @@ public:
     }
     // The same through a handle: after its first use on this machine, no name is compared.
     void setInteger(AnimationParameter& p, int value) {
-        if (p.machine_ != this) {
+        if (p.machine_ != this || static_cast<std::size_t>(p.index_) >= params_.size()) {
             p.index_ = find(p.name_);
             if (p.index_ < 0) {
                 params_.emplace_back(std::string(p.name_), value);
@@ -45,7 +45,7 @@ public:
         params_[static_cast<std::size_t>(p.index_)].second = value;
     }
     int integer(AnimationParameter& p) const {
-        if (p.machine_ != this) {
+        if (p.machine_ != this || static_cast<std::size_t>(p.index_) >= params_.size()) {
             const int at = find(p.name_);
             if (at < 0) {
                 return 0; // not there yet: looked up again next time

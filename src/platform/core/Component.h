@@ -38,6 +38,7 @@ public:
     virtual void onDisabled() {}
 
     SceneObject& object() const { return *object_; }
+    // Defined at the end of this header, where SceneObject is complete, so that steps inline them.
     Transform& transform() const;
     Runtime& runtime() const;
 
@@ -80,5 +81,17 @@ private:
 namespace wb {
 template <class T> T* Component::sibling() const {
     return object_->getComponent<T>();
+}
+inline Transform& Component::transform() const {
+    return object_->transform();
+}
+inline Runtime& Component::runtime() const {
+    return object_->runtime();
+}
+inline bool Component::activeAndEnabled() const {
+    return enabled_ && !object_->isDestroyed() && object_->activeInHierarchy();
+}
+inline bool Component::isDestroyed() const {
+    return object_ == nullptr || object_->isDestroyed();
 }
 } // namespace wb

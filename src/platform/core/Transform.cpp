@@ -7,16 +7,16 @@
 
 namespace wb {
 
-Vector3 Transform::position() const {
-    return parent_ ? parent_->localToWorld().multiplyPoint(localPosition_) : localPosition_;
+Vector3 Transform::positionThroughParents() const {
+    return parent_->localToWorld().multiplyPoint(localPosition_);
 }
 
-void Transform::setPosition(Vector3 world) {
-    localPosition_ = parent_ ? parent_->localToWorld().inverse().multiplyPoint(world) : world;
+void Transform::setPositionThroughParents(Vector3 world) {
+    localPosition_ = parent_->localToWorld().inverse().multiplyPoint(world);
 }
 
-Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+Quaternion Transform::rotationThroughParents() const {
+    return parent_->rotation() * localRotation_;
 }
 
 void Transform::setRotation(Quaternion world) {

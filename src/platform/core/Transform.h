@@ -30,10 +30,17 @@ public:
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void setLocalEulerAngles(Vector3 degrees) { localRotation_ = Quaternion::euler(degrees); }
 
-    // World-space position and rotation (through every parent).
-    Vector3 position() const;
-    void setPosition(Vector3 world);
-    Quaternion rotation() const;
+    // World-space position and rotation (through every parent). Roots answer inline: most
+    // objects that move every frame have no parent.
+    Vector3 position() const { return parent_ ? positionThroughParents() : localPosition_; }
+    void setPosition(Vector3 world) {
+        if (parent_ == nullptr) {
+            localPosition_ = world;
+        } else {
+            setPositionThroughParents(world);
+        }
+    }
+    Quaternion rotation() const { return parent_ ? rotationThroughParents() : localRotation_; }
     void setRotation(Quaternion world);
     Vector3 forward() const { return rotation() * Vector3::forward(); }
     Vector3 up() const { return rotation() * Vector3::up(); }
@@ -61,6 +68,9 @@ public:
     void setSiblingIndex(int index);
 
 private:
+    Vector3 positionThroughParents() const;
+    void setPositionThroughParents(Vector3 world);
+    Quaternion rotationThroughParents() const;
     void notifyChildrenChanged();
     SceneObject* owner_;
     Transform* parent_ = nullptr;

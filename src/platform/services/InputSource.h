@@ -2,6 +2,7 @@
 // The touch-control input layer: keys, pointer buttons, named axes and buttons.
 // Pressed / released tests are true only in the frame in which the change happens.
 
+#include "platform/services/InputName.h"
 #include "platform/services/Key.h"
 
 #include <string_view>
@@ -22,6 +23,10 @@ public:
     virtual float axis(std::string_view name) const = 0;
     // A named button such as "Jump" is held.
     virtual bool buttonHeld(std::string_view name) const = 0;
+    // The same through a handle (see InputName): sources that keep their names in a list
+    // remember the place; by default the name is looked up as above.
+    virtual float axisOf(const InputName& name) const { return axis(name.name()); }
+    virtual bool buttonHeldOf(const InputName& name) const { return buttonHeld(name.name()); }
 };
 
 } // namespace wb
