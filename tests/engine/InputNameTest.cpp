@@ -1,0 +1,91 @@
+// Axes read through handles give what the names give, frame after frame, through the scripted
+// feed and the combined layer; a source made where a freed one lived does not inherit its
+// places; kept answers of the combined layer go with a pause and with each frame.
+#include "engine/ScriptedInput.h"
+#include "engine/input/CombinedInput.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace wb {
+namespace {
+
+// The scripted feed as one of the combined layer's feeds.
+class ScriptedFeed final : public InputFeed {
+public:
+    ScriptedInput script;
+    void beginFrame(std::uint64_t frame) override { script.beginFrame(frame); }
+    bool keyHeld(Key k) const override { return script.keyHeld(k); }
+    bool keyPressed(Key k) const override { return script.keyPressed(k); }
+    bool keyReleased(Key k) const override { return script.keyReleased(k); }
+    bool anyPressed() const override { return script.anyPressed(); }
+    bool pointerPressed(int b) const override { return script.pointerPressed(b); }
+    float axis(std::string_view n) const override { return script.axis(n); }
+    bool buttonHeld(std::string_view n) const override { return script.buttonHeld(n); }
+};
+
+TEST(InputName, HandlesReadWhatNamesReadFrameAfterFrame) {
+    ScriptedFeed a, b;
+    CombinedInput combined;
+    combined.add(a);
+    combined.add(b);
+    const InputName vertical{"Vertical"}, horizontal{"Horizontal"};
+    struct Frame {
+        float aVertical, aHorizontal, bVertical;
+    } frames[] = {{0, 0, 0}, {1, 0, 0}, {1, -0.5f, 0}, {0.2f, -0.5f, -0.9f}, {0, 0, 0}};
+    for (std::uint64_t f = 0; f < std::size(frames); ++f) {
+        a.script.at(f, ScriptedInput::Change::axis("Vertical", frames[f].aVertical));
+        a.script.at(f, ScriptedInput::Change::axis("Horizontal", frames[f].aHorizontal));
+        b.script.at(f, ScriptedInput::Change::axis("Vertical", frames[f].bVertical));
+        combined.beginFrame(f);
+        for (int twice = 0; twice < 2; ++twice) { // the second read comes from what was kept
+            EXPECT_EQ(a.script.axisOf(vertical), a.script.axis("Vertical")) << f;
+            EXPECT_EQ(combined.axisOf(vertical), combined.axis("Vertical")) << f;
+            EXPECT_EQ(combined.axisOf(horizontal), combined.axis("Horizontal")) << f;
+            EXPECT_EQ(b.script.axisOf(horizontal), 0.0f) << "never set on b";
+        }
+    }
+    EXPECT_EQ(combined.axisOf(InputName{"Unknown"}), 0.0f);
+}
+
+TEST(InputName, ASourceInAFreedOnesPlaceStartsAfresh) {
+    const InputName horizontal{"Horizontal"};
+    auto first = std::make_unique<ScriptedInput>();
+    first->setAxis("Vertical", 1);
+    first->setAxis("Horizontal", 0.25f);
+    first->beginFrame(0);
+    ASSERT_EQ(first->axisOf(horizontal), 0.25f); // remembered: the second place
+    first.reset();
+    auto second = std::make_unique<ScriptedInput>(); // likely at the same address
+    second->setAxis("Horizontal", -1);
+    second->beginFrame(0);
+    EXPECT_EQ(second->axisOf(horizontal), -1.0f);
+}
+
+TEST(InputName, KeptAnswersGoWithAPauseAndWithTheFrame) {
+    ScriptedFeed a;
+    CombinedInput combined;
+    combined.add(a);
+    const InputName vertical{"Vertical"};
+    a.script.hold(Key::ArrowUp);
+    a.script.setAxis("Vertical", 1);
+    combined.beginFrame(0);
+    ASSERT_TRUE(combined.keyHeld(Key::ArrowUp));
+    ASSERT_TRUE(combined.keyPressed(Key::ArrowUp));
+    ASSERT_EQ(combined.axisOf(vertical), 1.0f);
+    combined.setPaused(true);
+    EXPECT_FALSE(combined.keyHeld(Key::ArrowUp));
+    EXPECT_EQ(combined.axisOf(vertical), 0.0f);
+    combined.setPaused(false);
+    EXPECT_TRUE(combined.keyHeld(Key::ArrowUp));
+    combined.beginFrame(1);
+    EXPECT_FALSE(combined.keyPressed(Key::ArrowUp)) << "pressed only in the frame of the change";
+    a.script.release(Key::ArrowUp);
+    combined.beginFrame(2);
+    EXPECT_FALSE(combined.keyHeld(Key::ArrowUp));
+    EXPECT_TRUE(combined.keyReleased(Key::ArrowUp));
+}
+
+} // namespace
+} // namespace wb
