@@ -3,6 +3,8 @@
 #include "engine/World.h"
 #include "engine/render/RenderFrame.h"
 
+#include <epoxy/gl.h>
+
 #include <algorithm>
 
 namespace wb {
@@ -50,6 +52,10 @@ void Renderer::capture(RgbaImage& out) const {
     out.width = target_.width();
     out.height = target_.height();
     target_.readRgba(out.pixels);
+}
+
+void Renderer::finish() {
+    glFinish();
 }
 
 } // namespace wb

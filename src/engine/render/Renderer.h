@@ -37,6 +37,8 @@ public:
     void drawFrame(World& world, const HeadlessGui* gui);
     // The last drawn picture.
     void capture(RgbaImage& out) const;
+    // Waits until the GPU has drawn everything asked of it (for timing).
+    void finish();
     // Shows the last drawn picture in the context's window (nothing without one).
     void present() { context_->present(target_); }
 

@@ -1,0 +1,165 @@
+// Cost of drawing a frame on the software renderer (Mesa llvmpipe when no GPU): the start
+// screen and the wolf level at a phone's 1080x1920 and at 540x960, with and without reading
+// the picture back; and the headless frame of the wolf level, which draws nothing.
+#include "app/Game.h"
+#include "engine/render/Renderer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace wb {
+namespace {
+
+GameOptions options(const char* scene, int width, int height) {
+    GameOptions o;
+    o.scene = scene;
+    o.realtime = false;
+    o.screenWidth = width;
+    o.screenHeight = height;
+    o.dataDir = (std::filesystem::temp_directory_path() /
+                 ("wildbeast-renderbench-" + std::to_string(::getpid())))
+                    .string();
+    // No network: the start screen's lookup fails at once and keeps the detecting state.
+    o.settings.ipLookupUrl = "http://127.0.0.1:9/";
+    return o;
+}
+
+// A game a few frames into `scene`, so that everything it shows has started.
+std::unique_ptr<Game> started(const char* scene, int width, int height,
+                              const std::string& assetDir = WB_ASSET_DIR) {
+    auto game = std::make_unique<Game>(options(scene, width, height), "", assetDir);
+    game->world().engineLog().capture(true);
+    std::string error;
+    if (!game->start(error)) {
+        return nullptr;
+    }
+    for (int i = 0; i < 5; ++i) {
+        game->step();
+    }
+    return game;
+}
+
+void drawFrames(benchmark::State& state, const char* scene, bool readBack) {
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    std::unique_ptr<Game> game = started(scene, width, height);
+    std::string error;
+    std::unique_ptr<Renderer> renderer = Renderer::create(GlContextOptions{}, error);
+    if (!game || !renderer) {
+        state.SkipWithError(error.empty() ? "the scene does not start" : error.c_str());
+        return;
+    }
+    RgbaImage picture;
+    renderer->drawFrame(game->world(), &game->gui()); // first sight: uploads
+    renderer->finish();
+    for (auto _ : state) {
+        renderer->drawFrame(game->world(), &game->gui());
+        if (readBack) {
+            renderer->capture(picture);
+        } else {
+            renderer->finish();
+        }
+    }
+    state.SetLabel(renderer->context().description());
+}
+
+void BM_DrawStart(benchmark::State& state) {
+    drawFrames(state, "Start", false);
+}
+void BM_DrawWolfLevel(benchmark::State& state) {
+    drawFrames(state, "Wolf", false);
+}
+void BM_DrawAndReadBackWolfLevel(benchmark::State& state) {
+    drawFrames(state, "Wolf", true);
+}
+BENCHMARK(BM_DrawStart)
+    ->Args({1080, 1920})
+    ->Args({540, 960})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_DrawWolfLevel)
+    ->Args({1080, 1920})
+    ->Args({540, 960})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_DrawAndReadBackWolfLevel)
+    ->Args({1080, 1920})
+    ->Args({540, 960})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// A frame of the shipped wolf level with no picture asked for: the renderer is never made.
+void BM_HeadlessWolfLevelFrame(benchmark::State& state) {
+    std::unique_ptr<Game> game = started("Wolf", 1080, 1920);
+    if (!game) {
+        state.SkipWithError("the scene does not start");
+        return;
+    }
+    for (auto _ : state) {
+        game->world().step(1.0f / 60.0f);
+    }
+}
+BENCHMARK(BM_HeadlessWolfLevelFrame);
+
+// Drops what only the picture needs: models, the follow camera, the sun and ambient lights, and
+// the objects left empty by that. The flashlight stays: it is the creature's own behaviour.
+void stripPictureOnly(nlohmann::json& objects) {
+    for (auto& o : objects) {
+        auto& components = o["components"];
+        if (components.is_array()) {
+            auto pictureOnly = [](const nlohmann::json& c) {
+                const std::string type = c.value("type", "");
+                const std::string kind = c.contains("fields") ? c["fields"].value("kind", "") : "";
+                return type == "Model" || type == "FollowCamera" ||
+                       (type == "Light" && (kind == "directional" || kind == "ambient"));
+            };
+            components.erase(std::remove_if(components.begin(), components.end(), pictureOnly),
+                             components.end());
+        }
+        if (o.contains("children")) {
+            stripPictureOnly(o["children"]);
+        }
+    }
+    objects.erase(std::remove_if(objects.begin(), objects.end(),
+                                 [](const nlohmann::json& o) {
+                                     return o["components"].empty() &&
+                                            (!o.contains("children") || o["children"].empty());
+                                 }),
+                  objects.end());
+}
+
+// The same frame with the scene stripped of what only the picture needs: the difference is
+// what the render components cost a run that draws nothing.
+void BM_HeadlessWolfLevelFrameWithoutPictureParts(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / ("wildbeast-renderbench-assets-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "scenes");
+    for (const auto& entry : fs::directory_iterator(WB_ASSET_DIR)) {
+        if (entry.path().filename() != "scenes" && !fs::exists(dir / entry.path().filename())) {
+            fs::create_directory_symlink(entry.path(), dir / entry.path().filename());
+        }
+    }
+    nlohmann::json scene;
+    std::ifstream(fs::path(WB_ASSET_DIR) / "scenes" / "Wolf.json") >> scene;
+    stripPictureOnly(scene["objects"]);
+    std::ofstream(dir / "scenes" / "Wolf.json") << scene.dump();
+    std::unique_ptr<Game> game = started("Wolf", 1080, 1920, dir.string());
+    if (!game) {
+        state.SkipWithError("the stripped scene does not start");
+        return;
+    }
+    for (auto _ : state) {
+        game->world().step(1.0f / 60.0f);
+    }
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_HeadlessWolfLevelFrameWithoutPictureParts);
+
+} // namespace
+} // namespace wb
