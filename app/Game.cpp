@@ -104,7 +104,8 @@ bool Game::start(std::string& error) {
                 ": " + error;
         return false;
     }
-    if (!options_.traceFile.empty() && !trace_.open(options_.traceFile)) {
+    if (!options_.traceFile.empty() &&
+        !trace_.open(options_.traceFile, options_.traceGui ? &gui_ : nullptr)) {
         error = "cannot write the trace file " + options_.traceFile;
         return false;
     }

@@ -92,7 +92,9 @@ bool parseGameOptions(int argc, const char* const* argv, GameOptions& o, std::st
     app.add_option("--dpi", o.dpi, "simulated screen density")->check(CLI::Range(0.0f, 10000.0f));
     app.add_option("--ads", o.adsMode,
                    "simulated ad network: fill[:SECONDS], fail:MESSAGE, silent");
-    app.add_option("--trace", o.traceFile, "JSON Lines trace, one line per frame");
+    app.add_option("--trace", o.traceFile,
+                   "JSON Lines trace, one line per frame, of what changed (format: app/Trace.h)");
+    app.add_flag("--trace-gui", o.traceGui, "the trace also tells each frame's GUI draws");
     std::vector<std::string> shots;
     app.add_option("--screenshot", shots,
                    "after frame FRAME (0 = the first) write the picture as a PNG at PATH; "
@@ -136,6 +138,10 @@ bool parseGameOptions(int argc, const char* const* argv, GameOptions& o, std::st
     static const std::regex ads("fill(:[0-9]+(\\.[0-9]+)?)?|fail:.+|silent");
     if (!std::regex_match(o.adsMode, ads)) {
         error = "--ads: expected fill[:SECONDS], fail:MESSAGE or silent";
+        return false;
+    }
+    if (o.traceGui && o.traceFile.empty()) {
+        error = "--trace-gui: needs --trace FILE";
         return false;
     }
     if (!o.configFile.empty() && !readConfig(o.configFile, o, error)) {

@@ -33,6 +33,7 @@ struct GameOptions {
     float dpi = 420.0f;
     std::string adsMode = "fill:0.5";
     std::string traceFile;
+    bool traceGui = false; // the trace carries the GUI draws of each frame
     bool printPrefs = false;
     bool window = false; // play in a desktop window with the real devices
     std::vector<ScreenshotRequest> screenshots;

@@ -1,13 +1,133 @@
 #include "app/Trace.h"
 
 #include "platform/components/AnimationStateMachine.h"
+#include "platform/components/LightSource.h"
+#include "platform/components/SoundSource.h"
+#include "platform/ui/UiEventSystem.h"
+#include "platform/ui/UiTextField.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <vector>
+
 namespace wb {
 
-bool Trace::open(const std::string& path) {
+namespace {
+
+void number(std::string& out, float v) {
+    if (!std::isfinite(v)) {
+        out += "null";
+        return;
+    }
+    char buffer[32];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+    out.append(buffer, ec == std::errc() ? end : buffer);
+}
+
+void text(std::string& out, const std::string& s) {
+    out += nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+void vector3(std::string& out, Vector3 v) {
+    out += '[';
+    number(out, v.x);
+    out += ',';
+    number(out, v.y);
+    out += ',';
+    number(out, v.z);
+    out += ']';
+}
+
+std::string stateOf(SceneObject& o) {
+    std::string s = o.activeSelf() ? "{\"active\":true,\"p\":" : "{\"active\":false,\"p\":";
+    vector3(s, o.transform().position());
+    s += ",\"e\":";
+    vector3(s, o.transform().localEulerAngles());
+    if (auto* anim = o.getComponent<AnimationStateMachine>()) {
+        s += ",\"params\":{";
+        bool firstParam = true;
+        for (const auto& [name, value] : anim->parameters()) {
+            s += firstParam ? "" : ",";
+            firstParam = false;
+            text(s, name);
+            s += ':';
+            s += std::to_string(value);
+        }
+        s += '}';
+    }
+    if (auto* light = o.getComponent<LightSource>()) {
+        s += light->enabled() ? ",\"light\":true" : ",\"light\":false";
+    }
+    if (auto* sound = o.getComponent<SoundSource>()) {
+        s += sound->isPlaying() ? ",\"sound\":true" : ",\"sound\":false";
+    }
+    if (auto* field = o.getComponent<UiTextField>()) {
+        s += ",\"text\":";
+        text(s, field->text);
+        s += field->isEditing() ? ",\"editing\":true" : ",\"editing\":false";
+    }
+    s += '}';
+    return s;
+}
+
+const char* kindName(GuiDrawKind kind) {
+    switch (kind) {
+    case GuiDrawKind::Texture:
+        return "texture";
+    case GuiDrawKind::Label:
+        return "label";
+    case GuiDrawKind::TextField:
+        return "field";
+    case GuiDrawKind::Button:
+        return "button";
+    }
+    return "?";
+}
+
+std::string drawsOf(const HeadlessGui& gui) {
+    std::string s = "[";
+    bool firstDraw = true;
+    for (const GuiDraw& d : gui.repaintDraws()) {
+        s += firstDraw ? "[\"" : ",[\"";
+        firstDraw = false;
+        s += kindName(d.kind);
+        float x0 = d.corners[0].x, x1 = x0, y0 = d.corners[0].y, y1 = y0;
+        for (const Vector2& c : d.corners) {
+            x0 = std::min(x0, c.x);
+            x1 = std::max(x1, c.x);
+            y0 = std::min(y0, c.y);
+            y1 = std::max(y1, c.y);
+        }
+        s += "\",[";
+        number(s, x0);
+        s += ',';
+        number(s, y0);
+        s += ',';
+        number(s, x1 - x0);
+        s += ',';
+        number(s, y1 - y0);
+        s += "],";
+        if (d.texture != nullptr) {
+            text(s, d.texture->path);
+        } else {
+            s += "null";
+        }
+        s += ',';
+        text(s, d.text);
+        s += ']';
+    }
+    s += ']';
+    return s;
+}
+
+} // namespace
+
+bool Trace::open(const std::string& path, const HeadlessGui* gui) {
     file_ = std::fopen(path.c_str(), "w");
+    gui_ = gui;
     return file_ != nullptr;
 }
 
@@ -17,39 +137,102 @@ Trace::~Trace() {
     }
 }
 
-std::string Trace::line(World& world) {
-    nlohmann::ordered_json j;
-    j["frame"] = world.clock().frameCount();
-    j["time"] = world.clock().gameTime();
-    j["scene"] = world.currentName();
-    auto& objects = j["objects"] = nlohmann::ordered_json::array();
+std::string Trace::line(World& world, const HeadlessGui* gui) {
+    std::string out = "{\"frame\":" + std::to_string(world.clock().frameCount()) + ",\"time\":";
+    number(out, world.clock().gameTime());
+
+    if (first_ || world.currentName() != scene_) {
+        scene_ = world.currentName();
+        out += ",\"scene\":";
+        text(out, scene_);
+    }
+
+    // Paths of this frame, in scene order (parents before children).
+    std::unordered_map<const SceneObject*, std::string> paths;
+    std::unordered_map<std::string, int> taken;
+    std::unordered_map<std::string, std::string> now;
+    std::string changed;
     world.forEachObject([&](SceneObject& o) {
-        if (o.transform().parent() != nullptr) {
-            return true;
-        }
-        Vector3 p = o.transform().position();
-        Vector3 e = o.transform().localEulerAngles();
-        nlohmann::ordered_json entry;
-        entry["name"] = o.name();
-        entry["position"] = {p.x, p.y, p.z};
-        entry["euler"] = {e.x, e.y, e.z};
-        if (auto* anim = o.getComponent<AnimationStateMachine>()) {
-            auto& params = entry["params"] = nlohmann::ordered_json::object();
-            for (auto& [name, value] : anim->parameters()) {
-                params[name] = value;
+        const Transform* parent = o.transform().parent();
+        std::string path = o.name();
+        if (parent != nullptr) {
+            if (auto it = paths.find(&parent->object()); it != paths.end()) {
+                path = it->second;
+                path += '/';
+                path += o.name();
             }
         }
-        objects.push_back(std::move(entry));
+        if (int n = ++taken[path]; n > 1) {
+            path += '#';
+            path += std::to_string(n);
+        }
+        paths.emplace(&o, path);
+        std::string state = stateOf(o);
+        auto last = objects_.find(path);
+        if (last == objects_.end() || last->second != state) {
+            changed += changed.empty() ? "" : ",";
+            text(changed, path);
+            changed += ':';
+            changed += state;
+        }
+        now.emplace(std::move(path), std::move(state));
         return true;
     });
-    return j.dump();
+    if (!changed.empty()) {
+        out += ",\"objects\":{";
+        out += changed;
+        out += '}';
+    }
+    std::vector<std::string> gone;
+    for (const auto& [path, state] : objects_) {
+        if (!now.contains(path)) {
+            gone.push_back(path);
+        }
+    }
+    if (!gone.empty()) {
+        std::sort(gone.begin(), gone.end());
+        out += ",\"gone\":[";
+        for (std::size_t i = 0; i < gone.size(); ++i) {
+            out += i ? "," : "";
+            text(out, gone[i]);
+        }
+        out += ']';
+    }
+    objects_ = std::move(now);
+
+    std::string selected = "null";
+    if (UiEventSystem* events = UiEventSystem::current(world)) {
+        if (SceneObject* s = events->currentSelected()) {
+            if (auto it = paths.find(s); it != paths.end()) {
+                selected.clear();
+                text(selected, it->second);
+            }
+        }
+    }
+    if (first_ || selected != selected_) {
+        selected_ = selected;
+        out += ",\"selected\":";
+        out += selected;
+    }
+
+    if (gui != nullptr) {
+        std::string draws = drawsOf(*gui);
+        if (first_ || draws != gui_draws_) {
+            out += ",\"gui\":";
+            out += draws;
+            gui_draws_ = std::move(draws);
+        }
+    }
+    first_ = false;
+    out += '}';
+    return out;
 }
 
 void Trace::write(World& world) {
     if (file_ == nullptr) {
         return;
     }
-    std::string text = line(world);
+    std::string text = line(world, gui_);
     std::fputs(text.c_str(), file_);
     std::fputc('\n', file_);
 }

@@ -80,6 +80,7 @@ TEST_F(Executable, BadInputExitsWithTwoAndOneMessage) {
         {"--debug-geography de", "--debug-geography: expected a country code"},
         {"--debug-geography DEU", "--debug-geography: expected a country code"},
         {"--debug-geography ''", "--debug-geography: expected a country code"},
+        {"--trace-gui", "--trace-gui: needs --trace FILE"},
         {"--config " + badGeography.string(), "\"debugGeography\" must be two upper-case"},
         {"--screenshot first:x.png", "--screenshot: expected FRAME:PATH"},
         {"--screenshot 0:" + (dir / "no-such-dir" / "x.png").string(),
@@ -240,6 +241,32 @@ TEST_F(Executable, DebugGeographyOutsideTheListGoesToTheMenu) {
     EXPECT_NE(r.out.find("[info] NPA 0\n"), std::string::npos) << r.out;
 }
 
+// With --trace-gui the trace tells what the start-up screen draws: the flag and its label.
+TEST_F(Executable, GuiTraceShowsTheFlagAndLabelOfTheDetectedCountry) {
+    fs::path none = write("none.json", "[]");
+    fs::path trace = dir / "trace.jsonl";
+    Result r = run("--pace fast --frames 30 --debug-geography DE --input " + none.string() +
+                       " --trace " + trace.string() + " --trace-gui " + dataDir(),
+                   dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    bool flag = false, label = false, panel = false;
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        nlohmann::json j = nlohmann::json::parse(line);
+        for (const auto& d : j.value("gui", nlohmann::json::array())) {
+            flag |= d[0] == "texture" && d[2].is_string() &&
+                    d[2].get<std::string>().ends_with("flags/DE");
+            label |= d[0] == "label" && d[3] == "Germany, Europe";
+        }
+        if (j.contains("objects") && j["objects"].contains("GDPRPanel")) {
+            panel |= j["objects"]["GDPRPanel"]["active"] == true;
+        }
+    }
+    EXPECT_TRUE(flag);
+    EXPECT_TRUE(label);
+    EXPECT_TRUE(panel);
+}
+
 TEST_F(Executable, WolfLevelTraceShowsWalkAndBattleRunSpeeds) {
     fs::path script = write("walk.json", R"([
         {"frame": 0, "hold": ["ArrowUp"], "axis": {"Vertical": 1}},
@@ -251,28 +278,39 @@ TEST_F(Executable, WolfLevelTraceShowsWalkAndBattleRunSpeeds) {
                        " --trace " + trace.string() + " " + dataDir(),
                    dir);
     ASSERT_EQ(r.exitCode, 0) << r.err;
+    // Lines carry only what changed: fold them into the full state of every frame.
     std::vector<nlohmann::json> frames;
+    nlohmann::json state = {{"objects", nlohmann::json::object()}};
     std::ifstream in(trace);
     for (std::string line; std::getline(in, line);) {
-        frames.push_back(nlohmann::json::parse(line));
-    }
-    ASSERT_EQ(frames.size(), 240u);
-    auto wolf = [&](int f) {
-        for (auto& o : frames[f]["objects"]) {
-            if (o["name"] == "Wolf") {
-                return o;
+        nlohmann::json j = nlohmann::json::parse(line);
+        for (auto& [key, value] : j.items()) {
+            if (key == "objects") {
+                for (auto& [path, o] : value.items()) {
+                    state["objects"][path] = o;
+                }
+            } else if (key == "gone") {
+                for (auto& path : value) {
+                    state["objects"].erase(path.get<std::string>());
+                }
+            } else {
+                state[key] = value;
             }
         }
-        return nlohmann::json();
-    };
+        frames.push_back(state);
+    }
+    ASSERT_EQ(frames.size(), 240u);
+    auto wolf = [&](int f) { return frames[f]["objects"].value("Wolf", nlohmann::json()); };
     EXPECT_EQ(frames[10]["scene"], "Wolf");
     EXPECT_EQ(wolf(10)["params"]["moving"], 1);
     EXPECT_EQ(wolf(200)["params"]["moving"], 2);
     EXPECT_EQ(wolf(200)["params"]["battle"], 1);
-    auto z = [&](int f) { return wolf(f)["position"][2].get<double>(); };
+    auto z = [&](int f) { return wolf(f)["p"][2].get<double>(); };
     EXPECT_NEAR(z(70) - z(10), 6.0, 1e-3) << "walk: 6 units per second";
     EXPECT_NEAR(z(190) - z(130), 21.0, 1e-3) << "battle run: 21 units per second";
-    EXPECT_NEAR(wolf(200)["position"][1].get<double>(), 0.0, 1e-4) << "stays on the ground";
+    EXPECT_NEAR(wolf(200)["p"][1].get<double>(), 0.0, 1e-4) << "stays on the ground";
+    EXPECT_EQ(frames[200]["objects"]["Wolf/Flashlight"]["light"], true);
+    EXPECT_EQ(frames[200]["objects"]["Wolf/NameTag"]["active"], true);
 }
 
 } // namespace
