@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <thread>
 
 namespace wb {
@@ -24,6 +25,11 @@ LoopbackResponder::LoopbackResponder(std::string path, std::string body, std::st
     if (server_->port > 0) {
         server_->thread =
             std::thread([server = server_.get()] { server->http.listen_after_bind(); });
+        // A stop that came before the loop began would be lost and the loop would run on: the
+        // responder is ready only once its loop runs.
+        while (!server_->http.is_running()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
 }
 
