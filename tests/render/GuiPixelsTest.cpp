@@ -8,8 +8,10 @@
 #include "engine/render/ScenePass.h"
 #include "platform/components/Camera.h"
 #include "platform/core/Runtime.h"
+#include "platform/ui/UiEventSystem.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
+#include "platform/ui/UiTextField.h"
 #include "region/CountryDetection.h"
 #include "region/LookupServer.h"
 #include "support/TestWorld.h"
@@ -296,6 +298,42 @@ TEST(MenuPixels, ButtonsShowTheirLabelsAndTheSelectedOneIsRinged) {
             menu.game->world().findObject(path)->getComponent<UiRect>()->screenRect({1080, 1920});
         EXPECT_GT(countIn(picture, r, whitish), 300) << path << ": its label";
     }
+}
+
+TEST(MenuPixels, NameFieldShowsItsHintThenWhatIsTypedWithACaretWhileEditing) {
+    Start menu("http://127.0.0.1:9", "Menu");
+    menu.game->step();
+    World& world = menu.game->world();
+    auto* field = world.findObject("Menu/Name")->getComponent<UiTextField>();
+    const Rect outer =
+        world.findObject("Menu/Name")->getComponent<UiRect>()->screenRect({1080, 1920});
+    // Inside the field's edge pixels, which the background shares.
+    const Rect r{outer.x + 3, outer.y + 3, outer.width - 6, outer.height - 6};
+    auto dark = [](Pixel p) { return std::max({p[0], p[1], p[2]}) < 90; };
+
+    // The hint is grey: no dark ink yet.
+    const RgbaImage& hint = menu.draw("menu-name-hint.png");
+    EXPECT_EQ(countIn(hint, r, dark), 0);
+    EXPECT_GT(countIn(hint, r, [](Pixel p) { return p[0] > 100 && p[0] < 200; }), 200);
+
+    auto* events = world.findObject("EventSystem")->getComponent<UiEventSystem>();
+    UiPointerEventData click(*events);
+    field->onPointerClick(click);
+    ASSERT_TRUE(field->isEditing());
+    field->text = "Ada";
+    const RgbaImage& typed = menu.draw("menu-name-typed.png");
+    EXPECT_GT(countIn(typed, r, dark), 300) << "the name in dark ink";
+    // The caret: a dark column, taller than the letters are, right of the text's middle.
+    int caretColumns = 0;
+    for (int x = int(r.x + r.width * 0.5f); x < int(r.xMax()); ++x) {
+        int run = 0;
+        for (int y = int(r.y); y < int(r.yMax()); ++y) {
+            run += dark(typed.at(x, y)) ? 1 : 0;
+        }
+        caretColumns += run >= 40 ? 1 : 0;
+    }
+    EXPECT_GE(caretColumns, 1);
+    EXPECT_LE(caretColumns, 4);
 }
 
 // A component that draws with the immediate-mode GUI under a transform of the test's choice.

@@ -1,7 +1,7 @@
 #pragma once
 // The immediate-mode GUI without a window: it runs the frame's GUI events and records every
 // draw, with its rectangle's four corners in GUI space after the installed transform, so tests
-// (and later a window renderer) can see where things land on screen.
+// (and the renderer's GUI pass, engine/render/GuiPainter) can see where things land on screen.
 //
 // Events of a frame: Layout, then one or more per queued input in queue order (a pointer tap is
 // PointerDown + PointerUp, a key is KeyDown with that key, typed text is a KeyDown with no key
