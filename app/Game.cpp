@@ -114,6 +114,10 @@ bool Game::start(std::string& error) {
         if (!window_) {
             return false;
         }
+        // On a screen a player sees, an interstitial stays until the player closes it.
+        SimulatedAdConfig ads = ads_.config();
+        ads.waitForPlayer = true;
+        ads_.setConfig(ads);
     }
     if (!prepareScreenshots(error)) {
         return false;

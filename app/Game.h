@@ -8,6 +8,7 @@
 #include "app/Trace.h"
 #include "engine/FramePacer.h"
 #include "engine/World.h"
+#include "engine/ads/AdOverlay.h"
 #include "engine/ads/SimulatedAdNetwork.h"
 #include "engine/browser/CommandBrowser.h"
 #include "engine/gui/HeadlessGui.h"
@@ -46,6 +47,7 @@ public:
 
     World& world() { return world_; }
     SimulatedAdNetwork& ads() { return ads_; }
+    AdOverlay& adOverlay() { return adOverlay_; }
     SqlitePrefStore& prefs() { return *prefs_; }
     HeadlessGui& gui() { return gui_; }
     HeadlessKeyboard& keyboard() { return keyboard_; }
@@ -84,6 +86,7 @@ private:
     ComponentRegistry registry_;
     SceneLoader loader_;
     UiPointer uiPointer_{world_};
+    AdOverlay adOverlay_{world_, ads_};
     InputScript script_;
     InputTargets targets_;
     Trace trace_;

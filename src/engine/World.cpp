@@ -471,6 +471,9 @@ void World::step(float frameTime) {
                     }
                 },
                 [](const Component& c) { return !CL::noGuiStep(c); });
+            for (auto& overlay : guiOverlays_) {
+                overlay();
+            }
             gui_->endEvent();
         }
     }

@@ -77,6 +77,8 @@ public:
     // Called once per frame right after the GUI events, before destroyed objects are freed and a
     // requested load is carried out: the frame is complete as it would be shown (screenshots).
     void addFrameShownHook(std::function<void()> hook) { frameShown_.push_back(std::move(hook)); }
+    // Called in every GUI event after every component's onGui: what covers the whole game.
+    void addGuiOverlay(std::function<void()> draw) { guiOverlays_.push_back(std::move(draw)); }
 
     ScriptedInput& scriptedInput() { return input_; }
     // The real devices and the touch screen; with no window nothing reports to them.
@@ -215,6 +217,7 @@ private:
     std::vector<std::function<void()>> pollers_;
     std::vector<std::function<void()>> frameStart_;
     std::vector<std::function<void()>> frameShown_;
+    std::vector<std::function<void()>> guiOverlays_;
     std::function<void(const std::string&)> sceneLoadHook_;
     std::string pendingLoad_;
     bool quit_ = false;

@@ -79,6 +79,8 @@ struct SimulatedAdNetwork::Core {
     std::thread::id worker;
     // The ad whose handlers the worker is calling right now, if any.
     std::shared_ptr<Ad> delivering;
+    // The shown ad that covers the screen, until its end is due.
+    std::shared_ptr<Ad> covering;
     std::vector<Pending> queue; // ordered by (due, seq)
     std::uint64_t nextSeq = 0;
     std::uint64_t nextSubscriber = 1;
@@ -131,6 +133,9 @@ struct SimulatedAdNetwork::Core {
         }
         ad->destroyed = true;
         --live;
+        if (covering == ad) {
+            covering.reset();
+        }
         queue.erase(std::remove_if(queue.begin(), queue.end(),
                                    [&](const Pending& p) { return p.ad == ad; }),
                     queue.end());
@@ -164,6 +169,10 @@ struct SimulatedAdNetwork::Core {
             Ad& ad = *p.ad;
             if (ad.destroyed) {
                 continue;
+            }
+            if ((p.event == AdEvent::Closed || p.event == AdEvent::LeftApplication) &&
+                covering == p.ad) {
+                covering.reset();
             }
             if (p.event == AdEvent::Loaded) {
                 ad.phase = Phase::Loaded;
@@ -280,8 +289,11 @@ public:
         ad_->phase = Core::Phase::Shown;
         const Config& c = core_->config;
         core_->schedule(ad_, AdEvent::Opening, SteadyClock::duration::zero());
-        core_->schedule(ad_, c.leaveApplication ? AdEvent::LeftApplication : AdEvent::Closed,
-                        seconds(c.viewSeconds));
+        if (!c.waitForPlayer) {
+            core_->schedule(ad_, c.leaveApplication ? AdEvent::LeftApplication : AdEvent::Closed,
+                            seconds(c.viewSeconds));
+        }
+        core_->covering = ad_;
     }
 
     void destroy() override { core_->destroy(ad_); }
@@ -361,6 +373,32 @@ std::unique_ptr<InterstitialAd> SimulatedAdNetwork::createInterstitial(std::stri
     ++core_->live;
     core_->record("create #" + std::to_string(ad->id) + " " + ad->unit);
     return facade;
+}
+
+int SimulatedAdNetwork::coveringAd() const {
+    std::lock_guard lock(core_->mutex);
+    return core_->covering ? core_->covering->id : 0;
+}
+
+bool SimulatedAdNetwork::closePlayerAd(bool leftApplication) {
+    std::lock_guard lock(core_->mutex);
+    std::shared_ptr<Core::Ad> ad = std::move(core_->covering);
+    core_->covering.reset();
+    if (!ad || ad->destroyed) {
+        return false;
+    }
+    auto& queue = core_->queue;
+    queue.erase(std::remove_if(queue.begin(), queue.end(),
+                               [&](const Core::Pending& p) {
+                                   return p.ad == ad && (p.event == AdEvent::Closed ||
+                                                         p.event == AdEvent::LeftApplication);
+                               }),
+                queue.end());
+    core_->record(std::string(leftApplication ? "player leaves through #" : "player closes #") +
+                  std::to_string(ad->id));
+    core_->schedule(ad, leftApplication ? AdEvent::LeftApplication : AdEvent::Closed,
+                    SteadyClock::duration::zero());
+    return true;
 }
 
 std::vector<std::string> SimulatedAdNetwork::calls() const {

@@ -4,7 +4,10 @@
 // SDK does. Every call made to it is recorded, so tests and traces can show what the game asked.
 //
 // Event order per ad: Loaded or FailedToLoad after `latencySeconds`; after a show, Opening at
-// once, then Closed (or LeftApplication) after `viewSeconds`. A shown ad is used up.
+// once, then Closed (or LeftApplication) after `viewSeconds`, or, with `waitForPlayer`, when
+// the player acts. A shown ad covers the screen until then, and the player may act on it
+// earlier (closePlayerAd): the event that follows is the one of the player's act, delivered
+// from the worker thread at once. A shown ad is used up.
 // Lifetime: see AdSdk.h. The network may be destroyed before the ads it made; those ads then
 // deliver nothing more and their calls stay safe.
 
@@ -33,6 +36,9 @@ struct SimulatedAdConfig {
     double viewSeconds = 2.0;
     // A shown ad ends with LeftApplication instead of Closed.
     bool leaveApplication = false;
+    // A shown ad stays up until the player closes it (a window); otherwise it also ends by
+    // itself after `viewSeconds` (headless runs).
+    bool waitForPlayer = false;
 };
 
 class SimulatedAdNetwork final : public AdSdk {
@@ -61,6 +67,15 @@ public:
     void setPauseInBackground(bool pause) override;
     void initialise(std::string_view applicationId) override;
     std::unique_ptr<InterstitialAd> createInterstitial(std::string_view adUnitId) override;
+
+    // --- The ad on screen (main thread)
+    // The id of the ad that covers the screen: from its show until its Closed or
+    // LeftApplication is due; 0 when none does.
+    int coveringAd() const;
+    // The player closed the covering ad (its close control, Escape, a pad's back button), or,
+    // with `leftApplication`, tapped it and left for the advertiser. Its own end is dropped and
+    // the player's is delivered at once. False when no ad covers the screen.
+    bool closePlayerAd(bool leftApplication);
 
     // --- What happened, for tests and traces (safe from any thread)
     // Every call and every delivered event in order (the latest 4096 of each list are kept):

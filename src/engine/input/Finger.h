@@ -24,7 +24,8 @@ public:
     // A finger went down at `position`: true when it landed on one of this receiver's controls.
     virtual bool claimFinger(int id, Vector2 position) = 0;
     virtual void moveFinger(int id, Vector2 position) = 0;
-    virtual void liftFinger(int id) = 0;
+    // The finger lifted at `position` (or, when the screen lost it, where it last was).
+    virtual void liftFinger(int id, Vector2 position) = 0;
 };
 
 } // namespace wb

@@ -117,7 +117,7 @@ void TouchControls::moveFinger(int id, Vector2 p) {
     forwardHeld_ = forward && stick.forwardKey;
 }
 
-void TouchControls::liftFinger(int id) {
+void TouchControls::liftFinger(int id, Vector2) {
     auto it =
         std::find_if(owned_.begin(), owned_.end(), [id](const Owned& o) { return o.finger == id; });
     if (it == owned_.end()) {

@@ -92,7 +92,7 @@ public:
     // --- FingerReceiver
     bool claimFinger(int id, Vector2 position) override;
     void moveFinger(int id, Vector2 position) override;
-    void liftFinger(int id) override;
+    void liftFinger(int id, Vector2 position) override;
 
     // --- InputFeed
     void beginFrame(std::uint64_t frame) override;

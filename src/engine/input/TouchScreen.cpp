@@ -9,9 +9,9 @@ void TouchScreen::at(std::uint64_t frame, Finger finger) {
     scheduled_[frame].push_back(finger);
 }
 
-void TouchScreen::addReceiver(FingerReceiver& receiver, InputFeed* feed) {
+void TouchScreen::addReceiver(FingerReceiver& receiver, InputFeed* feed, bool onTop) {
     removeReceiver(receiver);
-    receivers_.push_back({&receiver, feed});
+    receivers_.push_back({&receiver, feed, onTop});
 }
 
 void TouchScreen::removeReceiver(FingerReceiver& receiver) {
@@ -64,7 +64,7 @@ void TouchScreen::lift(Down& d) {
         return;
     }
     if (d.owner != nullptr) {
-        d.owner->liftFinger(d.id);
+        d.owner->liftFinger(d.id, d.position);
     } else if (freePointer_) {
         freePointer_(Finger::Phase::Up, d.position);
     }
@@ -80,10 +80,11 @@ void TouchScreen::apply(const Finger& f) {
             fingers_.erase(fingers_.begin() + (d - fingers_.data()));
         }
         FingerReceiver* owner = nullptr;
-        for (auto r = receivers_.rbegin(); r != receivers_.rend(); ++r) {
-            if (r->receiver->claimFinger(f.id, f.position)) {
-                owner = r->receiver;
-                break;
+        for (bool onTop : {true, false}) {
+            for (auto r = receivers_.rbegin(); r != receivers_.rend() && owner == nullptr; ++r) {
+                if (r->onTop == onTop && r->receiver->claimFinger(f.id, f.position)) {
+                    owner = r->receiver;
+                }
             }
         }
         fingers_.push_back({f.id, owner, f.position, false});

@@ -3,10 +3,11 @@
 // scripted touches of an input script, played the same way.
 //
 // At the start of a frame the fingers due are handed out in order. A finger that goes down on
-// an on-screen control (a FingerReceiver; the ones added last are asked first, so an overlay
-// covers the controls below it) belongs to that control until it lifts. Any other finger is a
-// free pointer: it presses pointer button 0 in the frame it goes down, and its down, moves and
-// up are passed on (to the GUI and the retained UI) as pointer events at its pixels.
+// an on-screen control (a FingerReceiver; one added on top is asked before all others, then the
+// ones added last first, so an overlay covers the controls below it) belongs to that control until
+// it lifts. Any other finger is a free pointer: it presses pointer button 0 in the frame it goes
+// down, and its down, moves and up are passed on (to the GUI and the retained UI) as pointer events
+// at its pixels.
 //
 // Each receiver that also feeds input is asked for keys and axes with this feed; its
 // beginFrame runs before the fingers of the frame are handed out.
@@ -33,7 +34,7 @@ public:
 
     // `feed` is the receiver's own input (or nullptr when it produces none). The receiver must
     // be removed before it goes away.
-    void addReceiver(FingerReceiver& receiver, InputFeed* feed);
+    void addReceiver(FingerReceiver& receiver, InputFeed* feed, bool onTop = false);
     void removeReceiver(FingerReceiver& receiver);
     void setFreePointer(FreePointer f) { freePointer_ = std::move(f); }
 
@@ -54,6 +55,7 @@ private:
     struct Receiver {
         FingerReceiver* receiver;
         InputFeed* feed;
+        bool onTop;
     };
     struct Down {
         int id;
