@@ -315,6 +315,15 @@ TEST_F(SqlitePrefs, ReadingOnlyADamagedOrMissingStoreLeavesItAlone) {
         EXPECT_NE(warned[0].find("cannot be read"), std::string::npos) << warned[0];
         EXPECT_NE(warned[0].find("left as it is"), std::string::npos) << warned[0];
     }
+    writeFile(dir.path() / "plainfile", "x");
+    {
+        EngineLog plainLog;
+        plainLog.capture(true);
+        SqlitePrefStore store(dir.path() / "plainfile", plainLog, readOnly());
+        EXPECT_TRUE(store.entries().empty());
+        EXPECT_EQ(warnings(plainLog).size(), 1u);
+        EXPECT_EQ(readFile(dir.path() / "plainfile"), "x");
+    }
     fs::path missing = dir.path() / "not" / "there";
     SqlitePrefStore store(missing, log, readOnly());
     EXPECT_TRUE(store.entries().empty());

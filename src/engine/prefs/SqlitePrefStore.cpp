@@ -110,6 +110,12 @@ void SqlitePrefStore::close() {
 bool SqlitePrefStore::open() {
     std::error_code ec;
     if (options_.readOnly) {
+        if (std::filesystem::exists(directory_, ec) &&
+            !std::filesystem::is_directory(directory_, ec)) {
+            log_.warning("Preferences: the data directory " + directory_.string() +
+                         " is not a directory; nothing to read");
+            return false;
+        }
         if (!std::filesystem::exists(file_, ec)) {
             return false; // nothing saved yet: an empty store, and nothing created
         }
