@@ -6,6 +6,8 @@
 #                        consent panel
 #   menu.png             the menu
 #   wolf-run.png         the wolf running through its level
+#   play-touch.png       the wolf played with two fingers: the stick (centre 240,1620, radius
+#                        150 on the 1080x1920 screen) pushed forward and right, "2" held
 # The German start answers its lookup with --debug-geography DE; the waiting one asks a local
 # port that takes the connection and never answers.
 # Usage: scripts/shots.sh [build dir, default build/release]
@@ -65,3 +67,10 @@ cat >"$tmp/run.json" <<'EOF'
  {"frame": 100, "axis": {"Horizontal": 0}}]
 EOF
 shot wolf-run "$tmp/run.json" --scene Wolf --frames 151 --screenshot "150:$out/wolf-run.png"
+# Fingers as a player's: one on the stick, pushed forward and a little right; one on "2".
+cat >"$tmp/touch.json" <<'EOF'
+[{"frame": 0, "touch": {"id": 1, "down": [240, 1620]}},
+ {"frame": 1, "touch": {"id": 1, "move": [300, 1480]}},
+ {"frame": 30, "touch": {"id": 2, "down": [640, 1640]}}]
+EOF
+shot play-touch "$tmp/touch.json" --scene Wolf --frames 91 --screenshot "90:$out/play-touch.png"
