@@ -3,6 +3,7 @@
 #include "engine/World.h"
 #include "engine/gui/HeadlessGui.h"
 #include "engine/gui/HeadlessKeyboard.h"
+#include "platform/ui/UiTextField.h"
 
 #include <SDL2/SDL.h>
 
@@ -11,6 +12,35 @@
 #include <cstring>
 
 namespace wb {
+
+namespace {
+
+// The retained UI's text field being edited, if any.
+UiTextField* editingField(World& world) {
+    UiTextField* found = nullptr;
+    world.forEachObject([&](SceneObject& o) {
+        auto* f = o.getComponent<UiTextField>();
+        if (f != nullptr && f->isEditing() && f->activeAndEnabled()) {
+            found = f;
+            return false;
+        }
+        return true;
+    });
+    return found;
+}
+
+// Removes the last UTF-8 character.
+void popCharacter(std::string& s) {
+    while (!s.empty()) {
+        const auto byte = static_cast<unsigned char>(s.back());
+        s.pop_back();
+        if ((byte & 0xC0) != 0x80) {
+            return;
+        }
+    }
+}
+
+} // namespace
 
 void GameWindow::defaultSize(int usableWidth, int usableHeight, int& width, int& height) {
     const double w = usableWidth * 0.9;
@@ -88,16 +118,33 @@ std::unique_ptr<GameWindow> GameWindow::open(World& world, HeadlessGui& gui,
     hooks.text = [self](std::string_view text) {
         if (self->keyboard_.isOpen()) {
             self->keyboard_.typeText(text);
+        } else if (UiTextField* field = editingField(self->world_)) {
+            for (char c : text) {
+                if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) {
+                    field->text.push_back(c);
+                }
+            }
         }
     };
     hooks.keyDown = [self](Key key, bool repeat) {
+        const bool enter = (key == Key::Enter || key == Key::NumpadEnter) && !repeat;
         if (self->keyboard_.isOpen()) {
             if (key == Key::Backspace) {
                 self->keyboard_.backspace();
-            } else if ((key == Key::Enter || key == Key::NumpadEnter) && !repeat) {
+            } else if (enter) {
                 self->keyboard_.finish();
             }
             return;
+        }
+        if (UiTextField* field = editingField(self->world_)) {
+            if (key == Key::Backspace) {
+                popCharacter(field->text);
+                return;
+            }
+            if (enter) {
+                field->endEditing();
+                return;
+            }
         }
         if (!repeat || key == Key::Backspace) {
             self->gui_.queueKey(key);
@@ -121,7 +168,7 @@ void GameWindow::fitView() {
 }
 
 void GameWindow::pumpEvents() {
-    const bool wantText = keyboard_.isOpen();
+    const bool wantText = keyboard_.isOpen() || editingField(world_) != nullptr;
     if (wantText != textInput_) {
         textInput_ = wantText;
         wantText ? SDL_StartTextInput() : SDL_StopTextInput();

@@ -4,9 +4,9 @@
 // the game's screen (its --screen pixels) letterboxed into the window, with pointer positions
 // mapped back to those pixels so hit tests stay exact at any window size.
 //
-// While the game's on-screen keyboard is open, the window takes typed text (SDL text input):
-// text goes to that keyboard, Backspace deletes, Enter finishes. Closing the window quits the
-// game as the application's quit does.
+// While the game's on-screen keyboard is open, or a retained-UI text field is being edited, the
+// window takes typed text (SDL text input): text goes to that keyboard (or field), Backspace
+// deletes, Enter finishes. Closing the window quits the game as the application's quit does.
 
 #include "engine/input/SdlInput.h"
 #include "engine/render/Renderer.h"

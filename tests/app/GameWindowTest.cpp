@@ -4,6 +4,8 @@
 #include "app/Game.h"
 #include "engine/input/TouchControls.h"
 #include "platform/components/AnimationStateMachine.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiTextField.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -142,6 +144,35 @@ TEST_F(Windowed, TypedTextGoesToTheOpenKeyboard) {
     EXPECT_TRUE(session->done());
     game->step();
     EXPECT_FALSE(SDL_IsTextInputActive());
+}
+
+TEST_F(Windowed, TheMenusNameFieldTakesTypingOnceClicked) {
+    open("Menu");
+    game->step();
+    SceneObject* name = game->world().findObject("Menu/Name");
+    ASSERT_NE(name, nullptr);
+    const Rect r = name->getComponent<UiRect>()->screenRect({1080.0f, 1920.0f});
+    const Vector2 at =
+        game->window()->letterbox().toWindow({r.x + r.width / 2, r.y + r.height / 2});
+    click(SDL_MOUSEBUTTONDOWN, at);
+    game->step();
+    click(SDL_MOUSEBUTTONUP, at);
+    game->step();
+    auto* field = name->getComponent<UiTextField>();
+    ASSERT_TRUE(field->isEditing());
+    game->step();
+    EXPECT_TRUE(SDL_IsTextInputActive());
+    field->text.clear();
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::strcpy(text.text.text, "Wolfy");
+    push(text);
+    key(SDL_KEYDOWN, SDL_SCANCODE_BACKSPACE);
+    game->step();
+    EXPECT_EQ(field->text, "Wolf");
+    key(SDL_KEYDOWN, SDL_SCANCODE_RETURN);
+    game->step();
+    EXPECT_FALSE(field->isEditing());
 }
 
 TEST_F(Windowed, ClosingTheWindowQuitsAndScreenshotsStillWork) {
