@@ -93,6 +93,10 @@ TEST_F(Overlays, TheControlsShowTheirFingers) {
 }
 
 TEST_F(Overlays, TheInterstitialCoversEverythingAndItsCloseControlComes) {
+    // Drawing on a software renderer is slow: the ad waits for the player, not the view time.
+    SimulatedAdConfig config = game->ads().config();
+    config.waitForPlayer = true;
+    game->ads().setConfig(config);
     auto ad = game->ads().createInterstitial("unit");
     ad->load({});
     for (int i = 0; i < 2000 && !ad->isLoaded(); ++i) {
