@@ -4,8 +4,11 @@
 // Tolerances, not golden images; the pictures are left in the build's render-shots folder.
 #include "app/Game.h"
 #include "engine/gui/HeadlessGui.h"
+#include "engine/render/Canvas2D.h"
+#include "engine/render/GuiPainter.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScenePass.h"
+#include "engine/render/UiPainter.h"
 #include "platform/components/Camera.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/UiEventSystem.h"
@@ -14,6 +17,7 @@
 #include "platform/ui/UiTextField.h"
 #include "region/CountryDetection.h"
 #include "region/LookupServer.h"
+#include "support/AllocationCounter.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -334,6 +338,31 @@ TEST(MenuPixels, NameFieldShowsItsHintThenWhatIsTypedWithACaretWhileEditing) {
     }
     EXPECT_GE(caretColumns, 1);
     EXPECT_LE(caretColumns, 4);
+}
+
+TEST(StartScreenPixels, PaintingASteadyScreenAllocatesNothing) {
+    LookupServer server;
+    server.answer(kGermany);
+    Start start(server.url());
+    ASSERT_TRUE(start.stepUntil([&] { return start.panelShown(); }));
+    start.game->step();
+    FontLibrary fonts{WB_ASSET_DIR};
+    UiPainter ui;
+    GuiPainter gui;
+    Canvas2D canvas;
+    auto paint = [&] {
+        canvas.clear();
+        ui.paint(start.game->world(), {1080, 1920}, canvas, fonts);
+        gui.paint(start.game->gui().repaintDraws(), canvas, fonts);
+    };
+    paint();
+    paint();
+    const std::size_t quads = canvas.vertices().size() / 6;
+    AllocationCounter allocations;
+    paint();
+    EXPECT_EQ(allocations.count(), 0u);
+    EXPECT_EQ(canvas.vertices().size() / 6, quads);
+    EXPECT_GT(quads, 100u) << "the panel's and the label's glyphs, the faces, flag and vignette";
 }
 
 // A component that draws with the immediate-mode GUI under a transform of the test's choice.
