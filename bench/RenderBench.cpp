@@ -44,7 +44,7 @@ std::unique_ptr<Game> started(const char* scene, int width, int height,
     return game;
 }
 
-void drawFrames(benchmark::State& state, const char* scene, bool readBack) {
+void drawFrames(benchmark::State& state, const char* scene, bool readBack, int samples = 4) {
     const int width = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
     std::unique_ptr<Game> game = started(scene, width, height);
@@ -54,6 +54,7 @@ void drawFrames(benchmark::State& state, const char* scene, bool readBack) {
         state.SkipWithError(error.empty() ? "the scene does not start" : error.c_str());
         return;
     }
+    renderer->setSamples(samples);
     RgbaImage picture;
     renderer->drawFrame(game->world(), &game->gui()); // first sight: uploads
     renderer->finish();
@@ -74,6 +75,9 @@ void BM_DrawStart(benchmark::State& state) {
 void BM_DrawWolfLevel(benchmark::State& state) {
     drawFrames(state, "Wolf", false);
 }
+void BM_DrawWolfLevelWithoutMultisampling(benchmark::State& state) {
+    drawFrames(state, "Wolf", false, 1);
+}
 void BM_DrawAndReadBackWolfLevel(benchmark::State& state) {
     drawFrames(state, "Wolf", true);
 }
@@ -83,6 +87,11 @@ BENCHMARK(BM_DrawStart)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_DrawWolfLevel)
+    ->Args({1080, 1920})
+    ->Args({540, 960})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_DrawWolfLevelWithoutMultisampling)
     ->Args({1080, 1920})
     ->Args({540, 960})
     ->Unit(benchmark::kMillisecond)

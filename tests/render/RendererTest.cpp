@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace {
 
 using namespace wb;
@@ -15,7 +17,9 @@ TEST(Renderer, PictureFollowsTheScreenSizeAndReadsBackOpaque) {
     ASSERT_TRUE(renderer) << error;
     World world;
     RgbaImage picture;
-    for (auto [w, h] : {std::pair{270, 480}, std::pair{480, 270}}) {
+    for (auto [w, h, samples] :
+         {std::tuple{270, 480, 4}, std::tuple{480, 270, 4}, std::tuple{480, 270, 1}}) {
+        renderer->setSamples(samples);
         world.screenState().resize(w, h);
         renderer->drawFrame(world, nullptr);
         renderer->capture(picture);

@@ -7,8 +7,41 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+
+#if defined(__linux__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
 
 namespace wb {
+
+namespace {
+
+// Mesa unloads its driver whenever the last context goes and loads it again with the next one;
+// each unload strands what the driver keeps in its own globals (a leak per load, which the
+// sanitizer build reports from code it can no longer name). The driver's libraries are kept
+// loaded for the life of the process instead.
+void keepDriverLoaded() {
+#if defined(__linux__)
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            const char* name = info->dlpi_name;
+            if (name != nullptr &&
+                (std::strstr(name, "_dri.so") || std::strstr(name, "libgallium") ||
+                 std::strstr(name, "libEGL_mesa") || std::strstr(name, "libGLX_mesa"))) {
+                // RTLD_NOLOAD: only a library already loaded; RTLD_NODELETE: never unload it.
+                if (void* handle = dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE)) {
+                    dlclose(handle);
+                }
+            }
+            return 0;
+        },
+        nullptr);
+#endif
+}
+
+} // namespace
 
 std::unique_ptr<GlContext> GlContext::create(const GlContextOptions& options, std::string& error) {
     std::unique_ptr<GlContext> gl(new GlContext());
@@ -49,6 +82,7 @@ std::unique_ptr<GlContext> GlContext::create(const GlContextOptions& options, st
         error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
         return nullptr;
     }
+    keepDriverLoaded();
     gl->visible_ = options.window;
     if (gl->visible_) {
         SDL_GL_SetSwapInterval(1);

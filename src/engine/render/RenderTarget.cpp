@@ -32,6 +32,14 @@ void RenderTarget::release() {
     drawFbo_ = colourBuffer_ = depthBuffer_ = resolvedFbo_ = resolvedTexture_ = 0;
 }
 
+void RenderTarget::setSamples(int samples) {
+    samples = std::max(1, samples);
+    if (samples != requestedSamples_) {
+        requestedSamples_ = samples;
+        release();
+    }
+}
+
 void RenderTarget::resize(int width, int height) {
     width = std::max(1, width);
     height = std::max(1, height);

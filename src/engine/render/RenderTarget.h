@@ -16,7 +16,9 @@ public:
     RenderTarget(const RenderTarget&) = delete;
     RenderTarget& operator=(const RenderTarget&) = delete;
 
-    // Sets the size; the buffers are made again only when it changes.
+    // Asks for another sample count (clamped as above); takes effect with the next resize().
+    void setSamples(int samples);
+    // Sets the size; the buffers are made again only when it or the sample count changes.
     void resize(int width, int height);
     // Makes this the draw target with a viewport over all of it.
     void bindForDrawing();

@@ -37,6 +37,10 @@ public:
     void drawFrame(World& world, const HeadlessGui* gui);
     // The last drawn picture.
     void capture(RgbaImage& out) const;
+    // Samples per pixel of the pictures (1: no multisampling; 4 by default where the context
+    // has it). Multisampling smooths edges; on a software renderer it costs two to three times
+    // the drawing time.
+    void setSamples(int samples) { target_.setSamples(samples); }
     // Waits until the GPU has drawn everything asked of it (for timing).
     void finish();
     // Shows the last drawn picture in the context's window (nothing without one).
