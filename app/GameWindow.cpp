@@ -42,12 +42,13 @@ void popCharacter(std::string& s) {
 
 } // namespace
 
-void GameWindow::defaultSize(int usableWidth, int usableHeight, int& width, int& height) {
-    const double w = usableWidth * 0.9;
-    const double h = usableHeight * 0.9;
-    const double unit = std::max(1.0, std::min(w / 9.0, h / 16.0));
-    width = static_cast<int>(unit * 9.0);
-    height = static_cast<int>(unit * 16.0);
+void GameWindow::defaultSize(int usableWidth, int usableHeight, int screenWidth, int screenHeight,
+                             int& width, int& height) {
+    const double sw = std::max(1, screenWidth);
+    const double sh = std::max(1, screenHeight);
+    const double scale = std::min(usableWidth * 0.9 / sw, usableHeight * 0.9 / sh);
+    width = std::max(1, static_cast<int>(sw * scale));
+    height = std::max(1, static_cast<int>(sh * scale));
 }
 
 GameWindow::GameWindow(World& world, HeadlessGui& gui, HeadlessKeyboard& keyboard)
@@ -100,7 +101,8 @@ std::unique_ptr<GameWindow> GameWindow::open(World& world, HeadlessGui& gui,
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
         usable = {0, 0, 600, 1067};
     }
-    defaultSize(usable.w, usable.h, options.windowWidth, options.windowHeight);
+    defaultSize(usable.w, usable.h, world.screen().width(), world.screen().height(),
+                options.windowWidth, options.windowHeight);
     std::unique_ptr<GameWindow> w(new GameWindow(world, gui, keyboard));
     w->renderer_ = Renderer::create(options, error);
     SDL_QuitSubSystem(SDL_INIT_VIDEO); // the context holds its own reference

@@ -27,8 +27,10 @@ public:
                                             HeadlessKeyboard& keyboard, std::string& error);
     ~GameWindow();
 
-    // The phone's 9:16 shape, as large as fits nine tenths of the desktop's usable area.
-    static void defaultSize(int usableWidth, int usableHeight, int& width, int& height);
+    // The game screen's shape (the phone's 9:16 unless --screen says otherwise), as large as
+    // fits nine tenths of the desktop's usable area.
+    static void defaultSize(int usableWidth, int usableHeight, int screenWidth, int screenHeight,
+                            int& width, int& height);
 
     // Before a frame: everything that happened since the last one.
     void pumpEvents();

@@ -27,7 +27,8 @@ struct Windowed : ::testing::Test {
         game.reset();
         fs::remove_all(dir);
     }
-    void open(const char* scene, std::vector<ScreenshotRequest> shots = {}) {
+    void open(const char* scene, std::vector<ScreenshotRequest> shots = {},
+              std::string script = "[]") {
         GameOptions options;
         options.scene = scene;
         options.window = true;
@@ -35,7 +36,7 @@ struct Windowed : ::testing::Test {
         options.realtime = false;
         options.adsMode = "silent";
         options.screenshots = std::move(shots);
-        game = std::make_unique<Game>(options, "[]");
+        game = std::make_unique<Game>(options, std::move(script));
         std::string error;
         ASSERT_TRUE(game->start(error)) << error;
         ASSERT_NE(game->window(), nullptr);
@@ -67,18 +68,32 @@ struct Windowed : ::testing::Test {
     }
 };
 
-TEST(GameWindowSize, ThePhonesShapeFittingTheDesktop) {
+TEST(GameWindowSize, TheScreensShapeFittingTheDesktop) {
     struct Case {
-        int usableW, usableH, w, h;
-    } cases[] = {{1920, 1050, 531, 945}, {1024, 768, 388, 691}, {800, 2000, 720, 1280}};
+        int usableW, usableH, screenW, screenH, w, h;
+    } cases[] = {
+        {1920, 1050, 1080, 1920, 531, 945}, // the phone's 9:16 on a wide desktop
+        {1024, 768, 1080, 1920, 388, 691},
+        {800, 2000, 1080, 1920, 720, 1280},  // a tall, narrow one: the width decides
+        {1920, 1050, 1920, 1080, 1680, 945}, // a landscape --screen
+    };
     for (const Case& c : cases) {
         int w = 0;
         int h = 0;
-        GameWindow::defaultSize(c.usableW, c.usableH, w, h);
+        GameWindow::defaultSize(c.usableW, c.usableH, c.screenW, c.screenH, w, h);
         EXPECT_EQ(w, c.w) << c.usableW << "x" << c.usableH;
         EXPECT_EQ(h, c.h) << c.usableW << "x" << c.usableH;
-        EXPECT_NEAR(static_cast<double>(w) / h, 9.0 / 16.0, 0.002);
+        EXPECT_NEAR(static_cast<double>(w) / h, static_cast<double>(c.screenW) / c.screenH, 0.003);
     }
+}
+
+TEST_F(Windowed, AScriptPlaysWithTheDevicesOnTop) {
+    open("Wolf", {}, R"([{"frame": 1, "hold": ["Digit2"]}])");
+    game->step();
+    key(SDL_KEYDOWN, SDL_SCANCODE_UP);
+    game->step();
+    EXPECT_EQ(anim("battle"), 1) << "from the script";
+    EXPECT_EQ(anim("moving"), 2) << "the keyboard's walk, a run in the script's battle stance";
 }
 
 TEST_F(Windowed, KeysWalkTheWolfAndLosingTheFocusStopsIt) {
