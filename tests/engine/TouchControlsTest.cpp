@@ -3,6 +3,7 @@
 #include "engine/input/TouchControls.h"
 #include "engine/gui/HeadlessGui.h"
 #include "platform/services/GuiScale.h"
+#include "support/AllocationCounter.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -228,6 +229,24 @@ TEST_F(Touch, TheyDrawWhereTheyAreTouched) {
     EXPECT_LT(base->style.backgroundColor.a, 1.0f);
     EXPECT_GT(base->style.backgroundColor.a, 0.0f);
     EXPECT_GT(held->style.backgroundColor.a, idle->style.backgroundColor.a);
+}
+
+TEST_F(Touch, SteadyFramesOfFingersAllocateNothing) {
+    auto frame = [&](int i) {
+        finger(1, i == 0 ? Finger::Phase::Down : Finger::Phase::Move, 150.0f + i % 50, 1700);
+        finger(2, i % 2 ? Finger::Phase::Up : Finger::Phase::Down, 1000, 1840);
+        tw.input().next(ScriptedInput::Change::tap(Key::KeyU));
+        tw.step();
+    };
+    for (int i = 0; i < 10; ++i) {
+        frame(i);
+    }
+    AllocationCounter counter;
+    for (int i = 10; i < 110; ++i) {
+        frame(i);
+    }
+    EXPECT_EQ(counter.count(), 0u);
+    EXPECT_TRUE(in.keyHeld(Key::ArrowUp));
 }
 
 } // namespace
