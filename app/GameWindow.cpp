@@ -79,9 +79,18 @@ std::unique_ptr<GameWindow> GameWindow::open(World& world, HeadlessGui& gui,
         return nullptr;
     }
 #endif
+    // When nothing else uses SDL, a failed try leaves it all shut down again (its probing of
+    // the desktop's services holds memory until SDL_Quit).
+    const bool sdlIdle = SDL_WasInit(SDL_INIT_EVERYTHING) == 0;
+    auto giveUp = [sdlIdle] {
+        if (sdlIdle) {
+            SDL_Quit();
+        }
+    };
     // The desktop's size decides the window's, so video starts before the window is made.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         noDisplay(SDL_GetError());
+        giveUp();
         return nullptr;
     }
     // SDL falls back to drivers without a screen; those count only when asked for by name
@@ -93,6 +102,7 @@ std::unique_ptr<GameWindow> GameWindow::open(World& world, HeadlessGui& gui,
         (asked == nullptr || std::strcmp(asked, driver) != 0)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         noDisplay(std::string("SDL found only its ") + driver + " driver");
+        giveUp();
         return nullptr;
     }
     GlContextOptions options;
@@ -108,6 +118,8 @@ std::unique_ptr<GameWindow> GameWindow::open(World& world, HeadlessGui& gui,
     SDL_QuitSubSystem(SDL_INIT_VIDEO); // the context holds its own reference
     if (!w->renderer_) {
         noDisplay(error);
+        w.reset();
+        giveUp();
         return nullptr;
     }
     // Pads are welcome but not needed: a system without joystick support plays without them.
