@@ -355,5 +355,38 @@ TEST_F(Devices, EventsPushedThroughSdlArrive) {
     SDL_Quit();
 }
 
+// A pad plugged in while the game runs: SDL's virtual joystick, opened as a game controller when
+// SDL announces it, its stick and buttons read, and let go of when it is pulled out.
+TEST_F(Devices, APadPluggedInAndOutWhileTheGameRuns) {
+    ASSERT_EQ(SDL_Init(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    SdlInput pads(tw.world.deviceInput(), tw.world.touchScreen(), {});
+    const int index = SDL_JoystickAttachVirtual(
+        SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* stick = SDL_JoystickOpen(index);
+    ASSERT_NE(stick, nullptr) << SDL_GetError();
+    pads.pump();
+    tw.step();
+    EXPECT_EQ(pads.openPads(), 1);
+    EXPECT_EQ(tw.world.deviceInput().padCount(), 1);
+
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTY, -32768);
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);
+    SDL_JoystickUpdate();
+    pads.pump();
+    tw.step();
+    EXPECT_EQ(in.axis("Vertical"), 1.0f);
+    EXPECT_TRUE(in.buttonHeld("Jump"));
+
+    SDL_JoystickClose(stick);
+    SDL_JoystickDetachVirtual(index);
+    pads.pump();
+    tw.step();
+    EXPECT_EQ(pads.openPads(), 0);
+    EXPECT_EQ(in.axis("Vertical"), 0.0f);
+    EXPECT_FALSE(in.buttonHeld("Jump"));
+    SDL_Quit();
+}
+
 } // namespace
 } // namespace wb::test
