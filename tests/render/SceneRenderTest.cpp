@@ -178,6 +178,29 @@ TEST_F(WolfLevel, TheFlashlightLightsTheGroundInFrontOfTheWolf) {
     EXPECT_NEAR(onBeside, offBeside, 1.0f);
 }
 
+// Phones have OpenGL ES 3.0: the same passes and shaders draw the same picture there.
+TEST_F(WolfLevel, OpenGlEsDrawsTheSamePicture) {
+    tw.world.screenState().resize(270, 480);
+    loadScene("Wolf");
+    tw.steps(2);
+    const RgbaImage desktop = draw();
+    renderer.reset();
+    GlContextOptions es;
+    es.gles = true;
+    std::string error;
+    renderer = Renderer::create(es, error);
+    ASSERT_TRUE(renderer) << error;
+    ASSERT_TRUE(renderer->context().isGles());
+    const RgbaImage& phone = draw();
+    keep("-es");
+    ASSERT_EQ(phone.pixels.size(), desktop.pixels.size());
+    long off = 0;
+    for (std::size_t i = 0; i < phone.pixels.size(); ++i) {
+        off += std::abs(int(phone.pixels[i]) - int(desktop.pixels[i])) > 8;
+    }
+    EXPECT_LT(off, long(phone.pixels.size() / 1000)) << "channels differing by more than 8";
+}
+
 TEST_F(RenderFixture, AMissingModelFailsTheSceneLoadNamingIt) {
     std::string error;
     EXPECT_FALSE(loader.prepareText(

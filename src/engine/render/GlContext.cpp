@@ -56,9 +56,10 @@ std::unique_ptr<GlContext> GlContext::create(const GlContextOptions& options, st
         return nullptr;
     }
     gl->videoInitialised_ = true;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        options.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, options.gles ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0); // pictures are drawn into render targets
     Uint32 flags = SDL_WINDOW_OPENGL;
@@ -79,7 +80,9 @@ std::unique_ptr<GlContext> GlContext::create(const GlContextOptions& options, st
     }
     gl->context_ = SDL_GL_CreateContext(gl->window_);
     if (gl->context_ == nullptr) {
-        error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+        error = std::string(options.gles ? "cannot create an OpenGL ES 3.0 context: "
+                                         : "cannot create an OpenGL 3.3 core context: ") +
+                SDL_GetError();
         return nullptr;
     }
     keepDriverLoaded();
@@ -90,7 +93,10 @@ std::unique_ptr<GlContext> GlContext::create(const GlContextOptions& options, st
     GLint samples = 1;
     glGetIntegerv(GL_MAX_SAMPLES, &samples);
     gl->maxSamples_ = std::max(1, static_cast<int>(samples));
-    gl->shaderHeader_ = "#version 330 core\n";
+    gl->gles_ = options.gles;
+    gl->shaderHeader_ = options.gles
+                            ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                            : "#version 330 core\n";
     auto text = [](GLenum name) {
         const GLubyte* s = glGetString(name);
         return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");

@@ -6,9 +6,9 @@
 // window the desktop's driver opens a visible, resizable window and present() shows finished
 // pictures in it, scaled to fit and letterboxed.
 //
-// The context is OpenGL 3.3 core. Everything drawn through it keeps to what OpenGL ES 3.0 has
-// as well: shaders are written without a #version line and get shaderHeader() in front, which
-// is the only place that differs between the desktop and an ES build.
+// The context is OpenGL 3.3 core, or OpenGL ES 3.0 when asked (phones). Everything drawn through
+// it keeps to what both have: shaders are written without a #version line and get
+// shaderHeader() in front, which is the only place that differs between the two.
 
 #include <memory>
 #include <string>
@@ -24,6 +24,13 @@ struct GlContextOptions {
     int windowWidth = 540;
     int windowHeight = 960;
     std::string title = "wildbeast";
+    // OpenGL ES 3.0 instead of desktop OpenGL 3.3 core: what phones have (and the default
+    // there). The same renderer runs on both.
+#if defined(__ANDROID__) || defined(WB_GLES)
+    bool gles = true;
+#else
+    bool gles = false;
+#endif
 };
 
 class GlContext {
@@ -43,6 +50,7 @@ public:
     // The most samples a multisampled render target may have here (1: none).
     int maxSamples() const { return maxSamples_; }
     // "#version 330 core" on the desktop, "#version 300 es" with default precisions on ES.
+    bool isGles() const { return gles_; }
     const std::string& shaderHeader() const { return shaderHeader_; }
     // The GL_RENDERER and GL_VERSION strings, for logs.
     const std::string& description() const { return description_; }
@@ -58,6 +66,7 @@ private:
     void* context_ = nullptr; // SDL_GLContext
     bool visible_ = false;
     bool videoInitialised_ = false;
+    bool gles_ = false;
     int maxSamples_ = 1;
     std::string shaderHeader_;
     std::string description_;
