@@ -1,11 +1,13 @@
 #include "engine/render/GlContext.h"
 
 #include "engine/render/RenderTarget.h"
+#include "engine/window/Letterbox.h"
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -138,15 +140,17 @@ void GlContext::present(const RenderTarget& picture) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     if (ww > 0 && wh > 0 && picture.width() > 0 && picture.height() > 0) {
-        // The largest rectangle of the picture's aspect that fits, centred.
-        const double scale = std::min(static_cast<double>(ww) / picture.width(),
-                                      static_cast<double>(wh) / picture.height());
-        const int dw = static_cast<int>(picture.width() * scale);
-        const int dh = static_cast<int>(picture.height() * scale);
-        const int x = (ww - dw) / 2;
-        const int y = (wh - dh) / 2;
+        // The largest rectangle of the picture's aspect that fits, centred: the same rule that
+        // maps pointer positions back (Letterbox), rounded to whole pixels. GL counts rows
+        // from the bottom, the letterbox from the top; centred, both give the same bars.
+        const Letterbox box = Letterbox::fit(picture.width(), picture.height(),
+                                             static_cast<float>(ww), static_cast<float>(wh));
+        const int x0 = static_cast<int>(std::lround(box.x));
+        const int y0 = static_cast<int>(std::lround(box.y));
+        const int x1 = static_cast<int>(std::lround(box.x + box.width));
+        const int y1 = static_cast<int>(std::lround(box.y + box.height));
         glBindFramebuffer(GL_READ_FRAMEBUFFER, picture.resolvedFramebuffer());
-        glBlitFramebuffer(0, 0, picture.width(), picture.height(), x, y, x + dw, y + dh,
+        glBlitFramebuffer(0, 0, picture.width(), picture.height(), x0, wh - y1, x1, wh - y0,
                           GL_COLOR_BUFFER_BIT, GL_LINEAR);
     }
     SDL_GL_SwapWindow(window_);
