@@ -74,3 +74,8 @@ cat >"$tmp/touch.json" <<'EOF'
  {"frame": 30, "touch": {"id": 2, "down": [640, 1640]}}]
 EOF
 shot play-touch "$tmp/touch.json" --scene Wolf --frames 91 --screenshot "90:$out/play-touch.png"
+
+# Smaller files for the README, the same pixels.
+if command -v optipng >/dev/null; then
+  optipng -quiet -o2 "$out"/*.png
+fi
