@@ -29,20 +29,26 @@ void Ape_beast_ctrl::onFrame() {
     applyStanceKeys(in, *anim, names, battle_state);
     applyUpArrow(in, *anim, names, battle_state, runSpeed, w_sp, r_sp);
 
-    // One-shot actions: each later test overrides the earlier ones for this frame only.
-    applyPointerActions(in, *anim, names);
+    // One-shot actions: each later test overrides the earlier ones for this frame only. The
+    // presses are skipped in a frame in which nothing went down; the releases are not.
+    const bool anyPressed = in.anyPressed();
+    if (anyPressed) {
+        applyPointerActions(in, *anim, names);
+    }
     if (in.keyReleased(Key::Space)) {
         anim->setInteger(names.moving, 20);
     }
-    if (in.keyPressed(Key::KeyP)) {
+    if (anyPressed && in.keyPressed(Key::KeyP)) {
         anim->setInteger(names.moving, 8);
     }
     if (in.keyReleased(Key::KeyP)) {
         anim->setInteger(names.moving, 9);
     }
-    applyLetterActions(in, *anim, names, runtime());
-    if (in.keyPressed(Key::KeyC)) {
-        anim->setInteger(names.moving, 16);
+    if (anyPressed) {
+        applyLetterActions(in, *anim, names, runtime());
+        if (in.keyPressed(Key::KeyC)) {
+            anim->setInteger(names.moving, 16);
+        }
     }
 
     // In the air the ape neither reads the axes nor turns; it keeps its velocity.

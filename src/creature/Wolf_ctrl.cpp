@@ -27,15 +27,18 @@ void Wolf_ctrl::onFrame() {
     applyStanceKeys(in, *anim, names, battle_state);
     applyUpArrow(in, *anim, names, battle_state, runSpeed, 1.0f, 3.5f);
 
-    // One-shot actions: each later test overrides the earlier ones for this frame only.
-    applyPointerActions(in, *anim, names);
-    if (in.keyPressed(Key::Space)) {
-        anim->setInteger(names.moving, 7);
+    // One-shot actions: each later test overrides the earlier ones for this frame only. All
+    // are presses, so a frame in which nothing went down skips them.
+    if (in.anyPressed()) {
+        applyPointerActions(in, *anim, names);
+        if (in.keyPressed(Key::Space)) {
+            anim->setInteger(names.moving, 7);
+        }
+        if (in.keyPressed(Key::KeyM)) {
+            anim->setInteger(names.moving, 5);
+        }
+        applyLetterActions(in, *anim, names, runtime());
     }
-    if (in.keyPressed(Key::KeyM)) {
-        anim->setInteger(names.moving, 5);
-    }
-    applyLetterActions(in, *anim, names, runtime());
 
     // Airborne, the wolf keeps last frame's velocity (and the fall gravity added to it).
     if (controller->grounded()) {

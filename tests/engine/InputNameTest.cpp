@@ -74,13 +74,16 @@ TEST(InputName, KeptAnswersGoWithAPauseAndWithTheFrame) {
     ASSERT_TRUE(combined.keyHeld(Key::ArrowUp));
     ASSERT_TRUE(combined.keyPressed(Key::ArrowUp));
     ASSERT_EQ(combined.axisOf(vertical), 1.0f);
+    ASSERT_TRUE(combined.anyPressed());
     combined.setPaused(true);
     EXPECT_FALSE(combined.keyHeld(Key::ArrowUp));
+    EXPECT_FALSE(combined.anyPressed());
     EXPECT_EQ(combined.axisOf(vertical), 0.0f);
     combined.setPaused(false);
     EXPECT_TRUE(combined.keyHeld(Key::ArrowUp));
     combined.beginFrame(1);
     EXPECT_FALSE(combined.keyPressed(Key::ArrowUp)) << "pressed only in the frame of the change";
+    EXPECT_FALSE(combined.anyPressed());
     a.script.release(Key::ArrowUp);
     combined.beginFrame(2);
     EXPECT_FALSE(combined.keyHeld(Key::ArrowUp));

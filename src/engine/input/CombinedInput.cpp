@@ -10,6 +10,7 @@ void CombinedInput::forgetKept() const {
     pressed_.known.reset();
     released_.known.reset();
     pointerKnown_.reset();
+    anyPressedKnown_ = false;
     std::fill(axisKnown_.begin(), axisKnown_.end(), false);
 }
 
@@ -48,7 +49,11 @@ bool CombinedInput::keyReleased(Key key) const {
 }
 
 bool CombinedInput::anyPressed() const {
-    return any([](const InputFeed& f) { return f.anyPressed(); });
+    if (!anyPressedKnown_) {
+        anyPressed_ = any([](const InputFeed& f) { return f.anyPressed(); });
+        anyPressedKnown_ = true;
+    }
+    return anyPressed_;
 }
 
 bool CombinedInput::pointerPressed(int button) const {

@@ -71,6 +71,7 @@ private:
     bool paused_ = false;
     mutable KeptKeys held_, pressed_, released_;
     mutable std::bitset<3> pointerKnown_, pointerValue_;
+    mutable bool anyPressedKnown_ = false, anyPressed_ = false;
     // Axes read through handles: their names, and this frame's value once asked.
     mutable std::vector<std::string> axisNames_;
     mutable std::vector<float> axisValues_;
