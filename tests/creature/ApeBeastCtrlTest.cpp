@@ -81,6 +81,42 @@ TEST(ApeBeastCtrl, GroundSpeeds) {
     }
 }
 
+// The battle run takes r_sp, the run speed as it was at start, not runSpeed as the walk left it.
+TEST(ApeBeastCtrl, ABattleRunAfterAWalkUsesTheStartTimeRunSpeed) {
+    for (float tuned : {3.0f, 5.0f}) {
+        Ape ape([&](Ape_beast_ctrl& a) { a.runSpeed = tuned; });
+        ape.tw.input().hold(Key::ArrowUp);
+        ape.tw.input().setAxis("Vertical", 1);
+        ape.tw.steps(30);
+        ASSERT_EQ(ape.moving(), 1);
+        EXPECT_FLOAT_EQ(ape.ctrl->runSpeed, 1.0f) << "walking";
+        ape.tw.input().hold(Key::Digit2);
+        ape.tw.step();
+        ASSERT_EQ(ape.moving(), 2);
+        EXPECT_FLOAT_EQ(ape.ctrl->runSpeed, tuned);
+        Vector3 before = ape.position();
+        ape.tw.steps(60);
+        EXPECT_NEAR((ape.position() - before).magnitude(), 6 * tuned, 1e-3f) << tuned;
+    }
+}
+
+// In the air the ape keeps last frame's velocity and does not read "Vertical" at all.
+TEST(ApeBeastCtrl, InTheAirTheVerticalAxisIsNotRead) {
+    for (float airborneAxis : {0.0f, -1.0f, 0.5f}) {
+        SpyApe ape;
+        ape.tw.input().setAxis("Vertical", 1);
+        ape.tw.step();
+        const float groundZ = ape.ctrl->velocity().z;
+        ASSERT_NEAR(groundZ, 18.0f, 1e-4f);
+        ape.mover->ground = false;
+        ape.tw.input().setAxis("Vertical", airborneAxis);
+        ape.tw.steps(5);
+        EXPECT_EQ(ape.ctrl->velocity().z, groundZ) << airborneAxis;
+        EXPECT_NEAR(ape.mover->moves.back().z, groundZ * TestWorld::kFrameTime, 1e-6f)
+            << airborneAxis;
+    }
+}
+
 TEST(ApeBeastCtrl, RestingOnTheGroundStaysGroundedEveryFrame) {
     Ape ape;
     for (int i = 0; i < 120; ++i) {

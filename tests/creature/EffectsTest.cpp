@@ -65,6 +65,25 @@ TEST(FlashLight, DoesNothingWithoutALight) {
     tw.steps(2); // must not crash
 }
 
+// The toggle is guarded by the light's liveness: with no light on its object every press is a
+// no-op, the flashlight keeps running, and other lights are left alone.
+TEST(FlashLight, PressesWithoutALiveLightTouchNothing) {
+    TestWorld tw;
+    flashLight* lamp = nullptr;
+    LightSource* other = nullptr;
+    tw.scene("Level", [&](World& w) {
+        lamp = &w.createObject("Wolf").addComponent<flashLight>();
+        other = &w.createObject("Sun").addComponent<LightSource>();
+    });
+    for (int i = 0; i < 4; ++i) {
+        tw.input().tap(Key::KeyF);
+        tw.step();
+        ASSERT_TRUE(lamp->started());
+        EXPECT_TRUE(other->enabled()) << "press " << i;
+    }
+    EXPECT_TRUE(lamp->activeAndEnabled());
+}
+
 struct Steps {
     TestWorld tw;
     SpyMover* mover = nullptr;
@@ -121,6 +140,35 @@ TEST(Footsteps, NeverWhileThePreviousStepSounds) {
     EXPECT_EQ(s.sound->playCount(), 1);
     s.tw.steps(70);
     EXPECT_EQ(s.sound->playCount(), 2);
+}
+
+// The up hint `v` decides where the billboard's up axis leans.
+TEST(LookAtCam, TheUpHintDecidesWhereUpLeans) {
+    struct Case {
+        Vector3 v;
+        Vector3 up;
+    } cases[] = {
+        {{0, 1, 0}, {0, 1, 0}},
+        {{1, 0, 0}, {1, 0, 0}},
+        {{0, -1, 0}, {0, -1, 0}},
+        {{1, 1, 0}, Vector3(1, 1, 0).normalized()},
+    };
+    for (const Case& c : cases) {
+        TestWorld tw;
+        SceneObject* board = nullptr;
+        tw.scene("Level", [&](World& w) {
+            SceneObject& cam = w.createObject("Camera");
+            cam.addComponent<Camera>();
+            cam.transform().setLocalPosition({0, 0, 10});
+            board = &w.createObject("Billboard");
+            board->addComponent<LookAtCam>().v = c.v;
+        });
+        tw.step();
+        const Vector3 up = board->transform().up();
+        EXPECT_NEAR(board->transform().forward().z, 1.0f, 1e-4f);
+        EXPECT_NEAR(up.x, c.up.x, 1e-4f) << c.v.x << "," << c.v.y;
+        EXPECT_NEAR(up.y, c.up.y, 1e-4f) << c.v.x << "," << c.v.y;
+    }
 }
 
 TEST(LookAtCam, FacesTheMainCamera) {

@@ -100,6 +100,36 @@ TEST_F(RadialWheel, ChildrenSitAtStartPlusMultiplesOfTheSpanOverNMinusOne) {
     EXPECT_EQ(at(0).y, 0.0f);
 }
 
+// The placement is single-precision to the bit: the step, the accumulated angle, the constant
+// 0.017453292 and the sine and cosine are all 32-bit floats. A double computation, or another
+// constant for pi / 180, lands on other floats for some of these children.
+TEST_F(RadialWheel, PositionsAreTheSinglePrecisionResultsBitForBit) {
+    const Fields f{1234.567f, 3.3f, 351.7f, 17.9f};
+    const int n = 13;
+    build(f, std::string(n, 'u'));
+    const float step = (f.maxAngle - f.minAngle) / static_cast<float>(n - 1);
+    float angle = f.startAngle;
+    int differsInDouble = 0;
+    int differsWithOtherConstant = 0;
+    for (int i = 0; i < n; ++i) {
+        const float rad = angle * 0.017453292f;
+        const Vector3 expected = Vector3(std::cos(rad), std::sin(rad), 0.0f) * f.distance;
+        EXPECT_EQ(at(i).x, expected.x) << "child " << i;
+        EXPECT_EQ(at(i).y, expected.y) << "child " << i;
+        // What the same placement gives when computed otherwise, so this case can tell them apart.
+        const double radD = static_cast<double>(f.startAngle) +
+                            i * ((static_cast<double>(f.maxAngle) - f.minAngle) / (n - 1));
+        const float xD = static_cast<float>(std::cos(radD * 3.14159265358979323846 / 180.0) *
+                                            static_cast<double>(f.distance));
+        differsInDouble += xD != expected.x;
+        const float radOther = angle * 0.0174533f;
+        differsWithOtherConstant += std::cos(radOther) * f.distance != expected.x;
+        angle += step;
+    }
+    EXPECT_GT(differsInDouble, 0);
+    EXPECT_GT(differsWithOtherConstant, 0);
+}
+
 TEST_F(RadialWheel, EveryPlacedChildIsCentredAndRecordedAsDriven) {
     build({100, 0, 270, 0}, "uiuu");
     const UiDrivenProperties expected{UiProperty::PositionX,  UiProperty::PositionY,
