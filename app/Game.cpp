@@ -50,12 +50,12 @@ Game::Game(GameOptions options, std::string scriptText, std::string assetDir)
         web_.poll();
         browser_.reap();
     });
-    // Answers from the network and the ad network's events (a load's outcome, an ad opening and
-    // closing) come in wall-clock time: a fast run waits for them as a realtime run would. A
-    // silent network schedules nothing, so its loads never hold a fast run up.
+    // Answers from the network and the ad network (a load's outcome, the opening after a show)
+    // come in wall-clock time: a fast run waits for them as a realtime run would. A silent
+    // network schedules nothing, so its loads never hold a fast run up.
     pacer_.setPace(options_.realtime ? FramePacer::Pace::Realtime : FramePacer::Pace::Fast);
     pacer_.watch([this] { return web_.running() > 0; });
-    pacer_.watch([this] { return ads_.pendingEvents() > 0; });
+    pacer_.watch([this] { return ads_.awaitedEvents() > 0; });
     // Where the script's GUI and UI events go; set once, used at the start of every frame.
     targets_.click = [this](const std::string& path) {
         SceneObject* o = world_.findObject(path);

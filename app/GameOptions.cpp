@@ -75,7 +75,7 @@ bool parseGameOptions(int argc, const char* const* argv, GameOptions& o, std::st
         ->check(CLI::Range(0.0001f, 1.0f));
     app.add_option("--pace", pace,
                    "realtime, or fast: frames back to back except while a web request or an ad "
-                   "network event is pending, when game time keeps to the wall clock")
+                   "load or opening is pending, when game time keeps to the wall clock")
         ->check(CLI::IsMember({"realtime", "fast"}));
     app.add_option("--input", o.inputFile, "input script (JSON)")->check(CLI::ExistingFile);
     app.add_option("--data-dir", o.dataDir, "where the preferences database lives");

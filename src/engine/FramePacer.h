@@ -3,9 +3,10 @@
 //
 //   realtime: every frame starts its frame time of wall clock after the previous one.
 //   fast:     frames run back to back, except while real I/O is pending (a web request, an ad
-//             network's event: whatever the watched probes report). Then game time may not run ahead of the
-//             wall clock, counted from the start of the frame that began the I/O, so an answer,
-//             a time-out or an ad event is seen at the game time it would have at realtime pace.
+//             load or opening: whatever the watched probes report). Then game time may not run
+//             ahead of the wall clock, counted from the start of the frame that began the I/O,
+//             so an answer, a time-out or an ad event is seen at the game time it would have at
+//             realtime pace.
 //
 // The waits are the only place where the wall clock enters the frame loop; the game itself
 // still only sees game time.

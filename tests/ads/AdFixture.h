@@ -33,7 +33,7 @@ inline bool eventually(const std::function<bool()>& done) {
 struct AdFixture {
     explicit AdFixture(SimulatedAdConfig config = fastAds()) : net(config) {
         tw.world.setAds(&net);
-        tw.watchIo([this] { return net.pendingEvents() > 0; });
+        tw.watchIo([this] { return net.awaitedEvents() > 0; });
         tw.world.mutableSettings().adAppId = "test-app~0000000001";
         tw.world.mutableSettings().adUnitId = "test-app/0000000002";
     }

@@ -55,7 +55,7 @@ struct Road {
         return std::find(l.begin(), l.end(), line) != l.end();
     }
     // Steps frames until `done` holds, at most `maxFrames` frames. The game's fast pace makes
-    // frames wait for the lookup and the ad network's events as a realtime run would.
+    // frames wait for the lookup and the ad network's answers as a realtime run would.
     template <class F> bool stepUntil(F done, int maxFrames = 2000) {
         for (int i = 0; i < maxFrames; ++i) {
             if (done()) {

@@ -436,6 +436,15 @@ std::size_t SimulatedAdNetwork::pendingEvents() const {
     return core_->queue.size();
 }
 
+std::size_t SimulatedAdNetwork::awaitedEvents() const {
+    std::lock_guard lock(core_->mutex);
+    return static_cast<std::size_t>(
+        std::count_if(core_->queue.begin(), core_->queue.end(), [](const Core::Pending& p) {
+            return p.event == AdEvent::Loaded || p.event == AdEvent::FailedToLoad ||
+                   p.event == AdEvent::Opening;
+        }));
+}
+
 bool SimulatedAdNetwork::idle() const {
     std::lock_guard lock(core_->mutex);
     return core_->queue.empty() && core_->delivering == nullptr;

@@ -90,6 +90,10 @@ public:
     int liveAds() const;
     // Events scheduled and not yet delivered (or dropped).
     std::size_t pendingEvents() const;
+    // The scheduled events a game waits on: a load's outcome, and the opening that follows a
+    // show at once. The end of a view (Closed, LeftApplication) is not counted: it comes when
+    // the viewer is done, however long that takes.
+    std::size_t awaitedEvents() const;
     // True when no event is scheduled and no handler is running.
     bool idle() const;
 
