@@ -6,8 +6,9 @@ namespace wb {
 // demo waits for each thing it goes on from: the consent panel with the flag and "Germany,
 // Europe" (the default run answers its own lookup for DE), the answer stored, the menu's ad
 // request without personalisation and its load, the level, and the ad shown as the level
-// begins. A wait that is not met (a country that is not asked, no ad network) warns and goes
-// on; the consent click is then ignored with a warning too.
+// begins, which the player closes (Escape) half a second later. A wait that is not met (a
+// country that is not asked, no ad network) warns and goes on; the consent click is then
+// ignored with a warning too.
 const std::string_view kDemoScript = R"([
   {"frame": 0, "wait": [{"active": "GDPRPanel"}, {"scene": "Menu"}]},
   {"frame": 0, "wait": {"drawnTexture": "flags/DE"}, "within": 1},
@@ -22,6 +23,8 @@ const std::string_view kDemoScript = R"([
   {"frame": 150, "click": "Menu/Wolf"},
   {"frame": 150, "wait": {"scene": "Wolf"}, "within": 1},
   {"frame": 150, "wait": {"ad": "show"}, "within": 2},
+  {"frame": 180, "tap": ["Escape"]},
+  {"frame": 180, "wait": {"ad": "player closes"}, "within": 1},
   {"frame": 180, "hold": ["ArrowUp"], "axis": {"Vertical": 1}},
   {"frame": 300, "axis": {"Horizontal": 0.5}},
   {"frame": 360, "axis": {"Horizontal": 0}},

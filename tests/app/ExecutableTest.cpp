@@ -205,6 +205,7 @@ TEST_F(Executable, DefaultDemoWithDebugGeographyWalksTheWholeConsentRoad) {
         "for ad Loaded\n",
         "[info] Loading scene \"Wolf\"\n",
         "for ad show\n",
+        "for ad player closes\n",
         "moving 2\n",
         "[info] Loading scene \"Menu\"\n",
     };
