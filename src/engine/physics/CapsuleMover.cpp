@@ -100,7 +100,8 @@ void CapsuleMover::move(Vector3 d) {
     }
 
     transform().setPosition(p);
-    float dt = runtime().clock().frameTime();
+    // The world's own clock: no virtual call per move.
+    float dt = world.frameClock().frameTime();
     velocity_ = dt > 0.0f ? (p - start) / dt : Vector3::zero();
 }
 
