@@ -33,14 +33,11 @@ public:
         return 0;
     }
     // The same through a handle: after its first use on this machine, no name is compared.
+    // The first use is kept out of line so that the every-frame path inlines into the caller.
     void setInteger(AnimationParameter& p, int value) {
-        if (p.machine_ != this || static_cast<std::size_t>(p.index_) >= params_.size()) {
-            p.index_ = find(p.name_);
-            if (p.index_ < 0) {
-                params_.emplace_back(std::string(p.name_), value);
-                p.index_ = static_cast<int>(params_.size()) - 1;
-            }
-            p.machine_ = this;
+        if (p.machine_ != this || static_cast<std::size_t>(p.index_) >= params_.size())
+            [[unlikely]] {
+            resolve(p, value);
         }
         params_[static_cast<std::size_t>(p.index_)].second = value;
     }
@@ -58,6 +55,17 @@ public:
     const std::vector<std::pair<std::string, int>>& parameters() const { return params_; }
 
 private:
+    // Points the handle at its parameter on this machine, adding the parameter with `value` when
+    // it is not there yet.
+    [[gnu::noinline]] void resolve(AnimationParameter& p, int value) {
+        p.index_ = find(p.name_);
+        if (p.index_ < 0) {
+            params_.emplace_back(std::string(p.name_), value);
+            p.index_ = static_cast<int>(params_.size()) - 1;
+        }
+        p.machine_ = this;
+    }
+
     // Parameters are only ever added, so an index found once stays right.
     int find(std::string_view name) const {
         for (std::size_t i = 0; i < params_.size(); ++i) {
