@@ -14,33 +14,35 @@ namespace wb {
 namespace {
 
 // Pushes a circle (the capsule seen from above) out of a box's footprint, along the shorter way.
-void pushOutHorizontally(Vector3& p, float r, const Vector3& lo, const Vector3& hi) {
-    float cx = std::clamp(p.x, lo.x, hi.x);
-    float cz = std::clamp(p.z, lo.z, hi.z);
-    float dx = p.x - cx;
-    float dz = p.z - cz;
+// The coordinates are separate floats, not a Vector3 written one field at a time: a half-written
+// vector read back whole stalls the processor on every move.
+void pushOutHorizontally(float& px, float& pz, float r, const Vector3& lo, const Vector3& hi) {
+    float cx = std::clamp(px, lo.x, hi.x);
+    float cz = std::clamp(pz, lo.z, hi.z);
+    float dx = px - cx;
+    float dz = pz - cz;
     float d2 = dx * dx + dz * dz;
     if (d2 >= r * r) {
         return;
     }
     if (d2 > 1e-12f) {
         float d = std::sqrt(d2);
-        p.x = cx + dx / d * r;
-        p.z = cz + dz / d * r;
+        px = cx + dx / d * r;
+        pz = cz + dz / d * r;
         return;
     }
     // The centre is inside the footprint: leave by the nearest face.
-    float left = p.x - lo.x + r, right = hi.x - p.x + r;
-    float back = p.z - lo.z + r, front = hi.z - p.z + r;
+    float left = px - lo.x + r, right = hi.x - px + r;
+    float back = pz - lo.z + r, front = hi.z - pz + r;
     float best = std::min({left, right, back, front});
     if (best == left) {
-        p.x -= left;
+        px -= left;
     } else if (best == right) {
-        p.x += right;
+        px += right;
     } else if (best == back) {
-        p.z -= back;
+        pz -= back;
     } else {
-        p.z += front;
+        pz += front;
     }
 }
 
@@ -49,20 +51,21 @@ void pushOutHorizontally(Vector3& p, float r, const Vector3& lo, const Vector3& 
 void CapsuleMover::move(Vector3 d) {
     World& world = World::of(runtime());
     const Vector3 start = transform().position();
-    Vector3 p = start;
+    const auto& boxes = world.boxColliders();
 
     // Horizontal part first, against boxes whose height range overlaps the capsule's.
-    p.x += d.x;
-    p.z += d.z;
-    for (const BoxCollider* box : world.boxColliders()) {
+    float px = start.x + d.x;
+    float py = start.y;
+    float pz = start.z + d.z;
+    for (const BoxCollider* box : boxes) {
         if (!box->activeAndEnabled()) {
             continue;
         }
         Vector3 lo = box->min(), hi = box->max();
-        if (p.y + skinWidth >= hi.y || p.y + height <= lo.y) {
+        if (py + skinWidth >= hi.y || py + height <= lo.y) {
             continue; // standing on it, or passing under it
         }
-        pushOutHorizontally(p, radius, lo, hi);
+        pushOutHorizontally(px, pz, radius, lo, hi);
     }
 
     // Then the vertical part, against the ground and the tops and bottoms of boxes.
@@ -73,13 +76,13 @@ void CapsuleMover::move(Vector3 d) {
         }
     }
     float ceiling = std::numeric_limits<float>::infinity();
-    for (const BoxCollider* box : world.boxColliders()) {
+    for (const BoxCollider* box : boxes) {
         if (!box->activeAndEnabled()) {
             continue;
         }
         Vector3 lo = box->min(), hi = box->max();
-        bool over = p.x > lo.x - radius && p.x < hi.x + radius && p.z > lo.z - radius &&
-                    p.z < hi.z + radius;
+        bool over =
+            px > lo.x - radius && px < hi.x + radius && pz > lo.z - radius && pz < hi.z + radius;
         if (!over) {
             continue;
         }
@@ -89,16 +92,18 @@ void CapsuleMover::move(Vector3 d) {
             ceiling = std::min(ceiling, lo.y - height);
         }
     }
-    p.y += d.y;
-    grounded_ = false;
-    if (p.y <= support + skinWidth && d.y <= 0.0f) {
-        p.y = std::max(p.y, support);
-        grounded_ = true;
+    py += d.y;
+    bool grounded = false;
+    if (py <= support + skinWidth && d.y <= 0.0f) {
+        py = std::max(py, support);
+        grounded = true;
     }
-    if (p.y > ceiling) {
-        p.y = ceiling;
+    if (py > ceiling) {
+        py = ceiling;
     }
+    grounded_ = grounded;
 
+    const Vector3 p{px, py, pz};
     transform().setPosition(p);
     // The world's own clock: no virtual call per move.
     float dt = world.frameClock().frameTime();
