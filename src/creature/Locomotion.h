@@ -10,9 +10,10 @@
 namespace wb {
 
 // The axes both controllers read every frame, looked up once per input source (per thread, so
-// that worlds on different threads never share a handle).
-inline thread_local const InputName kVerticalAxis{"Vertical"};
-inline thread_local const InputName kHorizontalAxis{"Horizontal"};
+// that worlds on different threads never share a handle). Initialised as constants, so that
+// reaching them needs no per-use check that a thread has set them up.
+inline thread_local constinit const InputName kVerticalAxis{"Vertical"};
+inline thread_local constinit const InputName kHorizontalAxis{"Horizontal"};
 
 // The two parameters the controllers write every frame, looked up once per controller.
 struct CreatureParameters {

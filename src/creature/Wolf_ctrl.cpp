@@ -40,14 +40,18 @@ void Wolf_ctrl::onFrame() {
         applyLetterActions(in, *anim, names, runtime());
     }
 
-    // Airborne, the wolf keeps last frame's velocity (and the fall gravity added to it).
+    // Airborne, the wolf keeps last frame's velocity (and the fall gravity added to it). Worked
+    // on in a local and stored once: the member, written a field at a time and read back whole
+    // for the move, would stall the processor every frame.
+    Vector3 direction = moveDirection;
     if (controller->grounded()) {
-        moveDirection = transform().forward() * in.axisOf(kVerticalAxis) * speed * runSpeed;
+        direction = transform().forward() * in.axisOf(kVerticalAxis) * speed * runSpeed;
     }
     transform().rotate({0.0f, in.axisOf(kHorizontalAxis) * turnSpeed * dt, 0.0f});
-    controller->move(moveDirection * dt);
+    controller->move(direction * dt);
     // After the move: this frame's loss of vertical speed shows in the next airborne move.
-    moveDirection.y -= gravity * dt;
+    direction.y -= gravity * dt;
+    moveDirection = direction;
 }
 
 } // namespace wb
