@@ -1,8 +1,8 @@
 #pragma once
 // A world for tests: scenes built in code, frames stepped with a fixed frame time, and every
 // log line captured. Frames run back to back at the game's fast pace: while watched I/O is
-// pending (watchIo: a real web request, an ad load or opening), game time does not run ahead of the wall
-// clock, so answers arrive at the game time a realtime run would see them.
+// pending (watchIo: a real web request, an ad load or opening), game time does not run ahead of the
+// wall clock, so answers arrive at the game time a realtime run would see them.
 
 #include "engine/FramePacer.h"
 #include "engine/World.h"
