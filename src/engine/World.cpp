@@ -15,7 +15,7 @@ namespace wb {
 
 using CL = ComponentLifecycle;
 
-World::World() {
+World::World() : Runtime(clock_, combined_) {
     combined_.add(input_);
     combined_.add(devices_);
     combined_.add(touch_);

@@ -120,8 +120,6 @@ public:
     const std::vector<GroundPlane*>& groundPlanes() const { return grounds_; }
 
     // --- Runtime
-    const Clock& clock() const override { return clock_; }
-    const InputSource& input() const override { return combined_; }
     Log& log() override { return log_; }
     RandomSource& random() override { return random_; }
     PrefStore& prefs() override { return *prefs_; }

@@ -29,8 +29,10 @@ class Runtime {
 public:
     virtual ~Runtime() = default;
 
-    virtual const Clock& clock() const = 0;
-    virtual const InputSource& input() const = 0;
+    // The clock and the input are the same objects for the runtime's whole life, and every
+    // creature asks for both every frame: plain reads, not virtual calls.
+    const Clock& clock() const { return *clock_; }
+    const InputSource& input() const { return *input_; }
     virtual Log& log() = 0;
     virtual RandomSource& random() = 0;
     virtual PrefStore& prefs() = 0;
@@ -48,6 +50,14 @@ public:
     // Engine side: the run scheduler and the hooks through which objects report changes.
     virtual RunScheduler& runs() = 0;
     virtual ObjectHooks& hooks() = 0;
+
+protected:
+    // The two may still be under construction: only their addresses are kept here.
+    Runtime(const Clock& clock, const InputSource& input) : clock_(&clock), input_(&input) {}
+
+private:
+    const Clock* clock_;
+    const InputSource* input_;
 };
 
 // Called by SceneObject and Component when something the engine must act on changes.
