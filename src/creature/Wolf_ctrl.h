@@ -29,10 +29,10 @@ public:
 
 private:
     AnimationStateMachine* anim = nullptr;
-    CreatureParameters names;
     CharacterMover* controller = nullptr;
-    bool battle_state = false;
     Vector3 moveDirection;
+    bool battle_state = false;
+    CreatureParameters names;
 };
 
 } // namespace wb

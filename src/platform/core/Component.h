@@ -62,16 +62,17 @@ public:
 private:
     friend class SceneObject;
     friend class ComponentLifecycle;
+    // The object and the flags that every pass reads first, the life token (rarely read) last.
     SceneObject* object_ = nullptr;
-    // The object's life: components live and go with their object, so they share its token
-    // rather than each allocating one. Empty until the component is attached.
-    std::weak_ptr<const void> life_;
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;
     bool enabledCalled_ = false; // onEnabled was delivered and onDisabled not yet
     bool noFrameStep_ = false;
     bool noGuiStep_ = false;
+    // The object's life: components live and go with their object, so they share its token
+    // rather than each allocating one. Empty until the component is attached.
+    std::weak_ptr<const void> life_;
 };
 
 } // namespace wb

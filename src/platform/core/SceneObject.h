@@ -73,15 +73,17 @@ private:
     // Recomputes the hierarchy flag from the own flag and the parent's, and passes a change on
     // to the descendants; true when this object's flag changed.
     bool refreshActiveInHierarchy();
+    // What every frame reads (the runtime, the flags, the transform) first and together, so that
+    // stepping many objects touches few cache lines of each.
     Runtime* runtime_;
     Scene* scene_;
-    std::string name_;
-    Transform transform_{*this};
-    std::vector<std::shared_ptr<Component>> components_;
-    std::shared_ptr<const void> life_ = std::make_shared<char>();
     bool active_ = true;
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;
+    Transform transform_{*this};
+    std::string name_;
+    std::vector<std::shared_ptr<Component>> components_;
+    std::shared_ptr<const void> life_ = std::make_shared<char>();
 };
 
 } // namespace wb

@@ -72,12 +72,13 @@ private:
     void setPositionThroughParents(Vector3 world);
     Quaternion rotationThroughParents() const;
     void notifyChildrenChanged();
+    // What a frame reads of every moving object comes first, together; the children last.
     SceneObject* owner_;
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
+    std::vector<Transform*> children_;
 };
 
 } // namespace wb
