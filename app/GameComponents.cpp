@@ -281,10 +281,10 @@ FieldType clickBindings() {
                     auto [cls, op] = split(b["call"].get<std::string>());
                     const ComponentType* type = scene.registry().find(cls);
                     SceneObject* target = scene.object(b["object"].get<std::string>());
-                    for (auto& candidate : target->components()) {
-                        if (type->isInstance(*candidate)) {
+                    for (Component& candidate : target->components()) {
+                        if (type->isInstance(candidate)) {
                             static_cast<UiButton&>(c).addClickBinding(
-                                candidate->ref<Component>(), op, type->operations.find(op)->second);
+                                candidate.ref<Component>(), op, type->operations.find(op)->second);
                             break;
                         }
                     }

@@ -13,6 +13,7 @@
 #include "engine/scenes/ComponentRegistry.h"
 #include "engine/scenes/SceneLoader.h"
 #include "platform/components/AnimationStateMachine.h"
+#include "platform/memory/SmallBlockPool.h"
 
 #include <benchmark/benchmark.h>
 
@@ -240,18 +241,27 @@ void BM_LimitWolves(benchmark::State& state) {
 BENCHMARK(BM_EngineWolves)->Arg(1)->Arg(100)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_LimitWolves)->Arg(1)->Arg(100)->Arg(10000)->Arg(100000);
 
-// Creating wolves in a level: time, allocations and memory per wolf (bytes asked for, and the
-// heap's own count, which includes its bookkeeping).
+// Creating wolves in a level: time, and after their first frame, allocations and memory per
+// wolf (bytes asked for, and what
+// the wolves hold: the heap's own count, which includes its bookkeeping, of what lies outside
+// the small-block pool, plus the pool's blocks they took — the pool's chunks, which a later
+// world reuses, are counted by block and not by chunk).
 void BM_CreateWolves(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    double allocations = 0, bytes = 0, heapBytes = 0;
+    double allocations = 0, bytes = 0, heapBytes = 0, reservedBytes = 0;
+    const auto heapInUse = [] {
+        const struct mallinfo2 m = mallinfo2();
+        return m.uordblks + m.hblkhd;
+    };
     for (auto _ : state) {
         state.PauseTiming();
         auto world = std::make_unique<World>();
         world->loadSceneNow("Level",
                             [](World& w) { w.createObject("Ground").addComponent<GroundPlane>(); });
         const std::size_t a0 = gAllocations, b0 = gAllocatedBytes;
-        const std::size_t h0 = mallinfo2().uordblks;
+        const std::size_t h0 = heapInUse();
+        const std::size_t p0 = SmallBlockPool::bytesInUse();
+        const std::size_t r0 = SmallBlockPool::bytesReserved();
         state.ResumeTiming();
         world->beginBuild();
         for (int i = 0; i < n; ++i) {
@@ -259,9 +269,15 @@ void BM_CreateWolves(benchmark::State& state) {
         }
         world->endBuild();
         state.PauseTiming();
+        // What a wolf holds while it plays: its first frame adds the animation parameters.
+        holdForward(world->scriptedInput());
+        world->step(kFrameTime);
         allocations += static_cast<double>(gAllocations - a0);
         bytes += static_cast<double>(gAllocatedBytes - b0);
-        heapBytes += static_cast<double>(mallinfo2().uordblks - h0);
+        const std::size_t reserved = SmallBlockPool::bytesReserved() - r0;
+        heapBytes += static_cast<double>(heapInUse() - h0 - reserved) +
+                     static_cast<double>(SmallBlockPool::bytesInUse() - p0);
+        reservedBytes += static_cast<double>(reserved);
         world.reset();
         state.ResumeTiming();
     }
@@ -269,6 +285,7 @@ void BM_CreateWolves(benchmark::State& state) {
     state.counters["allocs/wolf"] = allocations / made;
     state.counters["bytes/wolf"] = bytes / made;
     state.counters["heap/wolf"] = heapBytes / made;
+    state.counters["pool_chunks/wolf"] = reservedBytes / made;
     state.counters["limit_bytes/wolf"] = sizeof(LimitWolf);
     state.SetItemsProcessed(state.iterations() * n);
 }

@@ -13,12 +13,12 @@ class Scene {
 public:
     explicit Scene(std::string name) : name_(std::move(name)) {}
     const std::string& name() const { return name_; }
-    std::vector<std::shared_ptr<SceneObject>>& objects() { return objects_; }
-    const std::vector<std::shared_ptr<SceneObject>>& objects() const { return objects_; }
+    std::vector<std::unique_ptr<SceneObject>>& objects() { return objects_; }
+    const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
 
 private:
     std::string name_;
-    std::vector<std::shared_ptr<SceneObject>> objects_;
+    std::vector<std::unique_ptr<SceneObject>> objects_;
 };
 
 } // namespace wb

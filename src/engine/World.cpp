@@ -29,8 +29,8 @@ World::~World() {
     // Free objects while the scheduler and services still exist; their runs end first.
     for (auto& scene : scenes_) {
         for (auto& o : scene->objects()) {
-            for (auto& c : o->components()) {
-                runs_.stopAll(c.get());
+            for (Component& c : o->components()) {
+                runs_.stopAll(&c);
             }
         }
     }
@@ -65,12 +65,13 @@ SceneObject& World::createObject(std::string name, SceneObject* parent) {
     if (parent != nullptr && parent->scene() != nullptr) {
         scene = parent->scene();
     }
-    auto object = std::make_shared<SceneObject>(*this, scene, std::move(name));
+    auto object = std::make_unique<SceneObject>(*this, scene, std::move(name));
+    SceneObject& made = *object;
     if (parent != nullptr) {
         object->transform().setParent(&parent->transform());
     }
-    scene->objects().push_back(object);
-    return *object;
+    scene->objects().push_back(std::move(object));
+    return made;
 }
 
 void World::loadSceneNow(std::string name, const ScenePlan& plan) {
@@ -117,8 +118,8 @@ void World::endBuild() {
         }
     }
     batch.clear();
-    if (pendingCreate_.empty()) {
-        pendingCreate_.swap(batch); // keep the capacity
+    if (pendingCreate_.empty() && batch.capacity() <= 256) {
+        pendingCreate_.swap(batch); // keep a small capacity; a big scene build's goes
     }
 }
 
@@ -179,8 +180,8 @@ void World::refreshSubtree(SceneObject& object) {
         SceneObject& o = *stack.back();
         stack.pop_back();
         const bool active = o.activeInHierarchy();
-        for (std::size_t i = 0; i < o.components().size(); ++i) {
-            Component& c = *o.components()[i];
+        // Components attached by a callback below are reached too: the list grows at its end.
+        for (Component& c : o.components()) {
             if (!active) {
                 // Deactivating an object ends the runs of its components.
                 runs_.stopAll(&c);
@@ -210,8 +211,7 @@ void World::childrenChanged(Transform& parent) {
     if (o.isDestroyed()) {
         return;
     }
-    for (std::size_t i = 0; i < o.components().size(); ++i) {
-        Component& c = *o.components()[i];
+    for (Component& c : o.components()) {
         if (auto* listener = dynamic_cast<HierarchyListener*>(&c); listener && CL::created(c)) {
             listener->onChildrenChanged();
         }
@@ -219,11 +219,11 @@ void World::childrenChanged(Transform& parent) {
 }
 
 void World::destroyRequested(SceneObject& object) {
-    for (auto& c : object.components()) {
-        runs_.stopAll(c.get());
-        if (CL::enabledDelivered(*c)) {
-            CL::setEnabledDelivered(*c, false);
-            c->onDisabled();
+    for (Component& c : object.components()) {
+        runs_.stopAll(&c);
+        if (CL::enabledDelivered(c)) {
+            CL::setEnabledDelivered(c, false);
+            c.onDisabled();
         }
     }
     pendingDestroy_.push_back(&object);
@@ -245,9 +245,9 @@ void World::sweepDestroyed() {
         auto& objects = scene->objects();
         for (auto& o : objects) {
             if (o->isDestroyed()) {
-                for (auto& c : o->components()) {
-                    runs_.stopAll(c.get());
-                    forget(*c);
+                for (Component& c : o->components()) {
+                    runs_.stopAll(&c);
+                    forget(c);
                 }
             }
         }
@@ -283,7 +283,7 @@ void World::keepAcrossLoads(SceneObject& object) {
         return;
     }
     // Move the object and all its descendants, keeping their order.
-    std::vector<std::shared_ptr<SceneObject>> moved;
+    std::vector<std::unique_ptr<SceneObject>> moved;
     auto& objects = from->objects();
     auto isInSubtree = [&](const SceneObject& o) {
         for (const Transform* t = &o.transform(); t != nullptr; t = t->parent()) {
@@ -296,12 +296,10 @@ void World::keepAcrossLoads(SceneObject& object) {
     for (auto& o : objects) {
         if (isInSubtree(*o)) {
             o->setScene(keep);
-            moved.push_back(o);
+            moved.push_back(std::move(o));
         }
     }
-    objects.erase(std::remove_if(objects.begin(), objects.end(),
-                                 [&](const auto& o) { return o->scene() == keep; }),
-                  objects.end());
+    objects.erase(std::remove(objects.begin(), objects.end(), nullptr), objects.end());
     for (auto& o : moved) {
         keep->objects().push_back(std::move(o));
     }
@@ -380,15 +378,15 @@ void World::refreshPassLists() {
             if (o->isDestroyed()) {
                 continue;
             }
-            for (auto& c : o->components()) {
-                if (!c->started()) {
-                    toStart_.push_back(c.get());
+            for (Component& c : o->components()) {
+                if (!c.started()) {
+                    toStart_.push_back(&c);
                 }
-                if (!CL::noFrameStep(*c)) {
-                    frameSteps_.push_back(c.get());
+                if (!CL::noFrameStep(c)) {
+                    frameSteps_.push_back(&c);
                 }
-                if (!CL::noGuiStep(*c)) {
-                    guiSteps_.push_back(c.get());
+                if (!CL::noGuiStep(c)) {
+                    guiSteps_.push_back(&c);
                 }
             }
         }
@@ -422,6 +420,11 @@ void World::visit(std::vector<Component*>& list, Step&& step, Keep&& keep) {
         list[kept++] = c;
     }
     list.resize(kept);
+    // Most components leave a list in their first visit (the start pass, classes without the
+    // step): what they held is given back rather than kept for the life of the scene.
+    if (list.capacity() > 2 * kept + 64) {
+        list.shrink_to_fit();
+    }
 }
 
 void World::startPending() {

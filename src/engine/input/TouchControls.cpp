@@ -184,9 +184,9 @@ float TouchControls::axis(std::string_view name) const {
 void TouchControls::findScale() {
     scaleOwner_.reset();
     runtime().scenes().forEachObject([this](SceneObject& o) {
-        for (auto& c : o.components()) {
-            if (dynamic_cast<GuiScale*>(c.get()) != nullptr) {
-                scaleOwner_ = c->ref<Component>();
+        for (Component& c : o.components()) {
+            if (dynamic_cast<GuiScale*>(&c) != nullptr) {
+                scaleOwner_ = c.ref<Component>();
                 return false;
             }
         }

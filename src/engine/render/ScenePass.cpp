@@ -180,8 +180,8 @@ void ScenePass::gatherLights(World& world) {
         if (!o.activeInHierarchy()) {
             return true;
         }
-        for (const auto& c : o.components()) {
-            auto* light = dynamic_cast<LightSource*>(c.get());
+        for (Component& c : o.components()) {
+            auto* light = dynamic_cast<LightSource*>(&c);
             if (light == nullptr || !light->enabled()) {
                 continue;
             }

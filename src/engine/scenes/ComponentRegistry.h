@@ -77,7 +77,7 @@ struct Requirement {
 struct ComponentType {
     std::string name;
     std::vector<Requirement> requirements;
-    std::function<std::shared_ptr<Component>()> make;
+    std::function<std::unique_ptr<Component>()> make;
     std::map<std::string, FieldType, std::less<>> fields;
     std::map<std::string, std::function<void(Component&)>, std::less<>> operations;
     // True when a component is of this class (or derives from it).
@@ -158,7 +158,7 @@ public:
     template <class T> TypeBuilder<T> add(const std::string& name) {
         ComponentType& t = types_[name];
         t.name = name;
-        t.make = [] { return std::make_shared<T>(); };
+        t.make = []() -> std::unique_ptr<Component> { return Component::make<T>(); };
         t.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
         return TypeBuilder<T>(t);
     }

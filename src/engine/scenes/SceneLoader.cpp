@@ -302,7 +302,7 @@ World::ScenePlan SceneLoader::prepareText(const std::string& text, const std::st
             if (node.contains("components")) {
                 for (const Json& c : node["components"]) {
                     const ComponentType* type = registry->find(c["type"].get<std::string>());
-                    std::shared_ptr<Component> component = type->make();
+                    std::unique_ptr<Component> component = type->make();
                     Component* raw = component.get();
                     o.attach(std::move(component));
                     if (c.contains("enabled")) {

@@ -12,8 +12,13 @@
 
 #include "platform/core/Ref.h"
 #include "platform/core/Run.h"
+#include "platform/memory/SmallBlockPool.h"
 
+#include <cstddef>
 #include <memory>
+#include <new>
+#include <type_traits>
+#include <utility>
 
 namespace wb {
 
@@ -27,6 +32,14 @@ public:
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
+
+    // Components of one class lie together in the small-block pool. (A class that asks for more
+    // than 16-byte alignment would not get it there, so it cannot be made with `new`.)
+    static void* operator new(std::size_t size) { return SmallBlockPool::allocate(size); }
+    static void* operator new(std::size_t size, std::align_val_t) = delete;
+    static void operator delete(void* p, std::size_t size) noexcept {
+        SmallBlockPool::deallocate(p, size);
+    }
 
     virtual void onCreate() {}
     virtual void onEnabled() {}
@@ -51,8 +64,17 @@ public:
 
     // A component of type T on the same object, or nullptr.
     template <class T> T* sibling() const;
-    // A weak handle to this component.
-    template <class T = Component> Ref<T> ref() { return Ref<T>(static_cast<T*>(this), life_); }
+    // Makes a T for an object to attach, noting the steps its class leaves out, so that the
+    // frame passes never visit it for them. (A component made otherwise is visited once.)
+    template <class T, class... Args> static std::unique_ptr<T> make(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        c->noFrameStep_ = inheritsEmpty<T>(&T::onFrame);
+        c->noGuiStep_ = inheritsEmpty<T>(&T::onGui);
+        return c;
+    }
+
+    // A weak handle to this component (an empty one before it is attached).
+    template <class T = Component> Ref<T> ref();
 
     // Starts a run owned by this component: its first slice runs inside this call. The run is
     // destroyed when this component is destroyed or its object deactivated.
@@ -60,9 +82,15 @@ public:
     void stopAllRuns();
 
 private:
+    // True when T's step is still the empty default: the member pointer is then Component's own.
+    template <class T, class M> static constexpr bool inheritsEmpty(M) {
+        return std::is_same_v<M, void (Component::*)()>;
+    }
+
     friend class SceneObject;
     friend class ComponentLifecycle;
-    // The object and the flags that every pass reads first, the life token (rarely read) last.
+    // The object and the flags that every pass reads first. Components live and go with their
+    // object, so they share its life (no token of their own).
     SceneObject* object_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;
@@ -70,29 +98,11 @@ private:
     bool enabledCalled_ = false; // onEnabled was delivered and onDisabled not yet
     bool noFrameStep_ = false;
     bool noGuiStep_ = false;
-    // The object's life: components live and go with their object, so they share its token
-    // rather than each allocating one. Empty until the component is attached.
-    std::weak_ptr<const void> life_;
+    // The object's next component: the object's list runs through its components.
+    Component* nextComponent_ = nullptr;
 };
 
 } // namespace wb
 
+// The inline definitions that need SceneObject come at the end of its header.
 #include "platform/core/SceneObject.h"
-
-namespace wb {
-template <class T> T* Component::sibling() const {
-    return object_->getComponent<T>();
-}
-inline Transform& Component::transform() const {
-    return object_->transform();
-}
-inline Runtime& Component::runtime() const {
-    return object_->runtime();
-}
-inline bool Component::activeAndEnabled() const {
-    return enabled_ && !object_->isDestroyed() && object_->activeInHierarchy();
-}
-inline bool Component::isDestroyed() const {
-    return object_ == nullptr || object_->isDestroyed();
-}
-} // namespace wb

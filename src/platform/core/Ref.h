@@ -2,7 +2,9 @@
 // A weak handle to a component or scene object: it never owns, and reads as "not alive" once
 // its target is destroyed or marked for destruction at the end of the frame.
 
-#include <memory>
+#include "platform/core/LifeTable.h"
+
+#include <cstddef>
 
 namespace wb {
 
@@ -10,13 +12,13 @@ template <class T> class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* target, std::weak_ptr<const void> life) : ptr_(target), life_(std::move(life)) {}
+    Ref(T* target, LifeId life) : ptr_(target), life_(life) {}
     template <class U>
     Ref(const Ref<U>& other) : ptr_(other.assignedTarget()), life_(other.life()) {}
 
     // The target when it is alive, else nullptr. Allocation-free.
     T* get() const {
-        if (ptr_ == nullptr || life_.expired() || ptr_->isDestroyed()) {
+        if (ptr_ == nullptr || !LifeTable::alive(life_) || ptr_->isDestroyed()) {
             return nullptr;
         }
         return ptr_;
@@ -30,15 +32,15 @@ public:
     bool assigned() const { return ptr_ != nullptr; }
     void reset() {
         ptr_ = nullptr;
-        life_.reset();
+        life_ = {};
     }
 
     T* assignedTarget() const { return ptr_; }
-    const std::weak_ptr<const void>& life() const { return life_; }
+    LifeId life() const { return life_; }
 
 private:
     T* ptr_ = nullptr;
-    std::weak_ptr<const void> life_;
+    LifeId life_;
 };
 
 // Downcasts a handle; an empty handle when the target is not a T.

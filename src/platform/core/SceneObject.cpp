@@ -16,6 +16,21 @@ SceneObject::~SceneObject() {
         child->setParent(nullptr);
     }
     transform_.setParent(nullptr);
+    // Handles read dead from here on, also from inside the components' destructors.
+    LifeTable::release(life_);
+    life_ = {};
+    while (Component* c = components_.first_) {
+        components_.first_ = c->nextComponent_;
+        delete c;
+    }
+}
+
+std::size_t SceneObject::ComponentList::size() const {
+    std::size_t n = 0;
+    for (const Component* c = first_; c != nullptr; c = c->nextComponent_) {
+        ++n;
+    }
+    return n;
 }
 
 bool SceneObject::refreshActiveInHierarchy() {
@@ -64,15 +79,15 @@ void SceneObject::destroy() {
     runtime_->hooks().destroyRequested(*this);
 }
 
-void SceneObject::attach(std::shared_ptr<Component> component) {
-    component->object_ = this;
-    component->life_ = life_;
-    components_.push_back(component);
-    runtime_->hooks().componentAttached(*component);
-}
-
-std::weak_ptr<const void> SceneObject::lifeOf(const Component& c) {
-    return c.life_;
+void SceneObject::attach(std::unique_ptr<Component> component) {
+    Component* c = component.release();
+    c->object_ = this;
+    Component** end = &components_.first_;
+    while (*end != nullptr) {
+        end = &(*end)->nextComponent_;
+    }
+    *end = c;
+    runtime_->hooks().componentAttached(*c);
 }
 
 SceneObject* SceneObject::find(std::string_view path) {

@@ -1,26 +1,69 @@
 #pragma once
 // A named object of a scene: it owns a Transform and its components.
 
+#include "platform/core/Component.h"
+#include "platform/core/LifeTable.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
+#include "platform/memory/SmallBlockPool.h"
 
 #include <memory>
+#include <new>
 #include <string>
 #include <type_traits>
-#include <vector>
 
 namespace wb {
 
-class Component;
 class Runtime;
 class Scene;
 
-class SceneObject {
+class SceneObject final {
 public:
+    // The object's components in the order they were attached, as a range of Component&.
+    class ComponentList {
+    public:
+        class Iterator {
+        public:
+            using value_type = Component;
+            using difference_type = std::ptrdiff_t;
+            Iterator() = default;
+            explicit Iterator(Component* at) : at_(at) {}
+            Component& operator*() const { return *at_; }
+            Component* operator->() const { return at_; }
+            Iterator& operator++() {
+                at_ = at_->nextComponent_;
+                return *this;
+            }
+            Iterator operator++(int) {
+                Iterator was = *this;
+                ++*this;
+                return was;
+            }
+            bool operator==(const Iterator&) const = default;
+
+        private:
+            Component* at_ = nullptr;
+        };
+        Iterator begin() const { return Iterator(first_); }
+        Iterator end() const { return Iterator(); }
+        bool empty() const { return first_ == nullptr; }
+        std::size_t size() const;
+
+    private:
+        friend class SceneObject;
+        Component* first_ = nullptr;
+    };
+
     SceneObject(Runtime& runtime, Scene* scene, std::string name);
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
     ~SceneObject();
+
+    // Objects of a scene lie together in the small-block pool.
+    static void* operator new(std::size_t size) { return SmallBlockPool::allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept {
+        SmallBlockPool::deallocate(p, size);
+    }
 
     const std::string& name() const { return name_; }
     Transform& transform() { return transform_; }
@@ -42,16 +85,17 @@ public:
 
     // Adds a component; its creation step runs now, or when the engine finishes a scene build.
     template <class T, class... Args> T& addComponent(Args&&... args) {
-        auto c = std::make_shared<T>(std::forward<Args>(args)...);
+        auto c = Component::make<T>(std::forward<Args>(args)...);
         T& ref = *c;
         attach(std::move(c));
         return ref;
     }
-    void attach(std::shared_ptr<Component> component);
+    // The object owns the component from now on.
+    void attach(std::unique_ptr<Component> component);
 
     template <class T> T* getComponent() const {
-        for (auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get())) {
+        for (Component& c : components_) {
+            if (auto* t = dynamic_cast<T*>(&c)) {
                 return t;
             }
         }
@@ -59,17 +103,20 @@ public:
     }
     template <class T> Ref<T> getRef() const {
         T* t = getComponent<T>();
-        return t ? Ref<T>(t, lifeOf(*t)) : Ref<T>();
+        return t ? Ref<T>(t, life_) : Ref<T>();
     }
-    const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+    // In the order they were attached. Components attached while a loop walks the list are
+    // reached by that loop too.
+    const ComponentList& components() const { return components_; }
 
     Ref<SceneObject> ref() { return Ref<SceneObject>(this, life_); }
+    // Shared by the object's components: they live and go with it.
+    LifeId life() const { return life_; }
     // A descendant by a slash-separated path of names ("GDPRPanel/No" from the panel's parent).
     SceneObject* find(std::string_view path);
 
 private:
     friend class Transform;
-    static std::weak_ptr<const void> lifeOf(const Component& c);
     // Recomputes the hierarchy flag from the own flag and the parent's, and passes a change on
     // to the descendants; true when this object's flag changed.
     bool refreshActiveInHierarchy();
@@ -80,10 +127,31 @@ private:
     bool active_ = true;
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;
+    LifeId life_ = LifeTable::acquire();
     Transform transform_{*this};
+    ComponentList components_;
     std::string name_;
-    std::vector<std::shared_ptr<Component>> components_;
-    std::shared_ptr<const void> life_ = std::make_shared<char>();
 };
+
+// Component's inline parts that need the object (declared in Component.h, which includes this
+// header at its end).
+template <class T> T* Component::sibling() const {
+    return object_->getComponent<T>();
+}
+template <class T> Ref<T> Component::ref() {
+    return Ref<T>(static_cast<T*>(this), object_ ? object_->life() : LifeId{});
+}
+inline Transform& Component::transform() const {
+    return object_->transform();
+}
+inline Runtime& Component::runtime() const {
+    return object_->runtime();
+}
+inline bool Component::activeAndEnabled() const {
+    return enabled_ && !object_->isDestroyed() && object_->activeInHierarchy();
+}
+inline bool Component::isDestroyed() const {
+    return object_ == nullptr || object_->isDestroyed();
+}
 
 } // namespace wb
