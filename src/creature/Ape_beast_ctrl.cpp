@@ -26,28 +26,28 @@ void Ape_beast_ctrl::onFrame() {
     const InputSource& in = runtime().input();
     const float dt = runtime().clock().frameTime();
 
-    applyStanceKeys(in, *anim, names, battle_state);
-    applyUpArrow(in, *anim, names, battle_state, runSpeed, w_sp, r_sp);
+    applyStanceKeys(in, *anim, battle_state);
+    applyUpArrow(in, *anim, battle_state, runSpeed, w_sp, r_sp);
 
     // One-shot actions: each later test overrides the earlier ones for this frame only. The
     // presses are skipped in a frame in which nothing went down; the releases are not.
     const bool anyPressed = in.anyPressed();
     if (anyPressed) {
-        applyPointerActions(in, *anim, names);
+        applyPointerActions(in, *anim);
     }
     if (in.keyReleased(Key::Space)) {
-        anim->setInteger(names.moving, 20);
+        anim->setInteger(kMovingParameter, 20);
     }
     if (anyPressed && in.keyPressed(Key::KeyP)) {
-        anim->setInteger(names.moving, 8);
+        anim->setInteger(kMovingParameter, 8);
     }
     if (in.keyReleased(Key::KeyP)) {
-        anim->setInteger(names.moving, 9);
+        anim->setInteger(kMovingParameter, 9);
     }
     if (anyPressed) {
-        applyLetterActions(in, *anim, names, runtime());
+        applyLetterActions(in, *anim, runtime());
         if (in.keyPressed(Key::KeyC)) {
-            anim->setInteger(names.moving, 16);
+            anim->setInteger(kMovingParameter, 16);
         }
     }
 
@@ -56,7 +56,7 @@ void Ape_beast_ctrl::onFrame() {
         moveDirection = transform().forward() * in.axisOf(kVerticalAxis) * speed * runSpeed;
         transform().rotate({0.0f, in.axisOf(kHorizontalAxis) * turnSpeed * dt, 0.0f});
         if (in.buttonHeld("Jump")) {
-            anim->setInteger(names.moving, 7);
+            anim->setInteger(kMovingParameter, 7);
         }
     }
     // Before the move: every grounded move also presses down by gravity * dt^2.

@@ -32,7 +32,6 @@ public:
 
 private:
     AnimationStateMachine* anim = nullptr;
-    CreatureParameters names;
     CharacterMover* controller = nullptr;
     bool battle_state = false;
     Vector3 moveDirection;

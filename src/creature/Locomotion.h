@@ -15,67 +15,63 @@ namespace wb {
 inline thread_local constinit const InputName kVerticalAxis{"Vertical"};
 inline thread_local constinit const InputName kHorizontalAxis{"Horizontal"};
 
-// The two parameters the controllers write every frame, looked up once per controller.
-struct CreatureParameters {
-    AnimationParameter battle{"battle"};
-    AnimationParameter moving{"moving"};
-};
+// The two parameters the controllers write every frame, looked up once per thread and shared by
+// every controller.
+inline thread_local constinit AnimationParameter kBattleParameter{"battle"};
+inline thread_local constinit AnimationParameter kMovingParameter{"moving"};
 
 // Digit 2 enters the battle stance, digit 1 the calm one; tested in that order, so the calm
 // stance wins when both are held. "battle" is written only in a frame with a digit held.
-inline void applyStanceKeys(const InputSource& in, AnimationStateMachine& anim,
-                            CreatureParameters& names, bool& battle) {
+inline void applyStanceKeys(const InputSource& in, AnimationStateMachine& anim, bool& battle) {
     if (in.keyHeld(Key::Digit2)) {
-        anim.setInteger(names.battle, 1);
+        anim.setInteger(kBattleParameter, 1);
         battle = true;
     }
     if (in.keyHeld(Key::Digit1)) {
-        anim.setInteger(names.battle, 0);
+        anim.setInteger(kBattleParameter, 0);
         battle = false;
     }
 }
 
 // "moving" 2 (battle run) or 1 (walk) while the up arrow is held, with the matching multiplier;
 // 0 otherwise, leaving `runSpeed` as it was.
-inline void applyUpArrow(const InputSource& in, AnimationStateMachine& anim,
-                         CreatureParameters& names, bool battle, float& runSpeed,
-                         float walkMultiplier, float battleMultiplier) {
+inline void applyUpArrow(const InputSource& in, AnimationStateMachine& anim, bool battle,
+                         float& runSpeed, float walkMultiplier, float battleMultiplier) {
     if (!in.keyHeld(Key::ArrowUp)) {
-        anim.setInteger(names.moving, 0);
+        anim.setInteger(kMovingParameter, 0);
     } else if (battle) {
-        anim.setInteger(names.moving, 2);
+        anim.setInteger(kMovingParameter, 2);
         runSpeed = battleMultiplier;
     } else {
-        anim.setInteger(names.moving, 1);
+        anim.setInteger(kMovingParameter, 1);
         runSpeed = walkMultiplier;
     }
 }
 
 // Pointer buttons 0, 1 and 2: "moving" 3, 4 and 6, later ones overriding earlier ones.
-inline void applyPointerActions(const InputSource& in, AnimationStateMachine& anim,
-                                CreatureParameters& names) {
+inline void applyPointerActions(const InputSource& in, AnimationStateMachine& anim) {
     if (in.pointerPressed(0)) {
-        anim.setInteger(names.moving, 3);
+        anim.setInteger(kMovingParameter, 3);
     }
     if (in.pointerPressed(1)) {
-        anim.setInteger(names.moving, 4);
+        anim.setInteger(kMovingParameter, 4);
     }
     if (in.pointerPressed(2)) {
-        anim.setInteger(names.moving, 6);
+        anim.setInteger(kMovingParameter, 6);
     }
 }
 
 // O, then I, then U (a fair pick of 10 or 11): "moving" 12, 13, 10/11.
 inline void applyLetterActions(const InputSource& in, AnimationStateMachine& anim,
-                               CreatureParameters& names, Runtime& runtime) {
+                               Runtime& runtime) {
     if (in.keyPressed(Key::KeyO)) {
-        anim.setInteger(names.moving, 12);
+        anim.setInteger(kMovingParameter, 12);
     }
     if (in.keyPressed(Key::KeyI)) {
-        anim.setInteger(names.moving, 13);
+        anim.setInteger(kMovingParameter, 13);
     }
     if (in.keyPressed(Key::KeyU)) {
-        anim.setInteger(names.moving, runtime.random().range(0, 2) == 0 ? 10 : 11);
+        anim.setInteger(kMovingParameter, runtime.random().range(0, 2) == 0 ? 10 : 11);
     }
 }
 

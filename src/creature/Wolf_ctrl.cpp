@@ -24,20 +24,20 @@ void Wolf_ctrl::onFrame() {
     const InputSource& in = runtime().input();
     const float dt = runtime().clock().frameTime();
 
-    applyStanceKeys(in, *anim, names, battle_state);
-    applyUpArrow(in, *anim, names, battle_state, runSpeed, 1.0f, 3.5f);
+    applyStanceKeys(in, *anim, battle_state);
+    applyUpArrow(in, *anim, battle_state, runSpeed, 1.0f, 3.5f);
 
     // One-shot actions: each later test overrides the earlier ones for this frame only. All
     // are presses, so a frame in which nothing went down skips them.
     if (in.anyPressed()) {
-        applyPointerActions(in, *anim, names);
+        applyPointerActions(in, *anim);
         if (in.keyPressed(Key::Space)) {
-            anim->setInteger(names.moving, 7);
+            anim->setInteger(kMovingParameter, 7);
         }
         if (in.keyPressed(Key::KeyM)) {
-            anim->setInteger(names.moving, 5);
+            anim->setInteger(kMovingParameter, 5);
         }
-        applyLetterActions(in, *anim, names, runtime());
+        applyLetterActions(in, *anim, runtime());
     }
 
     // Airborne, the wolf keeps last frame's velocity (and the fall gravity added to it). Worked

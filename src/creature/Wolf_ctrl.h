@@ -32,7 +32,6 @@ private:
     CharacterMover* controller = nullptr;
     Vector3 moveDirection;
     bool battle_state = false;
-    CreatureParameters names;
 };
 
 } // namespace wb

@@ -25,7 +25,12 @@ TEST(SmallBlockPool, BlocksAreAlignedWholeAndReusedBySize) {
         std::vector<void*> blocks;
         for (int i = 0; i < 300; ++i) { // more than one chunk's worth for the big sizes
             void* p = SmallBlockPool::allocate(size);
-            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % 16, 0u);
+            // As aligned as any object of that size may need.
+            const std::size_t need = size % 16 == 0  ? 16
+                                     : size % 8 == 0 ? 8
+                                     : size % 4 == 0 ? 4
+                                                     : 1;
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % need, 0u);
             std::memset(p, i & 0xff, size); // the whole block is ours (the checker would tell)
             blocks.push_back(p);
         }

@@ -4,6 +4,7 @@
 
 #include "platform/components/AnimationParameter.h"
 #include "platform/core/Component.h"
+#include "platform/memory/PoolAllocator.h"
 
 #include <string>
 #include <string_view>
@@ -15,69 +16,60 @@ namespace wb {
 class AnimationStateMachine : public Component {
 public:
     void setInteger(std::string_view name, int value) {
-        for (auto& p : params_) {
-            if (p.first == name) {
-                p.second = value;
+        for (Parameter& p : params_) {
+            if (*p.name == name) {
+                p.value = value;
                 return;
             }
         }
-        params_.emplace_back(std::string(name), value);
+        params_.push_back({AnimationParameter::entryFor(name), value});
     }
     // The parameter's value, 0 when it was never set.
     int integer(std::string_view name) const {
-        for (auto& p : params_) {
-            if (p.first == name) {
-                return p.second;
+        for (const Parameter& p : params_) {
+            if (*p.name == name) {
+                return p.value;
             }
         }
         return 0;
     }
-    // The same through a handle: after its first use on this machine, no name is compared.
-    // The first use is kept out of line so that the every-frame path inlines into the caller.
-    void setInteger(AnimationParameter& p, int value) {
-        if (p.machine_ != this || static_cast<std::size_t>(p.index_) >= params_.size())
-            [[unlikely]] {
-            resolve(p, value);
-        }
-        params_[static_cast<std::size_t>(p.index_)].second = value;
-    }
-    int integer(AnimationParameter& p) const {
-        if (p.machine_ != this || static_cast<std::size_t>(p.index_) >= params_.size()) {
-            const int at = find(p.name_);
-            if (at < 0) {
-                return 0; // not there yet: looked up again next time
+    // The same through a handle: no text compared, only the name's entry.
+    void setInteger(const AnimationParameter& handle, int value) {
+        const std::string* key = handle.key();
+        for (Parameter& p : params_) {
+            if (p.name == key) {
+                p.value = value;
+                return;
             }
-            p.index_ = at;
-            p.machine_ = this;
         }
-        return params_[static_cast<std::size_t>(p.index_)].second;
+        params_.push_back({key, value});
     }
-    const std::vector<std::pair<std::string, int>>& parameters() const { return params_; }
+    int integer(const AnimationParameter& handle) const {
+        const std::string* key = handle.key();
+        for (const Parameter& p : params_) {
+            if (p.name == key) {
+                return p.value;
+            }
+        }
+        return 0;
+    }
+    // Names and values in the order the parameters were first set (scene data declares first).
+    std::vector<std::pair<std::string, int>> parameters() const {
+        std::vector<std::pair<std::string, int>> all;
+        all.reserve(params_.size());
+        for (const Parameter& p : params_) {
+            all.emplace_back(*p.name, p.value);
+        }
+        return all;
+    }
 
 private:
-    // Points the handle at its parameter on this machine, adding the parameter with `value` when
-    // it is not there yet.
-    [[gnu::noinline]] void resolve(AnimationParameter& p, int value) {
-        p.index_ = find(p.name_);
-        if (p.index_ < 0) {
-            params_.emplace_back(std::string(p.name_), value);
-            p.index_ = static_cast<int>(params_.size()) - 1;
-        }
-        p.machine_ = this;
-    }
-
-    // Parameters are only ever added, so an index found once stays right.
-    int find(std::string_view name) const {
-        for (std::size_t i = 0; i < params_.size(); ++i) {
-            if (params_[i].first == name) {
-                return static_cast<int>(i);
-            }
-        }
-        return -1;
-    }
-
-    // Declared parameters come first from scene data; a handful per controller, so a flat list.
-    std::vector<std::pair<std::string, int>> params_;
+    struct Parameter {
+        const std::string* name; // the name's entry (AnimationParameter::entryFor)
+        int value;
+    };
+    // A handful per controller: a flat list, in the pool next to the other machines' lists.
+    std::vector<Parameter, PoolAllocator<Parameter>> params_;
 };
 
 } // namespace wb

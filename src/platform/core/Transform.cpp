@@ -49,13 +49,13 @@ void Transform::setParent(Transform* parent) {
         return;
     }
     if (parent_ != nullptr) {
-        auto& siblings = parent_->children_;
+        auto& siblings = parent_->childList();
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     Transform* old = parent_;
     parent_ = parent;
     if (parent_ != nullptr) {
-        parent_->children_.push_back(this);
+        parent_->childList().push_back(this);
     }
     // Moving under an inactive parent deactivates the object in the hierarchy (and moving out
     // of one activates it): its components hear of it as they would of setActive.
@@ -84,7 +84,7 @@ int Transform::siblingIndex() const {
     if (parent_ == nullptr) {
         return 0;
     }
-    auto& s = parent_->children_;
+    auto& s = parent_->childList();
     return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
 }
 
@@ -92,7 +92,7 @@ void Transform::setSiblingIndex(int index) {
     if (parent_ == nullptr) {
         return;
     }
-    auto& s = parent_->children_;
+    auto& s = parent_->childList();
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
     index = std::clamp(index, 0, static_cast<int>(s.size()));
     s.insert(s.begin() + index, this);

@@ -5,6 +5,7 @@
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 
+#include <memory>
 #include <vector>
 
 namespace wb {
@@ -63,7 +64,7 @@ public:
     Transform* parent() const { return parent_; }
     // Keeps the local values: the child moves with its new parent.
     void setParent(Transform* parent);
-    const std::vector<Transform*>& children() const { return children_; }
+    const std::vector<Transform*>& children() const { return children_ ? *children_ : kNoChildren; }
     int siblingIndex() const;
     void setSiblingIndex(int index);
 
@@ -72,13 +73,21 @@ private:
     void setPositionThroughParents(Vector3 world);
     Quaternion rotationThroughParents() const;
     void notifyChildrenChanged();
+    // Most objects have no children: the list is made with the first.
+    std::vector<Transform*>& childList() {
+        if (!children_) {
+            children_ = std::make_unique<std::vector<Transform*>>();
+        }
+        return *children_;
+    }
+    static inline const std::vector<Transform*> kNoChildren;
     // What a frame reads of every moving object comes first, together; the children last.
     SceneObject* owner_;
     Transform* parent_ = nullptr;
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
-    std::vector<Transform*> children_;
+    std::unique_ptr<std::vector<Transform*>> children_;
 };
 
 } // namespace wb
