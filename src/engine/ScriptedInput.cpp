@@ -71,7 +71,7 @@ void ScriptedInput::apply(const Change& c) {
     }
 }
 
-float ScriptedInput::axis(std::string_view name) const {
+float ScriptedInput::readAxis(std::string_view name) const {
     for (auto& a : axes_) {
         if (a.first == name) {
             return a.second;
@@ -80,7 +80,7 @@ float ScriptedInput::axis(std::string_view name) const {
     return 0.0f;
 }
 
-float ScriptedInput::axisOf(const InputName& name) const {
+float ScriptedInput::readAxisOf(const InputName& name) const {
     // Axes are only ever added to the list, so a place found once stays right.
     if (int at = name.placeIn(sourceId_); at >= 0) {
         return axes_[static_cast<std::size_t>(at)].second;
@@ -94,7 +94,7 @@ float ScriptedInput::axisOf(const InputName& name) const {
     return 0.0f;
 }
 
-bool ScriptedInput::buttonHeld(std::string_view name) const {
+bool ScriptedInput::readButtonHeld(std::string_view name) const {
     for (auto& b : buttons_) {
         if (b.first == name) {
             return b.second;

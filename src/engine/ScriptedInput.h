@@ -51,16 +51,16 @@ public:
     // Clears this-frame flags and applies the changes queued for `frame`.
     void beginFrame(std::uint64_t frame) override;
 
-    bool keyHeld(Key key) const override { return held_[index(key)]; }
-    bool keyPressed(Key key) const override { return pressed_[index(key)]; }
-    bool keyReleased(Key key) const override { return released_[index(key)]; }
-    bool anyPressed() const override { return pressed_.any() || pointerPressed_.any(); }
-    bool pointerPressed(int button) const override {
+    bool readKeyHeld(Key key) const override { return held_[index(key)]; }
+    bool readKeyPressed(Key key) const override { return pressed_[index(key)]; }
+    bool readKeyReleased(Key key) const override { return released_[index(key)]; }
+    bool readAnyPressed() const override { return pressed_.any() || pointerPressed_.any(); }
+    bool readPointerPressed(int button) const override {
         return button >= 0 && button < 3 && pointerPressed_[button];
     }
-    float axis(std::string_view name) const override;
-    float axisOf(const InputName& name) const override;
-    bool buttonHeld(std::string_view name) const override;
+    float readAxis(std::string_view name) const override;
+    float readAxisOf(const InputName& name) const override;
+    bool readButtonHeld(std::string_view name) const override;
 
 private:
     static std::size_t index(Key k) { return static_cast<std::size_t>(k); }

@@ -16,13 +16,13 @@ class ScriptedFeed final : public InputFeed {
 public:
     ScriptedInput script;
     void beginFrame(std::uint64_t frame) override { script.beginFrame(frame); }
-    bool keyHeld(Key k) const override { return script.keyHeld(k); }
-    bool keyPressed(Key k) const override { return script.keyPressed(k); }
-    bool keyReleased(Key k) const override { return script.keyReleased(k); }
-    bool anyPressed() const override { return script.anyPressed(); }
-    bool pointerPressed(int b) const override { return script.pointerPressed(b); }
-    float axis(std::string_view n) const override { return script.axis(n); }
-    bool buttonHeld(std::string_view n) const override { return script.buttonHeld(n); }
+    bool readKeyHeld(Key k) const override { return script.keyHeld(k); }
+    bool readKeyPressed(Key k) const override { return script.keyPressed(k); }
+    bool readKeyReleased(Key k) const override { return script.keyReleased(k); }
+    bool readAnyPressed() const override { return script.anyPressed(); }
+    bool readPointerPressed(int b) const override { return script.pointerPressed(b); }
+    float readAxis(std::string_view n) const override { return script.axis(n); }
+    bool readButtonHeld(std::string_view n) const override { return script.buttonHeld(n); }
 };
 
 TEST(InputName, HandlesReadWhatNamesReadFrameAfterFrame) {

@@ -6,12 +6,8 @@
 namespace wb {
 
 void CombinedInput::forgetKept() const {
-    held_.known.reset();
-    pressed_.known.reset();
-    released_.known.reset();
+    forgetAnswers();
     pointerKnown_.reset();
-    anyPressedKnown_ = false;
-    std::fill(axisKnown_.begin(), axisKnown_.end(), false);
 }
 
 void CombinedInput::add(InputFeed& feed) {
@@ -33,30 +29,23 @@ void CombinedInput::beginFrame(std::uint64_t frame) {
     }
 }
 
-bool CombinedInput::keyHeld(Key key) const {
-    return kept(held_, key,
-                [&] { return any([key](const InputFeed& f) { return f.keyHeld(key); }); });
+bool CombinedInput::readKeyHeld(Key key) const {
+    return any([key](const InputFeed& f) { return f.keyHeld(key); });
 }
 
-bool CombinedInput::keyPressed(Key key) const {
-    return kept(pressed_, key,
-                [&] { return any([key](const InputFeed& f) { return f.keyPressed(key); }); });
+bool CombinedInput::readKeyPressed(Key key) const {
+    return any([key](const InputFeed& f) { return f.keyPressed(key); });
 }
 
-bool CombinedInput::keyReleased(Key key) const {
-    return kept(released_, key,
-                [&] { return any([key](const InputFeed& f) { return f.keyReleased(key); }); });
+bool CombinedInput::readKeyReleased(Key key) const {
+    return any([key](const InputFeed& f) { return f.keyReleased(key); });
 }
 
-bool CombinedInput::anyPressed() const {
-    if (!anyPressedKnown_) {
-        anyPressed_ = any([](const InputFeed& f) { return f.anyPressed(); });
-        anyPressedKnown_ = true;
-    }
-    return anyPressed_;
+bool CombinedInput::readAnyPressed() const {
+    return any([](const InputFeed& f) { return f.anyPressed(); });
 }
 
-bool CombinedInput::pointerPressed(int button) const {
+bool CombinedInput::readPointerPressed(int button) const {
     auto ask = [&] {
         return any([button](const InputFeed& f) { return f.pointerPressed(button); });
     };
@@ -71,7 +60,7 @@ bool CombinedInput::pointerPressed(int button) const {
     return pointerValue_[i];
 }
 
-float CombinedInput::axis(std::string_view name) const {
+float CombinedInput::readAxis(std::string_view name) const {
     float best = 0.0f;
     if (paused_) {
         return best;
@@ -85,27 +74,11 @@ float CombinedInput::axis(std::string_view name) const {
     return best;
 }
 
-float CombinedInput::axisOf(const InputName& name) const {
-    int at = name.placeIn(sourceId_);
-    if (at < 0) {
-        auto it = std::find(axisNames_.begin(), axisNames_.end(), name.name());
-        at = static_cast<int>(it - axisNames_.begin());
-        if (it == axisNames_.end()) {
-            axisNames_.emplace_back(name.name());
-            axisValues_.push_back(0.0f);
-            axisKnown_.push_back(false);
-        }
-        name.remember(sourceId_, at);
-    }
-    const auto i = static_cast<std::size_t>(at);
-    if (!axisKnown_[i]) {
-        axisValues_[i] = axis(name.name());
-        axisKnown_[i] = true;
-    }
-    return axisValues_[i];
+float CombinedInput::readAxisOf(const InputName& name) const {
+    return keepAxis(name, readAxis(name.name()));
 }
 
-bool CombinedInput::buttonHeld(std::string_view name) const {
+bool CombinedInput::readButtonHeld(std::string_view name) const {
     return any([name](const InputFeed& f) { return f.buttonHeld(name); });
 }
 

@@ -214,7 +214,7 @@ float DeviceInput::digital(Key negative, Key negativeLetter, Key positive, Key p
     return (pos ? 1.0f : 0.0f) - (neg ? 1.0f : 0.0f);
 }
 
-float DeviceInput::axis(std::string_view name) const {
+float DeviceInput::readAxis(std::string_view name) const {
     float best = 0.0f;
     bool horizontal = name == "Horizontal";
     if (horizontal) {

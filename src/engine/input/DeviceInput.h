@@ -71,13 +71,13 @@ public:
 
     // --- InputFeed
     void beginFrame(std::uint64_t frame) override;
-    bool keyHeld(Key key) const override { return states_.held(key); }
-    bool keyPressed(Key key) const override { return states_.pressed(key); }
-    bool keyReleased(Key key) const override { return states_.released(key); }
-    bool anyPressed() const override { return states_.anyPressed(); }
-    bool pointerPressed(int button) const override { return states_.pointerPressed(button); }
-    float axis(std::string_view name) const override;
-    bool buttonHeld(std::string_view name) const override { return states_.buttonHeld(name); }
+    bool readKeyHeld(Key key) const override { return states_.held(key); }
+    bool readKeyPressed(Key key) const override { return states_.pressed(key); }
+    bool readKeyReleased(Key key) const override { return states_.released(key); }
+    bool readAnyPressed() const override { return states_.anyPressed(); }
+    bool readPointerPressed(int button) const override { return states_.pointerPressed(button); }
+    float readAxis(std::string_view name) const override;
+    bool readButtonHeld(std::string_view name) const override { return states_.buttonHeld(name); }
 
 private:
     enum class Kind { KeyDown, KeyUp, Pointer, PadAdded, PadRemoved, PadButton, PadStick, Focus };

@@ -168,7 +168,7 @@ void TouchControls::beginFrame(std::uint64_t) {
     states_.clearEdges();
 }
 
-float TouchControls::axis(std::string_view name) const {
+float TouchControls::readAxis(std::string_view name) const {
     if (name == "Horizontal") {
         return stickDeflection().x;
     }

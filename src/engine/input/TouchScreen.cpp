@@ -116,28 +116,28 @@ void TouchScreen::apply(const Finger& f) {
     }
 }
 
-bool TouchScreen::keyHeld(Key key) const {
+bool TouchScreen::readKeyHeld(Key key) const {
     return anyFeed([key](const InputFeed& f) { return f.keyHeld(key); });
 }
 
-bool TouchScreen::keyPressed(Key key) const {
+bool TouchScreen::readKeyPressed(Key key) const {
     return anyFeed([key](const InputFeed& f) { return f.keyPressed(key); });
 }
 
-bool TouchScreen::keyReleased(Key key) const {
+bool TouchScreen::readKeyReleased(Key key) const {
     return anyFeed([key](const InputFeed& f) { return f.keyReleased(key); });
 }
 
-bool TouchScreen::anyPressed() const {
+bool TouchScreen::readAnyPressed() const {
     return free_.anyPressed() || anyFeed([](const InputFeed& f) { return f.anyPressed(); });
 }
 
-bool TouchScreen::pointerPressed(int button) const {
+bool TouchScreen::readPointerPressed(int button) const {
     return free_.pointerPressed(button) ||
            anyFeed([button](const InputFeed& f) { return f.pointerPressed(button); });
 }
 
-float TouchScreen::axis(std::string_view name) const {
+float TouchScreen::readAxis(std::string_view name) const {
     float best = 0.0f;
     for (const Receiver& r : receivers_) {
         if (r.feed != nullptr) {
@@ -150,7 +150,7 @@ float TouchScreen::axis(std::string_view name) const {
     return best;
 }
 
-bool TouchScreen::buttonHeld(std::string_view name) const {
+bool TouchScreen::readButtonHeld(std::string_view name) const {
     return anyFeed([name](const InputFeed& f) { return f.buttonHeld(name); });
 }
 

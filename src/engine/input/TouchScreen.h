@@ -43,13 +43,13 @@ public:
 
     // --- InputFeed
     void beginFrame(std::uint64_t frame) override;
-    bool keyHeld(Key key) const override;
-    bool keyPressed(Key key) const override;
-    bool keyReleased(Key key) const override;
-    bool anyPressed() const override;
-    bool pointerPressed(int button) const override;
-    float axis(std::string_view name) const override;
-    bool buttonHeld(std::string_view name) const override;
+    bool readKeyHeld(Key key) const override;
+    bool readKeyPressed(Key key) const override;
+    bool readKeyReleased(Key key) const override;
+    bool readAnyPressed() const override;
+    bool readPointerPressed(int button) const override;
+    float readAxis(std::string_view name) const override;
+    bool readButtonHeld(std::string_view name) const override;
 
 private:
     struct Receiver {

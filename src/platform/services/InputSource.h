@@ -1,32 +1,104 @@
 #pragma once
 // The touch-control input layer: keys, pointer buttons, named axes and buttons.
 // Pressed / released tests are true only in the frame in which the change happens.
+//
+// The questions the game asks are plain calls; a source answers them through the read...
+// functions below. A source whose answers hold still for a whole frame may keep each answer
+// once read (keepAnswers): many creatures read the same keys every frame, and a kept answer
+// costs them a bit test instead of a trip through the source.
 
 #include "platform/services/InputName.h"
 #include "platform/services/Key.h"
 
+#include <bitset>
+#include <cstddef>
+#include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace wb {
 
 class InputSource {
 public:
     virtual ~InputSource() = default;
-    virtual bool keyHeld(Key key) const = 0;
-    virtual bool keyPressed(Key key) const = 0;
-    virtual bool keyReleased(Key key) const = 0;
+
+    bool keyHeld(Key key) const { return kept(held_, key, &InputSource::readKeyHeld); }
+    bool keyPressed(Key key) const { return kept(pressed_, key, &InputSource::readKeyPressed); }
+    bool keyReleased(Key key) const { return kept(released_, key, &InputSource::readKeyReleased); }
     // Any key or pointer button went down this frame.
-    virtual bool anyPressed() const = 0;
+    bool anyPressed() const {
+        if (!anyPressedKept_) {
+            anyPressed_ = readAnyPressed();
+            anyPressedKept_ = keeps_;
+        }
+        return anyPressed_;
+    }
     // Pointer button 0 (primary), 1 (secondary) or 2 (middle) went down this frame.
-    virtual bool pointerPressed(int button) const = 0;
+    bool pointerPressed(int button) const { return readPointerPressed(button); }
     // "Horizontal" or "Vertical", in [-1, 1]; positive is right or forward. 0 when unknown.
-    virtual float axis(std::string_view name) const = 0;
+    float axis(std::string_view name) const { return readAxis(name); }
     // A named button such as "Jump" is held.
-    virtual bool buttonHeld(std::string_view name) const = 0;
-    // The same through a handle (see InputName): sources that keep their names in a list
-    // remember the place; by default the name is looked up as above.
-    virtual float axisOf(const InputName& name) const { return axis(name.name()); }
-    virtual bool buttonHeldOf(const InputName& name) const { return buttonHeld(name.name()); }
+    bool buttonHeld(std::string_view name) const { return readButtonHeld(name); }
+    // The same through a handle (see InputName). A source that keeps answers keeps the axes it
+    // was asked by handle in a list, at the place the handle remembers.
+    float axisOf(const InputName& name) const {
+        const int at = name.placeIn(sourceId_);
+        if (at >= 0 && static_cast<std::size_t>(at) < axisKept_.size() &&
+            axisKept_[static_cast<std::size_t>(at)]) {
+            return axisValues_[static_cast<std::size_t>(at)];
+        }
+        return readAxisOf(name);
+    }
+    bool buttonHeldOf(const InputName& name) const { return readButtonHeldOf(name); }
+
+protected:
+    virtual bool readKeyHeld(Key key) const = 0;
+    virtual bool readKeyPressed(Key key) const = 0;
+    virtual bool readKeyReleased(Key key) const = 0;
+    virtual bool readAnyPressed() const = 0;
+    virtual bool readPointerPressed(int button) const = 0;
+    virtual float readAxis(std::string_view name) const = 0;
+    virtual bool readButtonHeld(std::string_view name) const = 0;
+    // By default the handle's name is looked up as above; a source that keeps answers reads
+    // the axis, finds or makes its place, and keeps it there (keepAxis).
+    virtual float readAxisOf(const InputName& name) const { return readAxis(name.name()); }
+    virtual bool readButtonHeldOf(const InputName& name) const {
+        return readButtonHeld(name.name());
+    }
+
+    // From now on, answers read are kept until forgotten. The source must forget them whenever
+    // what it would answer changes (a new frame, a pause, a feed added or removed).
+    void keepAnswers() { keeps_ = true; }
+    void forgetAnswers() const;
+    // Keeps `value` as the answer for the handle's axis; its place is found or made by name.
+    float keepAxis(const InputName& name, float value) const;
+
+private:
+    struct KeptKeys {
+        std::bitset<kKeyCount> known, value;
+    };
+    bool kept(KeptKeys& keys, Key key, bool (InputSource::*read)(Key) const) const {
+        const auto i = static_cast<std::size_t>(key);
+        if (i < keys.known.size() && keys.known[i]) {
+            return keys.value[i];
+        }
+        const bool value = (this->*read)(key);
+        if (keeps_ && i < keys.known.size()) {
+            keys.value[i] = value;
+            keys.known[i] = true;
+        }
+        return value;
+    }
+
+    bool keeps_ = false;
+    mutable bool anyPressedKept_ = false, anyPressed_ = false;
+    mutable KeptKeys held_, pressed_, released_;
+    // Axes asked by handle: their names, and whether this frame's value is kept.
+    mutable std::vector<std::string> axisNames_;
+    mutable std::vector<float> axisValues_;
+    mutable std::vector<bool> axisKept_;
+    const std::uint64_t sourceId_ = InputName::newSourceId();
 };
 
 } // namespace wb
