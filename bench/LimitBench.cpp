@@ -3,10 +3,11 @@
 // animation parameters written, the turn, the move against the same ground plane, gravity).
 // Before either is timed, both run 600 frames from the same start and must end within 15 um of
 // each other. Also here: what a wolf costs to create and how much memory it holds, and the
-// frame of the shipped Wolf level.
+// frames of the shipped Wolf and Ape levels, with and without the GUI's draws.
 #include "app/GameComponents.h"
 #include "creature/Wolf_ctrl.h"
 #include "engine/World.h"
+#include "engine/gui/HeadlessGui.h"
 #include "engine/physics/CapsuleMover.h"
 #include "engine/physics/GroundPlane.h"
 #include "engine/resources/DirectoryResources.h"
@@ -291,17 +292,23 @@ void BM_CreateWolves(benchmark::State& state) {
 }
 BENCHMARK(BM_CreateWolves)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// The shipped Wolf level (ground, boxes, camera, the wolf with its effects and name tag, the
-// level logic) stepped headless, walking and turning.
-void BM_WolfLevelFrame(benchmark::State& state) {
+// A shipped level (ground, boxes, camera, the creature with its effects and name tag, the level
+// logic) stepped headless, walking and turning. With `withGui`, as the game runs it headless:
+// the GUI backend records every frame's draws (the on-screen controls) and the assets are read.
+void stepLevel(benchmark::State& state, const char* scene, bool withGui) {
     World world;
     ComponentRegistry registry;
     registerGameComponents(registry);
     DirectoryResources resources(WB_ASSET_DIR, world.engineLog());
+    HeadlessGui gui(world.screenState());
+    if (withGui) {
+        world.setResources(&resources);
+        world.setGui(&gui);
+    }
     SceneLoader loader(std::filesystem::path(WB_ASSET_DIR) / "scenes", registry, resources);
     world.setSceneSource(loader.source());
     std::string error;
-    if (!world.loadSceneNow("Wolf", error)) {
+    if (!world.loadSceneNow(scene, error)) {
         state.SkipWithError(error.c_str());
         return;
     }
@@ -312,7 +319,26 @@ void BM_WolfLevelFrame(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
+
+void BM_WolfLevelFrame(benchmark::State& state) {
+    stepLevel(state, "Wolf", false);
+}
 BENCHMARK(BM_WolfLevelFrame);
+
+void BM_ApeLevelFrame(benchmark::State& state) {
+    stepLevel(state, "Ape", false);
+}
+BENCHMARK(BM_ApeLevelFrame);
+
+void BM_WolfLevelFrameWithGui(benchmark::State& state) {
+    stepLevel(state, "Wolf", true);
+}
+BENCHMARK(BM_WolfLevelFrameWithGui);
+
+void BM_ApeLevelFrameWithGui(benchmark::State& state) {
+    stepLevel(state, "Ape", true);
+}
+BENCHMARK(BM_ApeLevelFrameWithGui);
 
 } // namespace
 } // namespace wb
