@@ -4,6 +4,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/services/GuiScale.h"
 #include "platform/services/ResourceStore.h"
+#include "platform/services/Screen.h"
 
 #include <algorithm>
 
@@ -27,47 +28,53 @@ bool TouchControls::Circle::contains(Vector2 p) const {
 // Layout
 
 float TouchControls::scale() const {
-    if (auto* s = dynamic_cast<const GuiScale*>(scaleOwner_.get())) {
-        return s->ScaleFactor();
-    }
-    return 1.0f;
+    // The cast was made when the owner was found; a live owner is still that scale.
+    return scaleOwner_.alive() ? scaleSource_->ScaleFactor() : 1.0f;
 }
 
-TouchControls::Circle TouchControls::place(ScreenCorner corner, Vector2 offset,
-                                           float radius) const {
-    const float s = scale();
-    const float w = static_cast<float>(runtime().screen().width());
-    const float h = static_cast<float>(runtime().screen().height());
+TouchControls::Frame TouchControls::frame() const {
+    const Screen& screen = runtime().screen();
+    return {scale(), static_cast<float>(screen.width()), static_cast<float>(screen.height())};
+}
+
+TouchControls::Circle TouchControls::place(const Frame& f, ScreenCorner corner, Vector2 offset,
+                                           float radius) {
+    const float s = f.scale;
     const bool right = corner == ScreenCorner::TopRight || corner == ScreenCorner::BottomRight;
     const bool bottom = corner == ScreenCorner::BottomLeft || corner == ScreenCorner::BottomRight;
-    return {{right ? w - offset.x * s : offset.x * s, bottom ? h - offset.y * s : offset.y * s},
+    return {{right ? f.width - offset.x * s : offset.x * s,
+             bottom ? f.height - offset.y * s : offset.y * s},
             radius * s};
 }
 
+TouchControls::Circle TouchControls::stickArea(const Frame& f) const {
+    return place(f, stick.corner, stick.offset, stick.radius);
+}
+
 TouchControls::Circle TouchControls::stickArea() const {
-    return place(stick.corner, stick.offset, stick.radius);
+    return stickArea(frame());
 }
 
 TouchControls::Circle TouchControls::buttonArea(std::size_t index) const {
     const Button& b = buttons[index];
-    return place(b.corner, b.offset, b.radius);
+    return place(frame(), b.corner, b.offset, b.radius);
 }
 
-Vector2 TouchControls::stickDeflection() const {
-    if (!stickFinger_) {
-        return {};
-    }
-    const Circle c = stickArea();
-    if (!(c.radius > 0)) {
+Vector2 TouchControls::stickDeflection(const Circle& c) const {
+    if (!stickFinger_ || !(c.radius > 0)) {
         return {};
     }
     return {clampUnit((stickPosition_.x - c.centre.x) / c.radius),
             clampUnit((c.centre.y - stickPosition_.y) / c.radius)};
 }
 
+Vector2 TouchControls::stickDeflection() const {
+    return stickFinger_ ? stickDeflection(stickArea()) : Vector2{};
+}
+
 Vector2 TouchControls::knob() const {
     const Circle c = stickArea();
-    const Vector2 d = stickDeflection();
+    const Vector2 d = stickDeflection(c);
     return {c.centre.x + d.x * c.radius, c.centre.y - d.y * c.radius};
 }
 
@@ -183,10 +190,12 @@ float TouchControls::readAxis(std::string_view name) const {
 
 void TouchControls::findScale() {
     scaleOwner_.reset();
+    scaleSource_ = nullptr;
     runtime().scenes().forEachObject([this](SceneObject& o) {
         for (Component& c : o.components()) {
-            if (dynamic_cast<GuiScale*>(&c) != nullptr) {
+            if (const auto* s = dynamic_cast<const GuiScale*>(&c); s != nullptr) {
                 scaleOwner_ = c.ref<Component>();
+                scaleSource_ = s;
                 return false;
             }
         }
@@ -195,7 +204,7 @@ void TouchControls::findScale() {
 }
 
 void TouchControls::loadImages() {
-    const auto* s = dynamic_cast<const GuiScale*>(scaleOwner_.get());
+    const GuiScale* s = scaleOwner_.alive() ? scaleSource_ : nullptr;
     const std::string folder = s ? s->ResourcePath() : std::string("100percent/");
     ResourceStore& r = runtime().resources();
     baseImage_ = r.load<Texture2D>(folder + stickBaseImage);
@@ -230,9 +239,8 @@ void TouchControls::onDisabled() {
     states_ = KeyStates();
 }
 
-void TouchControls::drawCircle(const Circle& c, const Texture2D* image, const Texture2D* pressed,
-                               bool down, std::string_view text) {
-    Gui& gui = runtime().gui();
+void TouchControls::drawCircle(Gui& gui, const Circle& c, const Texture2D* image,
+                               const Texture2D* pressed, bool down, std::string_view text) {
     if (down && pressed != nullptr) {
         gui.drawTexture(c.rect(), pressed);
     } else if (image != nullptr) {
@@ -253,15 +261,20 @@ void TouchControls::onGui() {
     if (gui.eventType() != GuiEventType::Repaint) {
         return;
     }
+    // Every control of this repaint is placed on the same screen at the same scale.
+    const Frame f = frame();
     if (hasStick) {
-        const Circle base = stickArea();
-        drawCircle(base, baseImage_.get(), nullptr, false, {});
-        drawCircle({knob(), base.radius * 0.45f}, knobImage_.get(), nullptr,
+        const Circle base = stickArea(f);
+        const Vector2 d = stickDeflection(base);
+        const Vector2 knob{base.centre.x + d.x * base.radius, base.centre.y - d.y * base.radius};
+        drawCircle(gui, base, baseImage_.get(), nullptr, false, {});
+        drawCircle(gui, {knob, base.radius * 0.45f}, knobImage_.get(), nullptr,
                    stickFinger_.has_value(), {});
     }
     for (std::size_t i = 0; i < buttons.size(); ++i) {
-        drawCircle(buttonArea(i), roundImage_.get(), pressedImage_.get(), buttonDown(i),
-                   buttons[i].label);
+        const Button& b = buttons[i];
+        drawCircle(gui, place(f, b.corner, b.offset, b.radius), roundImage_.get(),
+                   pressedImage_.get(), buttonDown(i), b.label);
     }
 }
 

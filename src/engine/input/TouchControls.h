@@ -31,6 +31,7 @@
 
 namespace wb {
 
+class GuiScale;
 class Texture2D;
 
 enum class ScreenCorner { TopLeft, TopRight, BottomLeft, BottomRight };
@@ -112,14 +113,23 @@ private:
         int control; // a button's index, kStick, or kNothing (a second finger on the stick)
     };
 
-    Circle place(ScreenCorner corner, Vector2 offset, float radius) const;
+    // What placing a control on the screen reads: the scale and the screen's size.
+    struct Frame {
+        float scale;
+        float width;
+        float height;
+    };
+    Frame frame() const;
+    static Circle place(const Frame& f, ScreenCorner corner, Vector2 offset, float radius);
+    Circle stickArea(const Frame& f) const;
+    Vector2 stickDeflection(const Circle& area) const;
     Vector2 stickDeflection() const;
     void press(std::size_t index);
     void letGo(std::size_t index);
     void findScale();
     void loadImages();
-    void drawCircle(const Circle& c, const Texture2D* image, const Texture2D* pressed, bool down,
-                    std::string_view text);
+    void drawCircle(Gui& gui, const Circle& c, const Texture2D* image, const Texture2D* pressed,
+                    bool down, std::string_view text);
 
     KeyStates states_;
     std::vector<Owned> owned_;
@@ -128,6 +138,8 @@ private:
     Vector2 stickPosition_;
     bool forwardHeld_ = false;
     Ref<Component> scaleOwner_;
+    // scaleOwner_ as the scale it is, found once: only meaningful while scaleOwner_ lives.
+    const GuiScale* scaleSource_ = nullptr;
     bool registered_ = false;
     std::shared_ptr<const Texture2D> baseImage_, knobImage_, roundImage_, pressedImage_;
     GuiStyle plain_, plainStrong_, labelStyle_;
