@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace wb::test {
@@ -94,6 +97,47 @@ TEST(HeadlessGui, DrawsRecordTheirCornersInGuiSpaceAfterTheTransform) {
     EXPECT_FALSE(draws[2].styled);
     EXPECT_EQ(draws[2].style, gui.defaultLabelStyle());
     EXPECT_EQ(gui.draws(0).size(), 3u) << "the layout event records its draws too";
+}
+
+// Under the identity (and under a transform that is the identity but for a negative zero) the
+// corners are bit for bit what the full product makes of them, whatever the rectangle holds.
+TEST(HeadlessGui, CornersUnderTheIdentityAreTheFullProductBitForBit) {
+    ScreenState screen(1080, 1920, 420);
+    HeadlessGui gui(screen);
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<Rect> rects = {
+        {10.5f, 20.25f, 30, 40}, {-0.0f, -0.0f, 0, 0}, {-0.0f, 5, -0.0f, 1e-30f},
+        {-7, -9, 7, 9},          {inf, 0, 1, 1},       {0, -inf, 1, 1},
+        {0, 0, inf, 1},          {nan, 1, 1, 1},       {1, 1, 1, nan},
+        {3e38f, 3e38f, 3e38f, 1}};
+    Matrix4x4 nearlyIdentity;
+    nearlyIdentity.m[0][1] = -0.0f;
+    nearlyIdentity.m[1][3] = -0.0f;
+    for (const Matrix4x4& m : {Matrix4x4::identity(), nearlyIdentity}) {
+        runFrame(gui, [&] {
+            gui.setMatrix(m);
+            for (const Rect& r : rects) {
+                gui.label(r, "x");
+            }
+        });
+        auto draws = gui.repaintDraws();
+        ASSERT_EQ(draws.size(), rects.size());
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            const Rect& r = rects[i];
+            const Vector3 points[4] = {
+                {r.x, r.y, 0}, {r.xMax(), r.y, 0}, {r.xMax(), r.yMax(), 0}, {r.x, r.yMax(), 0}};
+            for (int c = 0; c < 4; ++c) {
+                const Vector3 p = m.multiplyPoint(points[c]);
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(draws[i].corners[c].x),
+                          std::bit_cast<std::uint32_t>(p.x))
+                    << "rect " << i << " corner " << c;
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(draws[i].corners[c].y),
+                          std::bit_cast<std::uint32_t>(p.y))
+                    << "rect " << i << " corner " << c;
+            }
+        }
+    }
 }
 
 TEST(HeadlessGui, ButtonsClickWhereTheyAreDrawnUnderARotatedScaledTransform) {

@@ -2,6 +2,9 @@
 
 #include "platform/services/Screen.h"
 
+#include <cmath>
+#include <cstring>
+
 namespace wb {
 
 namespace {
@@ -169,6 +172,9 @@ std::optional<Key> HeadlessGui::eventKey() const {
 void HeadlessGui::setMatrix(const Matrix4x4& m) {
     matrix_ = m;
     inverseValid_ = false;
+    // Bit for bit: a negative zero anywhere would make the full product differ.
+    static const Matrix4x4 kIdentity = Matrix4x4::identity();
+    matrixIsIdentity_ = std::memcmp(&m, &kIdentity, sizeof m) == 0;
 }
 
 GuiDraw& HeadlessGui::record(GuiDrawKind kind, const Rect& rect, const GuiStyle* style) {
@@ -183,13 +189,22 @@ GuiDraw& HeadlessGui::record(GuiDrawKind kind, const Rect& rect, const GuiStyle*
     d->kind = kind;
     d->rect = rect;
     d->matrix = matrix_;
-    const Vector3 corners[4] = {{rect.x, rect.y, 0},
-                                {rect.xMax(), rect.y, 0},
-                                {rect.xMax(), rect.yMax(), 0},
-                                {rect.x, rect.yMax(), 0}};
-    for (int i = 0; i < 4; ++i) {
-        const Vector3 p = matrix_.multiplyPoint(corners[i]);
-        d->corners[i] = {p.x, p.y};
+    const float x0 = rect.x, y0 = rect.y, x1 = rect.xMax(), y1 = rect.yMax();
+    // A corner's coordinates are finite when the far ones are: an x or y that is infinite or
+    // NaN makes its maximum so too.
+    if (matrixIsIdentity_ && std::isfinite(x1) && std::isfinite(y1)) {
+        // Most draws are made under the identity: the product gives each finite coordinate
+        // back as it is, but for a negative zero, which the sum with the zero terms makes +0.
+        d->corners = {{{x0 + 0.0f, y0 + 0.0f},
+                       {x1 + 0.0f, y0 + 0.0f},
+                       {x1 + 0.0f, y1 + 0.0f},
+                       {x0 + 0.0f, y1 + 0.0f}}};
+    } else {
+        const Vector3 corners[4] = {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}};
+        for (int i = 0; i < 4; ++i) {
+            const Vector3 p = matrix_.multiplyPoint(corners[i]);
+            d->corners[i] = {p.x, p.y};
+        }
     }
     d->texture = nullptr;
     d->text.clear();

@@ -129,6 +129,7 @@ private:
     Matrix4x4 matrix_;
     mutable Matrix4x4 inverse_;
     mutable bool inverseValid_ = true;
+    bool matrixIsIdentity_ = true;
 
     int nextControlId_ = 0;
     std::string nextName_;
