@@ -12,6 +12,22 @@
 
 namespace wb {
 
+namespace {
+
+// Whether a wait of the script looks at the GUI's draws (see Game::holds).
+bool waitsOnDraws(const InputScript& script) {
+    for (const InputEvent& e : script.events()) {
+        for (const WaitCondition& c : e.anyOf) {
+            if (c.kind == "drawnText" || c.kind == "drawnTexture") {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 SimulatedAdConfig adConfigFromText(const std::string& mode) {
     SimulatedAdConfig c;
     if (mode.rfind("fill", 0) == 0) {
@@ -133,6 +149,8 @@ bool Game::start(std::string& error) {
         }
         world_.mutableSettings().ipLookupUrl = debugGeography_->lookupUrl();
     }
+    gui_.setRecording(options_.guiDrawsReadOutside || window_ || !options_.screenshots.empty() ||
+                      options_.traceGui || waitsOnDraws(script_));
     return world_.loadSceneNow(options_.scene, error);
 }
 

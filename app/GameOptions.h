@@ -37,6 +37,10 @@ struct GameOptions {
     bool printPrefs = false;
     bool window = false; // play in a desktop window with the real devices
     std::vector<ScreenshotRequest> screenshots;
+    // Whether someone outside the game reads the GUI's draws (a test, a benchmark). Without,
+    // the game keeps them only for what it reads itself: the window, screenshots, the trace's
+    // GUI draws and the input script's waits on what was drawn.
+    bool guiDrawsReadOutside = true;
 
     GameSettings settings;
     std::string browserCommand = "xdg-open";

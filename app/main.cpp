@@ -65,6 +65,8 @@ int main(int argc, char** argv) {
         }
     }
     bool demo = options.inputFile.empty();
+    // Nothing here reads the GUI's draws: only the game's own readers need them recorded.
+    options.guiDrawsReadOutside = false;
     wb::Game game(options, script, options.assetDir);
     game.world().engineLog().printToStdout();
     if (!game.start(error)) {

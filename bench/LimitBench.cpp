@@ -293,17 +293,21 @@ void BM_CreateWolves(benchmark::State& state) {
 BENCHMARK(BM_CreateWolves)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // A shipped level (ground, boxes, camera, the creature with its effects and name tag, the level
-// logic) stepped headless, walking and turning. With `withGui`, as the game runs it headless:
-// the GUI backend records every frame's draws (the on-screen controls) and the assets are read.
-void stepLevel(benchmark::State& state, const char* scene, bool withGui) {
+// logic) stepped headless, walking and turning: without a GUI, or as the game runs it headless,
+// with the assets read and the GUI's events run, its draws (the on-screen controls) recorded
+// for a reader or, as when nobody reads them, not.
+enum class LevelGui { None, Recorded, Unread };
+
+void stepLevel(benchmark::State& state, const char* scene, LevelGui mode) {
     World world;
     ComponentRegistry registry;
     registerGameComponents(registry);
     DirectoryResources resources(WB_ASSET_DIR, world.engineLog());
     HeadlessGui gui(world.screenState());
-    if (withGui) {
+    if (mode != LevelGui::None) {
         world.setResources(&resources);
         world.setGui(&gui);
+        gui.setRecording(mode == LevelGui::Recorded);
     }
     SceneLoader loader(std::filesystem::path(WB_ASSET_DIR) / "scenes", registry, resources);
     world.setSceneSource(loader.source());
@@ -321,24 +325,34 @@ void stepLevel(benchmark::State& state, const char* scene, bool withGui) {
 }
 
 void BM_WolfLevelFrame(benchmark::State& state) {
-    stepLevel(state, "Wolf", false);
+    stepLevel(state, "Wolf", LevelGui::None);
 }
 BENCHMARK(BM_WolfLevelFrame);
 
 void BM_ApeLevelFrame(benchmark::State& state) {
-    stepLevel(state, "Ape", false);
+    stepLevel(state, "Ape", LevelGui::None);
 }
 BENCHMARK(BM_ApeLevelFrame);
 
 void BM_WolfLevelFrameWithGui(benchmark::State& state) {
-    stepLevel(state, "Wolf", true);
+    stepLevel(state, "Wolf", LevelGui::Recorded);
 }
 BENCHMARK(BM_WolfLevelFrameWithGui);
 
 void BM_ApeLevelFrameWithGui(benchmark::State& state) {
-    stepLevel(state, "Ape", true);
+    stepLevel(state, "Ape", LevelGui::Recorded);
 }
 BENCHMARK(BM_ApeLevelFrameWithGui);
+
+void BM_WolfLevelFrameWithUnreadGui(benchmark::State& state) {
+    stepLevel(state, "Wolf", LevelGui::Unread);
+}
+BENCHMARK(BM_WolfLevelFrameWithUnreadGui);
+
+void BM_ApeLevelFrameWithUnreadGui(benchmark::State& state) {
+    stepLevel(state, "Ape", LevelGui::Unread);
+}
+BENCHMARK(BM_ApeLevelFrameWithUnreadGui);
 
 } // namespace
 } // namespace wb

@@ -159,6 +159,55 @@ TEST(TouchPlay, StickAndBattleButtonTogetherRunTheWolf) {
         << "a second of the battle run at 21 units per second";
 }
 
+// The game keeps the controls' draws for whoever reads them: someone outside (a test), the
+// trace's GUI draws, a script that waits on what was drawn. With no reader none are kept, and
+// the play is the same frame for frame.
+TEST(TouchPlay, TheControlsDrawsAreKeptOnlyForSomeoneWhoReadsThem) {
+    Level level("Wolf");
+    const Vector2 c = level.probeStick.centre;
+    const float r = level.probeStick.radius;
+    const Vector2 two = level.button("2");
+    const std::vector<std::string> touches = {
+        Level::touch(1, 1, "down", {c.x + r / 2, c.y - r}), Level::touch(20, 2, "down", two),
+        Level::touch(40, 2, "up", two), Level::touch(50, 1, "up", c)};
+    std::vector<std::string> waiting = touches;
+    waiting.push_back(R"({"frame": 2, "wait": {"drawnTexture": "touch/stick_knob"}})");
+    struct Case {
+        const char* what;
+        bool readOutside;
+        bool traceGui;
+        bool waitsOnDraws;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"read from outside", true, false, false, true},
+        {"no reader", false, false, false, false},
+        {"the trace's GUI draws", false, true, false, true},
+        {"a wait on a drawn texture", false, false, true, true},
+    };
+    std::vector<Vector3> reference;
+    for (const Case& k : cases) {
+        level.options.guiDrawsReadOutside = k.readOutside;
+        level.options.traceGui = k.traceGui;
+        level.options.traceFile = k.traceGui ? (level.dir / "gui.trace").string() : "";
+        level.play(k.waitsOnDraws ? waiting : touches);
+        std::vector<Vector3> path;
+        for (int f = 1; f <= 60; ++f) {
+            level.runTo(f);
+            path.push_back(level.creature("Wolf").transform().position());
+        }
+        EXPECT_EQ(!level.game->gui().repaintDraws().empty(), k.kept) << k.what;
+        if (reference.empty()) {
+            reference = path;
+        }
+        ASSERT_EQ(path.size(), reference.size());
+        for (std::size_t i = 0; i < path.size(); ++i) {
+            EXPECT_EQ(path[i], reference[i]) << k.what << ", frame " << i + 1;
+        }
+    }
+    EXPECT_GT(reference.back().z - reference.front().z, 1.0f) << "the stick walked the wolf";
+}
+
 TEST(TouchPlay, TheApeJumpsWithTheNamedButton) {
     Level level("Ape");
     const Vector2 jump = level.button("Jump");

@@ -244,6 +244,80 @@ TEST(HeadlessGui, TextFieldsTakeTypingOnlyWhenFocused) {
     EXPECT_EQ(f.other, "z");
 }
 
+// Turning recording off keeps no draw, but every click, every keystroke and the focus come out
+// as they do while recording: a plain draw still takes the name meant for the next control.
+TEST(HeadlessGui, WithoutRecordingControlsAnswerAsTheyDoWhileRecording) {
+    ScreenState screen(1080, 1920, 420);
+    Texture2D tex;
+    struct Outcome {
+        std::string named, lost, missing, plain;
+        int clicks = 0;
+        std::string focus;
+        bool operator==(const Outcome&) const = default;
+    };
+    // Fields: "Named" at y 0, one whose name a label took at y 100, one whose name a texture
+    // took at y 200, one after a null texture (which draws nothing, so it keeps its name) at
+    // y 300; a button at y 400.
+    auto run = [&](bool recording) {
+        HeadlessGui gui(screen);
+        gui.setRecording(recording);
+        Outcome o;
+        std::vector<Outcome> frames;
+        auto draw = [&] {
+            gui.setNextControlName("Named");
+            o.named = gui.textField(Rect(0, 0, 100, 40), o.named);
+            gui.setNextControlName("Lost");
+            gui.label(Rect(0, 60, 100, 20), "caption");
+            o.lost = gui.textField(Rect(0, 100, 100, 40), o.lost);
+            gui.setNextControlName("Missing");
+            gui.drawTexture(Rect(0, 160, 10, 10), &tex);
+            o.missing = gui.textField(Rect(0, 200, 100, 40), o.missing);
+            gui.setNextControlName("Plain");
+            gui.drawTexture(Rect(0, 260, 10, 10), nullptr);
+            o.plain = gui.textField(Rect(0, 300, 100, 40), o.plain);
+            o.clicks += gui.button(Rect(0, 400, 100, 40), "OK");
+        };
+        auto frame = [&] {
+            runFrame(gui, draw);
+            o.focus = gui.focusedControl();
+            frames.push_back(o);
+        };
+        gui.queuePointerTap(50, 1920 - 20); // focuses "Named"
+        gui.queueText("ab");
+        frame();
+        gui.queueKey(Key::Backspace);
+        gui.queuePointerTap(50, 1920 - 420); // the button
+        frame();
+        for (const char* name : {"Lost", "Missing", "Plain"}) {
+            gui.focusControl(name);
+            gui.queueText(name);
+            frame();
+        }
+        gui.queuePointerTap(50, 1920 - 120); // the field that lost its name, by position
+        gui.queueText("x");
+        frame();
+        gui.queuePointerTap(1000, 10); // beside everything
+        gui.queueText("y");
+        frame();
+        const bool drewSomething = !gui.repaintDraws().empty();
+        return std::make_pair(frames, drewSomething);
+    };
+    const auto [recorded, recordedDraws] = run(true);
+    const auto [unrecorded, unrecordedDraws] = run(false);
+    EXPECT_TRUE(recordedDraws);
+    EXPECT_FALSE(unrecordedDraws);
+    ASSERT_EQ(recorded.size(), unrecorded.size());
+    for (std::size_t i = 0; i < recorded.size(); ++i) {
+        EXPECT_EQ(recorded[i], unrecorded[i]) << "frame " << i;
+    }
+    // What the recorded run came to, so that the comparison above compares something.
+    EXPECT_EQ(recorded.back().named, "a");
+    EXPECT_EQ(recorded.back().clicks, 1);
+    EXPECT_EQ(recorded.back().plain, "Plain");
+    EXPECT_EQ(recorded.back().lost, "x");
+    EXPECT_EQ(recorded.back().missing, "");
+}
+
 TEST(HeadlessGui, ASteadyStateFrameAllocatesNothing) {
     ScreenState screen(1080, 1920, 420);
     HeadlessGui gui(screen);

@@ -179,7 +179,7 @@ void HeadlessGui::setMatrix(const Matrix4x4& m) {
 
 GuiDraw& HeadlessGui::record(GuiDrawKind kind, const Rect& rect, const GuiStyle* style) {
     GuiDraw* d = &scratch_;
-    if (current_ >= 0) {
+    if (current_ >= 0 && recording_) {
         EventSlot& slot = events_[current_];
         if (slot.drawCount == slot.draws.size()) {
             slot.draws.emplace_back();
@@ -245,10 +245,18 @@ void HeadlessGui::drawTexture(const Rect& rect, const Texture2D* texture) {
     if (texture == nullptr) {
         return;
     }
+    if (!recording_) {
+        nextName_.clear(); // as a recorded draw, it takes the name meant for the next control
+        return;
+    }
     record(GuiDrawKind::Texture, rect, nullptr).texture = texture;
 }
 
 void HeadlessGui::label(const Rect& rect, std::string_view text, const GuiStyle* style) {
+    if (!recording_) {
+        nextName_.clear(); // as a recorded draw, it takes the name meant for the next control
+        return;
+    }
     record(GuiDrawKind::Label, rect, style).text.assign(text);
 }
 

@@ -17,6 +17,8 @@
 // focused field takes typed text and Backspace.
 //
 // Recording reuses its storage: after the first frames of a steady GUI nothing is allocated.
+// A run that nobody watches (no picture, no trace of the draws) may turn recording off: the
+// events, clicks, typing and focus stay as they were, only no draw is kept.
 
 #include "engine/GuiBackend.h"
 #include "platform/math/Vector2.h"
@@ -78,6 +80,11 @@ public:
     // The name of the focused control, or empty.
     const std::string& focusedControl() const { return focusName_; }
 
+    // On (the default): every frame's draws are kept as above. Off: draws(), repaintDraws()
+    // hold nothing from the next frame on.
+    void setRecording(bool on) { recording_ = on; }
+    bool recording() const { return recording_; }
+
     // --- GuiBackend
     int beginFrame() override;
     void beginEvent(int index) override;
@@ -130,6 +137,7 @@ private:
     mutable Matrix4x4 inverse_;
     mutable bool inverseValid_ = true;
     bool matrixIsIdentity_ = true;
+    bool recording_ = true;
 
     int nextControlId_ = 0;
     std::string nextName_;
