@@ -12,7 +12,6 @@ public:
     // Starts a frame that lasts `frameTime` seconds after the previous one.
     void advance(float frameTime);
 
-    float frameTime() const override { return frameTime_; }
     float fixedStep() const override { return fixedStep_; }
     float smoothedFrameTime() const override { return smoothed_; }
     float gameTime() const override { return static_cast<float>(time_); }
@@ -24,7 +23,6 @@ public:
 
 private:
     float fixedStep_;
-    float frameTime_ = 0;
     float smoothed_ = 0;
     double time_ = 0;
     std::uint64_t frame_ = 0;

@@ -34,7 +34,7 @@ TEST(ApeBeastCtrl, CodePrecedenceWithinOneFrame) {
     };
     for (const Case& c : cases) {
         SpyApe ape;
-        ape.mover->ground = c.grounded;
+        ape.mover->setGround(c.grounded);
         apply(ape.tw.input(), c.input);
         ape.tw.input().setButton("Jump", c.jump);
         ape.tw.step();
@@ -108,7 +108,7 @@ TEST(ApeBeastCtrl, InTheAirTheVerticalAxisIsNotRead) {
         ape.tw.step();
         const float groundZ = ape.ctrl->velocity().z;
         ASSERT_NEAR(groundZ, 18.0f, 1e-4f);
-        ape.mover->ground = false;
+        ape.mover->setGround(false);
         ape.tw.input().setAxis("Vertical", airborneAxis);
         ape.tw.steps(5);
         EXPECT_EQ(ape.ctrl->velocity().z, groundZ) << airborneAxis;
@@ -142,7 +142,7 @@ TEST(ApeBeastCtrl, TurnsOnlyOnTheGround) {
     ape.tw.input().setAxis("Horizontal", 1);
     ape.tw.steps(30);
     EXPECT_NEAR(ape.yaw(), 30.0f, 1e-2f);
-    ape.mover->ground = false;
+    ape.mover->setGround(false);
     ape.tw.steps(30);
     EXPECT_NEAR(ape.yaw(), 30.0f, 1e-2f);
 }

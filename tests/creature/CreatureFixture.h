@@ -14,13 +14,13 @@ namespace wb::test {
 // A character mover whose grounded state the test sets; it records every displacement.
 class SpyMover : public CharacterMover {
 public:
-    bool ground = true;
+    SpyMover() { grounded_ = true; }
+    void setGround(bool ground) { grounded_ = ground; }
     std::vector<Vector3> moves;
     void move(Vector3 d) override {
         moves.push_back(d);
         transform().setLocalPosition(transform().localPosition() + d);
     }
-    bool grounded() const override { return ground; }
     Vector3 velocity() const override { return {}; }
 };
 

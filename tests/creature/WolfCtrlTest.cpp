@@ -133,7 +133,7 @@ TEST(WolfCtrl, AirborneKeepsMomentumStillTurnsAndFallsAfterTheMove) {
     in.setAxis("Vertical", 1);
     in.hold(Key::ArrowUp);
     wolf.tw.step(); // grounded: 6 units/s forward
-    wolf.mover->ground = false;
+    wolf.mover->setGround(false);
     in.setAxis("Vertical", -1); // not read in the air
     in.setAxis("Horizontal", 1);
     const float dt = TestWorld::kFrameTime;
@@ -159,7 +159,7 @@ TEST(WolfCtrl, ZeroFrameTimeMovesNothingButStillWritesCodes) {
     EXPECT_EQ(wolf.moving(), 1);
     EXPECT_EQ(wolf.mover->moves.at(0), Vector3::zero());
     EXPECT_NEAR(wolf.yaw(), 0.0f, 1e-6f);
-    wolf.mover->ground = false;
+    wolf.mover->setGround(false);
     wolf.tw.step(0.0f);
     EXPECT_EQ(wolf.ctrl->velocity().y, 0.0f) << "no speed lost to gravity in a zero-length frame";
 }

@@ -14,11 +14,9 @@ public:
     float skinWidth = 0.01f;
 
     void move(Vector3 displacement) override;
-    bool grounded() const override { return grounded_; }
     Vector3 velocity() const override { return velocity_; }
 
 private:
-    bool grounded_ = false;
     Vector3 velocity_;
 };
 

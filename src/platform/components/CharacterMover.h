@@ -11,10 +11,14 @@ class CharacterMover : public Component {
 public:
     // Moves by `displacement` (world units), sliding along what it hits.
     virtual void move(Vector3 displacement) = 0;
-    // The last move touched the ground below the capsule.
-    virtual bool grounded() const = 0;
+    // The last move touched the ground below the capsule. Controllers ask every frame: a plain
+    // read of what the last move set.
+    bool grounded() const { return grounded_; }
     // The last move's actual displacement divided by that frame's frame time.
     virtual Vector3 velocity() const = 0;
+
+protected:
+    bool grounded_ = false;
 };
 
 } // namespace wb

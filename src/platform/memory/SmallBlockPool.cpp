@@ -3,6 +3,7 @@
 #include <array>
 #include <mutex>
 #include <new>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -34,6 +35,8 @@ struct SizeClass {
 struct PoolState {
     std::mutex mutex;
     std::array<SizeClass, kClasses> classes;
+    // Every chunk's start: the chunks stay reachable (for leak checkers too) once full.
+    std::vector<char*> chunks;
     std::size_t inUse = 0;
     std::size_t reserved = 0;
 };
@@ -69,7 +72,9 @@ void* SmallBlockPool::allocate(std::size_t size) {
     } else {
         if (c.bumpAt == c.bumpEnd) {
             // The tail of the previous chunk too small for one more block is left unused.
+            s.chunks.reserve(s.chunks.size() + 1);
             char* chunk = static_cast<char*>(::operator new(kChunkBytes));
+            s.chunks.push_back(chunk);
             s.reserved += kChunkBytes;
             c.bumpAt = chunk;
             c.bumpEnd = chunk + kChunkBytes / blockBytes * blockBytes;

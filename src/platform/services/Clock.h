@@ -8,8 +8,9 @@ namespace wb {
 class Clock {
 public:
     virtual ~Clock() = default;
-    // Seconds since the previous frame.
-    virtual float frameTime() const = 0;
+    // Seconds since the previous frame. Everything that moves reads it every frame: a plain
+    // read of what the clock set, not a call.
+    float frameTime() const { return frameTime_; }
     // The fixed physics step, a project setting (default 0.02 s).
     virtual float fixedStep() const = 0;
     // A smoothed frame time (an average over recent frames).
@@ -18,6 +19,9 @@ public:
     virtual float gameTime() const = 0;
     // Number of the current frame, 0 for the first.
     virtual std::uint64_t frameCount() const = 0;
+
+protected:
+    float frameTime_ = 0;
 };
 
 } // namespace wb
