@@ -12,6 +12,9 @@ public:
     virtual int beginFrame() = 0;
     virtual void beginEvent(int index) = 0;
     virtual void endEvent() = 0;
+    // Whether what is drawn is kept for someone to see (a picture, a trace, a test). When not,
+    // a draw that only shows something may be left out; a control that answers must still run.
+    virtual bool drawsSeen() const = 0;
 };
 
 } // namespace wb

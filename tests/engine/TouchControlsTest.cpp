@@ -81,6 +81,14 @@ TEST_F(Touch, ControlsSitAtTheirCornersScaledByTheScreenController) {
     EXPECT_EQ(controls->stickArea().radius, 200.0f);
     EXPECT_EQ(controls->buttonArea(0).centre, Vector2(920, 1760));
     EXPECT_EQ(controls->buttonArea(0).radius, 80.0f);
+    // A screen controller that goes away leaves the controls at reference size; they do not
+    // look for another.
+    tw.world.findObject("Screen")->destroy();
+    tw.step();
+    EXPECT_EQ(controls->scale(), 1.0f);
+    EXPECT_EQ(controls->stickArea().centre, Vector2(150, 1770));
+    tw.step();
+    EXPECT_EQ(gui.repaintDraws().front().corners[0], Vector2(50, 1670)) << "the stick's base";
 }
 
 TEST_F(Touch, TheStickGivesTheDragOverItsRadius) {

@@ -89,6 +89,7 @@ public:
     int beginFrame() override;
     void beginEvent(int index) override;
     void endEvent() override;
+    bool drawsSeen() const override { return recording_; }
 
     // --- Gui
     GuiEventType eventType() const override;

@@ -1,5 +1,6 @@
 #include "engine/input/TouchControls.h"
 
+#include "engine/GuiBackend.h"
 #include "engine/World.h"
 #include "platform/core/SceneObject.h"
 #include "platform/services/GuiScale.h"
@@ -259,6 +260,10 @@ void TouchControls::drawCircle(Gui& gui, const Circle& c, const Texture2D* image
 void TouchControls::onGui() {
     Gui& gui = runtime().gui();
     if (gui.eventType() != GuiEventType::Repaint) {
+        return;
+    }
+    if (!World::of(runtime()).guiBackend()->drawsSeen()) {
+        // Nobody sees the controls, and in the repaint a draw changes nothing else.
         return;
     }
     // Every control of this repaint is placed on the same screen at the same scale.
