@@ -124,7 +124,9 @@ int HeadlessGui::beginFrame() {
 
 void HeadlessGui::beginEvent(int index) {
     current_ = index;
-    setMatrix(Matrix4x4::identity());
+    matrix_ = Matrix4x4::identity();
+    matrixIsIdentity_ = true;
+    inverseValid_ = false;
     nextControlId_ = 0;
     nextName_.clear();
     pressClaimedField_ = false;
