@@ -23,9 +23,15 @@ class InputSource {
 public:
     virtual ~InputSource() = default;
 
-    bool keyHeld(Key key) const { return kept(held_, key, &InputSource::readKeyHeld); }
-    bool keyPressed(Key key) const { return kept(pressed_, key, &InputSource::readKeyPressed); }
-    bool keyReleased(Key key) const { return kept(released_, key, &InputSource::readKeyReleased); }
+    bool keyHeld(Key key) const {
+        return kept(held_, key, [&] { return readKeyHeld(key); });
+    }
+    bool keyPressed(Key key) const {
+        return kept(pressed_, key, [&] { return readKeyPressed(key); });
+    }
+    bool keyReleased(Key key) const {
+        return kept(released_, key, [&] { return readKeyReleased(key); });
+    }
     // Any key or pointer button went down this frame.
     bool anyPressed() const {
         if (!anyPressedKept_) {
@@ -78,17 +84,16 @@ private:
     struct KeptKeys {
         std::bitset<kKeyCount> known, value;
     };
-    bool kept(KeptKeys& keys, Key key, bool (InputSource::*read)(Key) const) const {
+    template <class Read> bool kept(KeptKeys& keys, Key key, Read&& read) const {
         const auto i = static_cast<std::size_t>(key);
-        if (i < keys.known.size() && keys.known[i]) {
-            return keys.value[i];
+        if (!keeps_ || i >= keys.known.size()) {
+            return read();
         }
-        const bool value = (this->*read)(key);
-        if (keeps_ && i < keys.known.size()) {
-            keys.value[i] = value;
+        if (!keys.known[i]) {
+            keys.value[i] = read();
             keys.known[i] = true;
         }
-        return value;
+        return keys.value[i];
     }
 
     bool keeps_ = false;
