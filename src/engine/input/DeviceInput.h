@@ -13,8 +13,7 @@
 //   forward past half holds ArrowUp, as the arrow key does, so the creature walks;
 // - losing the focus (or a pad) lets go of everything it held.
 
-#include "engine/input/InputFeed.h"
-#include "engine/input/KeyStates.h"
+#include "engine/input/KeyStatesFeed.h"
 
 #include <bitset>
 #include <optional>
@@ -46,7 +45,7 @@ struct PadBinding {
 };
 PadBinding padBinding(PadButton button);
 
-class DeviceInput final : public InputFeed {
+class DeviceInput final : public KeyStatesFeed {
 public:
     // Stick deflections below this read as 0 (worn sticks rest a little off centre).
     static constexpr float kStickDeadZone = 0.2f;
@@ -71,13 +70,7 @@ public:
 
     // --- InputFeed
     void beginFrame(std::uint64_t frame) override;
-    bool readKeyHeld(Key key) const override { return states_.held(key); }
-    bool readKeyPressed(Key key) const override { return states_.pressed(key); }
-    bool readKeyReleased(Key key) const override { return states_.released(key); }
-    bool readAnyPressed() const override { return states_.anyPressed(); }
-    bool readPointerPressed(int button) const override { return states_.pointerPressed(button); }
     float readAxis(std::string_view name) const override;
-    bool readButtonHeld(std::string_view name) const override { return states_.buttonHeld(name); }
 
 private:
     enum class Kind { KeyDown, KeyUp, Pointer, PadAdded, PadRemoved, PadButton, PadStick, Focus };
@@ -104,7 +97,6 @@ private:
                   PadButton padNegative, PadButton padPositive) const;
 
     std::vector<Event> queued_;
-    KeyStates states_;
     std::bitset<kKeyCount> keyboard_; // keys the keyboard itself holds
     std::vector<Pad> pads_;
 };

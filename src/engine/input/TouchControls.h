@@ -17,8 +17,7 @@
 //   control shows its pressed image (or twice its image).
 
 #include "engine/input/Finger.h"
-#include "engine/input/InputFeed.h"
-#include "engine/input/KeyStates.h"
+#include "engine/input/KeyStatesFeed.h"
 #include "platform/core/Component.h"
 #include "platform/math/Rect.h"
 #include "platform/math/Vector2.h"
@@ -36,7 +35,7 @@ class Texture2D;
 
 enum class ScreenCorner { TopLeft, TopRight, BottomLeft, BottomRight };
 
-class TouchControls : public Component, public FingerReceiver, public InputFeed {
+class TouchControls : public Component, public FingerReceiver, public KeyStatesFeed {
 public:
     struct Stick {
         ScreenCorner corner = ScreenCorner::BottomLeft;
@@ -97,13 +96,7 @@ public:
 
     // --- InputFeed
     void beginFrame(std::uint64_t frame) override;
-    bool readKeyHeld(Key key) const override { return states_.held(key); }
-    bool readKeyPressed(Key key) const override { return states_.pressed(key); }
-    bool readKeyReleased(Key key) const override { return states_.released(key); }
-    bool readAnyPressed() const override { return states_.anyPressed(); }
-    bool readPointerPressed(int button) const override { return states_.pointerPressed(button); }
     float readAxis(std::string_view name) const override;
-    bool readButtonHeld(std::string_view name) const override { return states_.buttonHeld(name); }
 
 private:
     static constexpr int kStick = -1;
@@ -131,7 +124,6 @@ private:
     void drawCircle(Gui& gui, const Circle& c, const Texture2D* image, const Texture2D* pressed,
                     bool down, std::string_view text);
 
-    KeyStates states_;
     std::vector<Owned> owned_;
     std::vector<int> buttonFingers_;
     std::optional<int> stickFinger_;
