@@ -391,6 +391,13 @@ void World::refreshPassLists() {
             }
         }
     }
+    // A list that shrank a lot since its largest build gives the difference back (scenes with
+    // thousands of objects come and go).
+    for (auto* list : {&toStart_, &frameSteps_, &guiSteps_}) {
+        if (list->capacity() > list->size() + list->size() / 4 + 64) {
+            list->shrink_to_fit();
+        }
+    }
 }
 
 template <class Step, class Keep>

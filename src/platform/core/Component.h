@@ -92,14 +92,15 @@ private:
     // The object and the flags that every pass reads first. Components live and go with their
     // object, so they share its life (no token of their own).
     SceneObject* object_ = nullptr;
-    bool enabled_ = true;
-    bool created_ = false;
-    bool started_ = false;
-    bool enabledCalled_ = false; // onEnabled was delivered and onDisabled not yet
-    bool noFrameStep_ = false;
-    bool noGuiStep_ = false;
     // The object's next component: the object's list runs through its components.
     Component* nextComponent_ = nullptr;
+    // The flags last and in one byte: a subclass's first small fields fill the rest of the word.
+    bool enabled_ : 1 = true;
+    bool created_ : 1 = false;
+    bool started_ : 1 = false;
+    bool enabledCalled_ : 1 = false; // onEnabled was delivered and onDisabled not yet
+    bool noFrameStep_ : 1 = false;
+    bool noGuiStep_ : 1 = false;
 };
 
 } // namespace wb
