@@ -85,5 +85,28 @@ TEST(FramePass, ASceneReplacedInsideAStepEndsThePass) {
     EXPECT_EQ(seen, (std::vector<std::string>{"First.frame", "Third.start", "Third.frame"}));
 }
 
+// Whether a class has a per-frame step is read from the class when it is made: a step inherited
+// from a base counts, and a component made without that knowledge still steps.
+class SteppingBase : public Component {
+public:
+    int* frames = nullptr;
+    void onFrame() override { ++*frames; }
+};
+class InheritsTheStep : public SteppingBase {};
+
+TEST(FramePass, AStepInheritedOrUnknownAtMakingStillRuns) {
+    TestWorld tw;
+    int inherited = 0, attachedByHand = 0;
+    tw.scene("S", [&](World& w) {
+        w.createObject("A").addComponent<InheritsTheStep>().frames = &inherited;
+        auto made = std::make_unique<SteppingBase>(); // not through Component::make
+        made->frames = &attachedByHand;
+        w.createObject("B").attach(std::move(made));
+    });
+    tw.steps(3);
+    EXPECT_EQ(inherited, 3);
+    EXPECT_EQ(attachedByHand, 3);
+}
+
 } // namespace
 } // namespace wb::test
