@@ -12,7 +12,7 @@ void InputSource::forgetAnswers() const {
     std::fill(axisKept_.begin(), axisKept_.end(), false);
 }
 
-float InputSource::keepAxis(const InputName& name, float value) const {
+float InputSource::keepAxisAtNewPlace(const InputName& name, float value) const {
     if (!keeps_) {
         return value;
     }

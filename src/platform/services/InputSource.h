@@ -77,10 +77,21 @@ protected:
     // what it would answer changes (a new frame, a pause, a feed added or removed).
     void keepAnswers() { keeps_ = true; }
     void forgetAnswers() const;
-    // Keeps `value` as the answer for the handle's axis; its place is found or made by name.
-    float keepAxis(const InputName& name, float value) const;
+    // Keeps `value` as the answer for the handle's axis; its place is found or made by name the
+    // first time.
+    float keepAxis(const InputName& name, float value) const {
+        const int at = name.placeIn(sourceId_);
+        if (at < 0 || !keeps_) [[unlikely]] {
+            return keepAxisAtNewPlace(name, value);
+        }
+        axisValues_[static_cast<std::size_t>(at)] = value;
+        axisKept_[static_cast<std::size_t>(at)] = true;
+        return value;
+    }
 
 private:
+    float keepAxisAtNewPlace(const InputName& name, float value) const;
+
     struct KeptKeys {
         std::bitset<kKeyCount> known, value;
     };
