@@ -51,7 +51,8 @@ public:
     virtual void onDisabled() {}
 
     SceneObject& object() const { return *object_; }
-    // Defined at the end of this header, where SceneObject is complete, so that steps inline them.
+    // Defined at the end of SceneObject.h, where SceneObject is complete, so that steps inline
+    // them.
     Transform& transform() const;
     Runtime& runtime() const;
 
@@ -68,8 +69,8 @@ public:
     // frame passes never visit it for them. (A component made otherwise is visited once.)
     template <class T, class... Args> static std::unique_ptr<T> make(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
-        c->noFrameStep_ = inheritsEmpty<T>(&T::onFrame);
-        c->noGuiStep_ = inheritsEmpty<T>(&T::onGui);
+        c->noFrameStep_ = inheritsEmpty(&T::onFrame);
+        c->noGuiStep_ = inheritsEmpty(&T::onGui);
         return c;
     }
 
@@ -82,15 +83,16 @@ public:
     void stopAllRuns();
 
 private:
-    // True when T's step is still the empty default: the member pointer is then Component's own.
-    template <class T, class M> static constexpr bool inheritsEmpty(M) {
+    // True when a class's step is still the empty default: the member pointer the class names
+    // is then Component's own.
+    template <class M> static constexpr bool inheritsEmpty(M) {
         return std::is_same_v<M, void (Component::*)()>;
     }
 
     friend class SceneObject;
     friend class ComponentLifecycle;
-    // The object and the flags that every pass reads first. Components live and go with their
-    // object, so they share its life (no token of their own).
+    // What every pass reads first: the object, the link, the flags. Components live and go with
+    // their object, so they share its life (no token of their own).
     SceneObject* object_ = nullptr;
     // The object's next component: the object's list runs through its components.
     Component* nextComponent_ = nullptr;

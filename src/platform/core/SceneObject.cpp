@@ -25,14 +25,6 @@ SceneObject::~SceneObject() {
     }
 }
 
-std::size_t SceneObject::ComponentList::size() const {
-    std::size_t n = 0;
-    for (const Component* c = first_; c != nullptr; c = c->nextComponent_) {
-        ++n;
-    }
-    return n;
-}
-
 bool SceneObject::refreshActiveInHierarchy() {
     const Transform* parent = transform_.parent();
     const bool now = active_ && (parent == nullptr || parent->object().activeInHierarchy_);

@@ -10,7 +10,6 @@
 #include <memory>
 #include <new>
 #include <string>
-#include <type_traits>
 
 namespace wb {
 
@@ -46,8 +45,6 @@ public:
         };
         Iterator begin() const { return Iterator(first_); }
         Iterator end() const { return Iterator(); }
-        bool empty() const { return first_ == nullptr; }
-        std::size_t size() const;
 
     private:
         friend class SceneObject;
