@@ -156,16 +156,17 @@ void registerEngineComponents(ComponentRegistry& r) {
     r.add<BoxCollider>("BoxCollider")
         .field("size", &BoxCollider::size)
         .field("center", &BoxCollider::center);
-    r.add<CapsuleMover>("CharacterMover")
+    r.add<CapsuleMover>("CapsuleMover")
         .field("radius", &CapsuleMover::radius)
         .field("height", &CapsuleMover::height)
         .field("skinWidth", &CapsuleMover::skinWidth);
-    r.add<AnimationStateMachine>("AnimationController").custom("parameters", animationParameters());
+    r.add<AnimationStateMachine>("AnimationStateMachine")
+        .custom("parameters", animationParameters());
     r.add<ClipPlayer>("ClipPlayer").custom("clips", clipList());
-    r.add<SoundSource>("AudioSource")
+    r.add<SoundSource>("SoundSource")
         .field("clip", &SoundSource::clip)
         .field("clipLength", &SoundSource::clipLength);
-    r.add<LightSource>("Light")
+    r.add<LightSource>("LightSource")
         .custom("kind", lightKind())
         .field("color", &LightSource::color)
         .field("intensity", &LightSource::intensity)
@@ -223,16 +224,16 @@ void registerCreatureComponents(ComponentRegistry& r) {
         .field("runSpeed", &Wolf_ctrl::runSpeed)
         .field("turnSpeed", &Wolf_ctrl::turnSpeed)
         .field("gravity", &Wolf_ctrl::gravity)
-        .needsSibling<AnimationStateMachine>("AnimationController")
-        .needsSibling<CharacterMover>("CharacterMover");
+        .needsSibling<AnimationStateMachine>("AnimationStateMachine")
+        .needsSibling<CharacterMover>("CapsuleMover");
     r.add<Ape_beast_ctrl>("Ape_beast_ctrl")
         .field("speed", &Ape_beast_ctrl::speed)
         .field("runSpeed", &Ape_beast_ctrl::runSpeed)
         .field("turnSpeed", &Ape_beast_ctrl::turnSpeed)
         .field("gravity", &Ape_beast_ctrl::gravity)
         .field("jump_power", &Ape_beast_ctrl::jump_power)
-        .needsSibling<AnimationStateMachine>("AnimationController")
-        .needsSibling<CharacterMover>("CharacterMover");
+        .needsSibling<AnimationStateMachine>("AnimationStateMachine")
+        .needsSibling<CharacterMover>("CapsuleMover");
     r.add<animSpeed>("animSpeed")
         .field("s", &animSpeed::s)
         .field("clipName", &animSpeed::clipName)
@@ -241,7 +242,7 @@ void registerCreatureComponents(ComponentRegistry& r) {
     r.add<flashLight>("flashLight");
     r.add<footsteps>("footsteps")
         .field("a", &footsteps::a)
-        .needsSibling<CharacterMover>("CharacterMover")
+        .needsSibling<CharacterMover>("CapsuleMover")
         .needsField("a");
     r.add<LookAtCam>("LookAtCam").field("v", &LookAtCam::v);
 }

@@ -125,7 +125,7 @@ void stripPictureOnly(nlohmann::json& objects) {
                 const std::string type = c.value("type", "");
                 const std::string kind = c.contains("fields") ? c["fields"].value("kind", "") : "";
                 return type == "Model" || type == "FollowCamera" ||
-                       (type == "Light" && (kind == "directional" || kind == "ambient"));
+                       (type == "LightSource" && (kind == "directional" || kind == "ambient"));
             };
             components.erase(std::remove_if(components.begin(), components.end(), pictureOnly),
                              components.end());

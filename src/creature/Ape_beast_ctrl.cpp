@@ -14,7 +14,7 @@ void Ape_beast_ctrl::onStart() {
     controller = sibling<CharacterMover>();
     if (anim == nullptr || controller == nullptr) {
         turnOffForMissing(*this, "Ape_beast_ctrl",
-                          anim == nullptr ? "no AnimationController on the object"
+                          anim == nullptr ? "no AnimationStateMachine on the object"
                                           : "no CharacterMover on the object");
         return;
     }

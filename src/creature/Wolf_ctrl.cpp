@@ -14,7 +14,7 @@ void Wolf_ctrl::onStart() {
     controller = sibling<CharacterMover>();
     if (anim == nullptr || controller == nullptr) {
         turnOffForMissing(*this, "Wolf_ctrl",
-                          anim == nullptr ? "no AnimationController on the object"
+                          anim == nullptr ? "no AnimationStateMachine on the object"
                                           : "no CharacterMover on the object");
         return;
     }

@@ -54,8 +54,8 @@ TEST_F(Scenes, UnknownOperationsAndTargetsAreRefused) {
 // the running world shows (a main camera, a reference whose target is destroyed) turns the
 // component off with one warning. Either way no frame of an accepted scene crashes.
 TEST_F(Scenes, UnmetNeedsFailTheLoadOrTurnTheComponentOff) {
-    const std::string mover = R"({"type": "CharacterMover"})";
-    const std::string anim = R"({"type": "AnimationController"})";
+    const std::string mover = R"({"type": "CapsuleMover"})";
+    const std::string anim = R"({"type": "AnimationStateMachine"})";
     const std::string clips = R"({"type": "ClipPlayer", "fields": {"clips": [{"name": "idle"}]}})";
     struct Case {
         std::string components;
@@ -63,12 +63,12 @@ TEST_F(Scenes, UnmetNeedsFailTheLoadOrTurnTheComponentOff) {
         std::string warning; // the one warning of the first frames, "" for none
     } cases[] = {
         {R"({"type": "Wolf_ctrl"})",
-         R"(field "type": Wolf_ctrl needs AnimationController on the same object)", ""},
+         R"(field "type": Wolf_ctrl needs AnimationStateMachine on the same object)", ""},
         {anim + R"(, {"type": "Wolf_ctrl"})",
-         R"(field "type": Wolf_ctrl needs CharacterMover on the same object)", ""},
+         R"(field "type": Wolf_ctrl needs CapsuleMover on the same object)", ""},
         {anim + "," + mover + R"(, {"type": "Wolf_ctrl"})", "", ""},
         {mover + R"(, {"type": "Ape_beast_ctrl"})",
-         R"(field "type": Ape_beast_ctrl needs AnimationController on the same object)", ""},
+         R"(field "type": Ape_beast_ctrl needs AnimationStateMachine on the same object)", ""},
         {R"({"type": "animSpeed", "fields": {"clipName": "idle"}})",
          R"(field "type": animSpeed needs ClipPlayer on the same object)", ""},
         {clips + R"(, {"type": "animSpeed", "fields": {"clipName": "walk"}})",
@@ -76,8 +76,8 @@ TEST_F(Scenes, UnmetNeedsFailTheLoadOrTurnTheComponentOff) {
         {clips + R"(, {"type": "animSpeed"})",
          R"(field "animSpeed.clipName": the ClipPlayer of this object has no clip "")", ""},
         {clips + R"(, {"type": "animSpeed", "fields": {"clipName": "idle"}})", "", ""},
-        {R"({"type": "AudioSource"}, {"type": "footsteps", "fields": {"a": {"component": "T"}}})",
-         R"(field "type": footsteps needs CharacterMover on the same object)", ""},
+        {R"({"type": "SoundSource"}, {"type": "footsteps", "fields": {"a": {"component": "T"}}})",
+         R"(field "type": footsteps needs CapsuleMover on the same object)", ""},
         {mover + R"(, {"type": "footsteps"})",
          R"(field "footsteps.a": footsteps needs this field set)", ""},
         {R"({"type": "LookAtCam"})", "", R"(LookAtCam on "T": no main camera; turned off)"},
@@ -114,8 +114,8 @@ TEST_F(Scenes, UnmetNeedsFailTheLoadOrTurnTheComponentOff) {
 // sound source and stop with one warning instead of reaching through a dead handle.
 TEST_F(Scenes, FootstepsWhoseSoundIsDestroyedTurnOffOnce) {
     std::string text = R"({"objects": [
-        {"name": "Sound", "components": [{"type": "AudioSource"}]},
-        {"name": "Wolf", "components": [{"type": "CharacterMover"},
+        {"name": "Sound", "components": [{"type": "SoundSource"}]},
+        {"name": "Wolf", "components": [{"type": "CapsuleMover"},
             {"type": "footsteps", "fields": {"a": {"component": "Sound"}}}]}]})";
     std::string error;
     World::ScenePlan plan = loader.prepareText(text, "Steps.json", error);

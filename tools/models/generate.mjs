@@ -14,7 +14,7 @@ import { MeshBuilder } from "./mesh.mjs";
 const here = dirname(fileURLToPath(import.meta.url));
 const outDir = resolve(here, "../../assets/models");
 
-// Both creatures stand in a capsule of radius 0.5 m and height 1.5 m (the scenes' CharacterMover),
+// Both creatures stand in a capsule of radius 0.5 m and height 1.5 m (the scenes' CapsuleMover),
 // bottom at the feet: the wolf is about 1.2 m to its ear tips, the ape 1.5 m to its crown.
 
 function wolf() {
