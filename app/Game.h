@@ -11,8 +11,8 @@
 #include "engine/ads/AdOverlay.h"
 #include "engine/ads/SimulatedAdNetwork.h"
 #include "engine/browser/CommandBrowser.h"
-#include "engine/gui/HeadlessGui.h"
-#include "engine/gui/HeadlessKeyboard.h"
+#include "engine/gui/RecordingGui.h"
+#include "engine/gui/RecordingKeyboard.h"
 #include "engine/input/UiPointer.h"
 #include "engine/prefs/SqlitePrefStore.h"
 #include "engine/render/Renderer.h"
@@ -49,8 +49,8 @@ public:
     SimulatedAdNetwork& ads() { return ads_; }
     AdOverlay& adOverlay() { return adOverlay_; }
     SqlitePrefStore& prefs() { return *prefs_; }
-    HeadlessGui& gui() { return gui_; }
-    HeadlessKeyboard& keyboard() { return keyboard_; }
+    RecordingGui& gui() { return gui_; }
+    RecordingKeyboard& keyboard() { return keyboard_; }
     // The renderer, made by start() when a picture is asked for (the window's, in a window);
     // none otherwise.
     Renderer* renderer();
@@ -79,8 +79,8 @@ private:
     std::unique_ptr<SqlitePrefStore> prefs_;
     CurlWebClient web_;
     DirectoryResources resources_;
-    HeadlessGui gui_;
-    HeadlessKeyboard keyboard_;
+    RecordingGui gui_;
+    RecordingKeyboard keyboard_;
     SimulatedAdNetwork ads_;
     CommandBrowser browser_;
     ComponentRegistry registry_;

@@ -1,8 +1,8 @@
 #include "app/GameWindow.h"
 
 #include "engine/World.h"
-#include "engine/gui/HeadlessGui.h"
-#include "engine/gui/HeadlessKeyboard.h"
+#include "engine/gui/RecordingGui.h"
+#include "engine/gui/RecordingKeyboard.h"
 #include "platform/ui/UiTextField.h"
 
 #include <SDL2/SDL.h>
@@ -51,7 +51,7 @@ void GameWindow::defaultSize(int usableWidth, int usableHeight, int screenWidth,
     height = std::max(1, static_cast<int>(sh * scale));
 }
 
-GameWindow::GameWindow(World& world, HeadlessGui& gui, HeadlessKeyboard& keyboard)
+GameWindow::GameWindow(World& world, RecordingGui& gui, RecordingKeyboard& keyboard)
     : world_(world), gui_(gui), keyboard_(keyboard) {}
 
 GameWindow::~GameWindow() {
@@ -60,8 +60,8 @@ GameWindow::~GameWindow() {
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
 }
 
-std::unique_ptr<GameWindow> GameWindow::open(World& world, HeadlessGui& gui,
-                                             HeadlessKeyboard& keyboard, std::string& error) {
+std::unique_ptr<GameWindow> GameWindow::open(World& world, RecordingGui& gui,
+                                             RecordingKeyboard& keyboard, std::string& error) {
     auto noDisplay = [&error](const std::string& why) {
         error = "no display to open a window on (" + why +
                 "); leave out --window to play headless, or add --screenshot FRAME:PATH to "

@@ -16,15 +16,15 @@
 
 namespace wb {
 
-class HeadlessGui;
-class HeadlessKeyboard;
+class RecordingGui;
+class RecordingKeyboard;
 class World;
 
 class GameWindow {
 public:
     // Opens the window; none with `error` set when there is no display to open it on.
-    static std::unique_ptr<GameWindow> open(World& world, HeadlessGui& gui,
-                                            HeadlessKeyboard& keyboard, std::string& error);
+    static std::unique_ptr<GameWindow> open(World& world, RecordingGui& gui,
+                                            RecordingKeyboard& keyboard, std::string& error);
     ~GameWindow();
 
     // The game screen's shape (the phone's 9:16 unless --screen says otherwise), as large as
@@ -43,12 +43,12 @@ public:
     SdlInput& input() { return *input_; }
 
 private:
-    GameWindow(World& world, HeadlessGui& gui, HeadlessKeyboard& keyboard);
+    GameWindow(World& world, RecordingGui& gui, RecordingKeyboard& keyboard);
     void fitView();
 
     World& world_;
-    HeadlessGui& gui_;
-    HeadlessKeyboard& keyboard_;
+    RecordingGui& gui_;
+    RecordingKeyboard& keyboard_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<SdlInput> input_;
     bool textInput_ = false;

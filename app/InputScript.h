@@ -31,7 +31,7 @@
 //   {"ad": "Loaded"}                   the ad network delivered that event (Loaded, Opening, ...)
 //   {"ad": "show"}                     the ad network took that call (show, load, ...)
 
-#include "engine/ScriptedInput.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/input/TouchScreen.h"
 #include "platform/math/Vector2.h"
 

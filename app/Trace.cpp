@@ -87,7 +87,7 @@ const char* kindName(GuiDrawKind kind) {
     return "?";
 }
 
-std::string drawsOf(const HeadlessGui& gui) {
+std::string drawsOf(const RecordingGui& gui) {
     std::string s = "[";
     bool firstDraw = true;
     for (const GuiDraw& d : gui.repaintDraws()) {
@@ -125,7 +125,7 @@ std::string drawsOf(const HeadlessGui& gui) {
 
 } // namespace
 
-bool Trace::open(const std::string& path, const HeadlessGui* gui) {
+bool Trace::open(const std::string& path, const RecordingGui* gui) {
     file_ = std::fopen(path.c_str(), "w");
     gui_ = gui;
     return file_ != nullptr;
@@ -137,7 +137,7 @@ Trace::~Trace() {
     }
 }
 
-std::string Trace::line(World& world, const HeadlessGui* gui) {
+std::string Trace::line(World& world, const RecordingGui* gui) {
     std::string out = "{\"frame\":" + std::to_string(world.clock().frameCount()) + ",\"time\":";
     number(out, world.clock().gameTime());
 

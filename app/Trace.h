@@ -27,7 +27,7 @@
 // null; the text. Numbers are the shortest texts that read back as the same 32-bit float.
 
 #include "engine/World.h"
-#include "engine/gui/HeadlessGui.h"
+#include "engine/gui/RecordingGui.h"
 
 #include <cstdio>
 #include <string>
@@ -38,16 +38,16 @@ namespace wb {
 class Trace {
 public:
     // Opens `path` for writing; false when it can't. With `gui`, lines carry the GUI draws.
-    bool open(const std::string& path, const HeadlessGui* gui = nullptr);
+    bool open(const std::string& path, const RecordingGui* gui = nullptr);
     ~Trace();
     // Writes the line of the frame that just ran (nothing when no file is open).
     void write(World& world);
     // The line of the frame that just ran, without the newline; remembers what it wrote.
-    std::string line(World& world, const HeadlessGui* gui = nullptr);
+    std::string line(World& world, const RecordingGui* gui = nullptr);
 
 private:
     std::FILE* file_ = nullptr;
-    const HeadlessGui* gui_ = nullptr;
+    const RecordingGui* gui_ = nullptr;
     bool first_ = true;
     std::string scene_;
     std::string selected_;

@@ -7,7 +7,7 @@
 #include "app/GameComponents.h"
 #include "creature/Wolf_ctrl.h"
 #include "engine/World.h"
-#include "engine/gui/HeadlessGui.h"
+#include "engine/gui/RecordingGui.h"
 #include "engine/physics/CapsuleMover.h"
 #include "engine/physics/GroundPlane.h"
 #include "engine/resources/DirectoryResources.h"
@@ -303,7 +303,7 @@ void stepLevel(benchmark::State& state, const char* scene, LevelGui mode) {
     ComponentRegistry registry;
     registerGameComponents(registry);
     DirectoryResources resources(WB_ASSET_DIR, world.engineLog());
-    HeadlessGui gui(world.screenState());
+    RecordingGui gui(world.screenState());
     if (mode != LevelGui::None) {
         world.setResources(&resources);
         world.setGui(&gui);

@@ -1,7 +1,7 @@
 // Cost of the screen scaling controller's anchored operations (ns per call), and of one frame
 // of GUI events with the loading indicator on.
 #include "engine/World.h"
-#include "engine/gui/HeadlessGui.h"
+#include "engine/gui/RecordingGui.h"
 #include "engine/resources/DirectoryResources.h"
 #include "screen_gui/LoadingIndicator.h"
 #include "screen_gui/ScreenCtrl.h"
@@ -24,7 +24,7 @@ struct Screen1080 {
         world.step(1.0f / 60.0f);
     }
     World world;
-    HeadlessGui gui{world.screenState()};
+    RecordingGui gui{world.screenState()};
     DirectoryResources assets{WB_ASSET_DIR, world.engineLog()};
     ScreenCtrl* ctrl = nullptr;
     LoadingIndicator* indicator = nullptr;

@@ -3,7 +3,7 @@
 // documented bound, every key and pointer name one that scheduling can resolve.
 
 #include "app/InputScript.h"
-#include "engine/ScriptedInput.h"
+#include "engine/input/ScriptedInput.h"
 
 #include <cstddef>
 #include <cstdint>

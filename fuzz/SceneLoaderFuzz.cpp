@@ -5,8 +5,8 @@
 #include "app/GameComponents.h"
 #include "engine/World.h"
 #include "engine/ads/SimulatedAdNetwork.h"
-#include "engine/gui/HeadlessGui.h"
-#include "engine/gui/HeadlessKeyboard.h"
+#include "engine/gui/RecordingGui.h"
+#include "engine/gui/RecordingKeyboard.h"
 #include "engine/resources/DirectoryResources.h"
 #include "engine/scenes/ComponentRegistry.h"
 #include "engine/scenes/SceneLoader.h"
@@ -45,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     wb::World world;
-    wb::HeadlessGui gui(world.screenState());
-    wb::HeadlessKeyboard keyboard;
+    wb::RecordingGui gui(world.screenState());
+    wb::RecordingKeyboard keyboard;
     world.screenState().set(1080, 1920, 420.0f);
     world.setResources(&s.resources);
     world.setGui(&gui);

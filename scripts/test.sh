@@ -9,8 +9,9 @@ cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset"
 if [ "$preset" = tsan ]; then
   # The thread sanitizer build checks the code that crosses threads: the ad network and the
-  # engine's backends (web requests, the log).
-  ctest --preset "$preset" -L 'ads|engine'
+  # engine's backends (web requests, the log), and the platform's objects and runs that the
+  # engine's frame loop drives.
+  ctest --preset "$preset" -L 'platform|ads|engine'
 else
   ctest --preset "$preset"
 fi

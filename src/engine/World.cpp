@@ -1,7 +1,7 @@
 #include "engine/World.h"
 
 #include "engine/ComponentLifecycle.h"
-#include "engine/GuiBackend.h"
+#include "engine/gui/GuiBackend.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/GroundPlane.h"
 #include "platform/components/Camera.h"

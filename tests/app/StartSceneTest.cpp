@@ -75,7 +75,7 @@ TEST(StartScene, SpinnerIsDrawnAboveTheVignetteOverTheFlagWhileTheLookupWaits) {
     StartRun run(server.url());
     for (int frame = 0; frame < 3; ++frame) {
         run.game->step();
-        const HeadlessGui& gui = run.game->gui();
+        const RecordingGui& gui = run.game->gui();
         ASSERT_GT(gui.eventCount(), 0);
         for (int e = 0; e < gui.eventCount(); ++e) {
             SCOPED_TRACE(testing::Message() << "frame " << frame << ", event " << e);

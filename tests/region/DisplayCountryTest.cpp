@@ -1,12 +1,12 @@
 // The start-up screen's country display through a real start-up scene: screen controller,
-// country table and detection, loading indicator and display, with the headless GUI and
+// country table and detection, loading indicator and display, with the recording GUI and
 // on-screen keyboard and the real asset folder. Detection is driven by a saved code in the
 // world's preference store, by the player's typing, or by a scripted geolocation service.
 
 #include "region/DisplayCountry.h"
 
-#include "engine/gui/HeadlessGui.h"
-#include "engine/gui/HeadlessKeyboard.h"
+#include "engine/gui/RecordingGui.h"
+#include "engine/gui/RecordingKeyboard.h"
 #include "engine/resources/DirectoryResources.h"
 #include "platform/services/PrefStore.h"
 #include "platform/services/WebClient.h"
@@ -183,8 +183,8 @@ public:
     ScriptedWeb web; // before the world: its requests live in the world's runs
     TestWorld tw;
     DirectoryResources resources;
-    HeadlessGui gui;
-    HeadlessKeyboard keyboard;
+    RecordingGui gui;
+    RecordingKeyboard keyboard;
     CountryDetection* detection = nullptr;
     LoadingIndicator* indicator = nullptr;
     DisplayCountry* display = nullptr;

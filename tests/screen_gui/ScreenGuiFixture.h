@@ -1,8 +1,8 @@
 #pragma once
-// A world with the headless GUI and a screen of a chosen size and density, for the screen
+// A world with the recording GUI and a screen of a chosen size and density, for the screen
 // scaling controller and the loading indicator.
 
-#include "engine/gui/HeadlessGui.h"
+#include "engine/gui/RecordingGui.h"
 #include "screen_gui/ScreenCtrl.h"
 #include "support/TestWorld.h"
 
@@ -45,7 +45,7 @@ public:
     }
 
     TestWorld tw;
-    HeadlessGui gui{tw.world.screenState()};
+    RecordingGui gui{tw.world.screenState()};
 };
 
 } // namespace wb::test

@@ -1,7 +1,7 @@
 #include "engine/input/TouchControls.h"
 
-#include "engine/GuiBackend.h"
 #include "engine/World.h"
+#include "engine/gui/GuiBackend.h"
 #include "platform/core/SceneObject.h"
 #include "platform/services/GuiScale.h"
 #include "platform/services/ResourceStore.h"

@@ -1,6 +1,6 @@
 #include "engine/render/GuiPainter.h"
 
-#include "engine/gui/HeadlessGui.h"
+#include "engine/gui/RecordingGui.h"
 
 #include <algorithm>
 #include <cmath>

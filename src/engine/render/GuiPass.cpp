@@ -1,6 +1,6 @@
 #include "engine/render/GuiPass.h"
 
-#include "engine/gui/HeadlessGui.h"
+#include "engine/gui/RecordingGui.h"
 #include "engine/render/PassFonts.h"
 #include "engine/render/RenderFrame.h"
 

@@ -5,13 +5,13 @@
 namespace wb {
 
 class GlContext;
-class HeadlessGui;
+class RecordingGui;
 class TextureCache;
 class World;
 
 struct RenderFrame {
     World& world;
-    const HeadlessGui* gui; // the immediate-mode GUI's recorded draws; none: no GUI pass
+    const RecordingGui* gui; // the immediate-mode GUI's recorded draws; none: no GUI pass
     const GlContext& context;
     TextureCache& textures;
     int width = 0;

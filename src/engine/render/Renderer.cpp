@@ -37,7 +37,7 @@ std::unique_ptr<Renderer> Renderer::create(const GlContextOptions& options, std:
     return r;
 }
 
-void Renderer::drawFrame(World& world, const HeadlessGui* gui) {
+void Renderer::drawFrame(World& world, const RecordingGui* gui) {
     const Screen& screen = world.screen();
     target_.resize(screen.width(), screen.height());
     target_.bindForDrawing();

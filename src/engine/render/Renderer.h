@@ -21,7 +21,7 @@
 
 namespace wb {
 
-class HeadlessGui;
+class RecordingGui;
 class World;
 
 class Renderer {
@@ -34,7 +34,7 @@ public:
 
     // Draws the frame the world is in now (call after its GUI events); `gui` is the GUI whose
     // recorded draws go on top, or none.
-    void drawFrame(World& world, const HeadlessGui* gui);
+    void drawFrame(World& world, const RecordingGui* gui);
     // The last drawn picture.
     void capture(RgbaImage& out) const;
     // Samples per pixel of the pictures (1: no multisampling; 4 by default where the context

@@ -1,7 +1,7 @@
 #include "engine/render/UiPainter.h"
 
-#include "engine/Scene.h"
 #include "engine/World.h"
+#include "engine/scenes/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"

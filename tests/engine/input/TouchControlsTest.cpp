@@ -1,7 +1,7 @@
 // The on-screen controls: a stick and buttons played by fingers, several at once, as they are
 // placed on the screen and as they draw.
 #include "engine/input/TouchControls.h"
-#include "engine/gui/HeadlessGui.h"
+#include "engine/gui/RecordingGui.h"
 #include "platform/services/GuiScale.h"
 #include "support/AllocationCounter.h"
 #include "support/TestWorld.h"
@@ -33,7 +33,7 @@ TouchControls::Button button(ScreenCorner corner, Vector2 offset, TouchControls:
 // (1000, 1840), a pointer-1 button at (1000, 1740), a "Jump" button at (80, 80).
 struct Touch : ::testing::Test {
     TestWorld tw;
-    HeadlessGui gui{tw.world.screenState()};
+    RecordingGui gui{tw.world.screenState()};
     TouchControls* controls = nullptr;
     const InputSource& in = tw.world.input();
     std::vector<std::pair<Finger::Phase, Vector2>> freePointer;

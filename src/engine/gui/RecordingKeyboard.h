@@ -1,6 +1,7 @@
 #pragma once
-// The system on-screen keyboard without a screen: every opening is recorded with its flags, and
-// input (typeText, backspace, finish) goes to the keyboard opened last.
+// The on-screen keyboard as a recorder: every opening is recorded with its flags, and input
+// (typeText, backspace, finish: from an input script or the window's typing) goes to the
+// keyboard opened last.
 
 #include "platform/services/ScreenKeyboard.h"
 
@@ -17,7 +18,7 @@ struct KeyboardOpening {
     bool multiline = false;
 };
 
-class HeadlessKeyboard final : public ScreenKeyboard {
+class RecordingKeyboard final : public ScreenKeyboard {
 public:
     std::shared_ptr<KeyboardSession> open(std::string_view initialText, KeyboardLayout layout,
                                           bool autocorrect, bool multiline) override;

@@ -1,4 +1,4 @@
-#include "engine/gui/HeadlessGui.h"
+#include "engine/gui/RecordingGui.h"
 
 #include "platform/services/Screen.h"
 
@@ -31,7 +31,7 @@ void appendTyped(std::string& s, std::string_view typed) {
 
 } // namespace
 
-HeadlessGui::HeadlessGui(const Screen& screen) : screen_(screen) {
+RecordingGui::RecordingGui(const Screen& screen) : screen_(screen) {
     defaultLabel_.font = "default";
     defaultLabel_.fontSize = 14;
     queued_.reserve(8);
@@ -42,31 +42,31 @@ HeadlessGui::HeadlessGui(const Screen& screen) : screen_(screen) {
 // ---------------------------------------------------------------------------------------------
 // Input
 
-void HeadlessGui::queuePointerTap(float x, float y) {
+void RecordingGui::queuePointerTap(float x, float y) {
     Input& in = queued_.emplace_back();
     in.kind = InputKind::Tap;
     in.pointer = {x, y};
 }
 
-void HeadlessGui::queuePointerDown(float x, float y) {
+void RecordingGui::queuePointerDown(float x, float y) {
     Input& in = queued_.emplace_back();
     in.kind = InputKind::Down;
     in.pointer = {x, y};
 }
 
-void HeadlessGui::queuePointerUp(float x, float y) {
+void RecordingGui::queuePointerUp(float x, float y) {
     Input& in = queued_.emplace_back();
     in.kind = InputKind::Up;
     in.pointer = {x, y};
 }
 
-void HeadlessGui::queueKey(Key key) {
+void RecordingGui::queueKey(Key key) {
     Input& in = queued_.emplace_back();
     in.kind = InputKind::Key;
     in.key = key;
 }
 
-void HeadlessGui::queueText(std::string_view text) {
+void RecordingGui::queueText(std::string_view text) {
     Input& in = queued_.emplace_back();
     in.kind = InputKind::Text;
     in.text.assign(text);
@@ -75,7 +75,7 @@ void HeadlessGui::queueText(std::string_view text) {
 // ---------------------------------------------------------------------------------------------
 // Frame and events
 
-HeadlessGui::EventSlot& HeadlessGui::addEvent(GuiEventType type) {
+RecordingGui::EventSlot& RecordingGui::addEvent(GuiEventType type) {
     if (static_cast<std::size_t>(eventCount_) == events_.size()) {
         events_.emplace_back();
     }
@@ -88,7 +88,7 @@ HeadlessGui::EventSlot& HeadlessGui::addEvent(GuiEventType type) {
     return slot;
 }
 
-int HeadlessGui::beginFrame() {
+int RecordingGui::beginFrame() {
     frameInput_.clear();
     frameInput_.swap(queued_);
     eventCount_ = 0;
@@ -122,7 +122,7 @@ int HeadlessGui::beginFrame() {
     return eventCount_;
 }
 
-void HeadlessGui::beginEvent(int index) {
+void RecordingGui::beginEvent(int index) {
     current_ = index;
     matrix_ = Matrix4x4::identity();
     matrixIsIdentity_ = true;
@@ -132,7 +132,7 @@ void HeadlessGui::beginEvent(int index) {
     pressClaimedField_ = false;
 }
 
-void HeadlessGui::endEvent() {
+void RecordingGui::endEvent() {
     if (current_ >= 0) {
         const GuiEventType type = events_[current_].info.type;
         if (type == GuiEventType::PointerDown && !pressClaimedField_) {
@@ -148,30 +148,30 @@ void HeadlessGui::endEvent() {
     current_ = -1;
 }
 
-std::span<const GuiDraw> HeadlessGui::draws(int index) const {
+std::span<const GuiDraw> RecordingGui::draws(int index) const {
     const EventSlot& slot = events_[index];
     return {slot.draws.data(), slot.drawCount};
 }
 
-std::span<const GuiDraw> HeadlessGui::repaintDraws() const {
+std::span<const GuiDraw> RecordingGui::repaintDraws() const {
     if (eventCount_ == 0) {
         return {};
     }
     return draws(eventCount_ - 1);
 }
 
-GuiEventType HeadlessGui::eventType() const {
+GuiEventType RecordingGui::eventType() const {
     return current_ >= 0 ? events_[current_].info.type : GuiEventType::Layout;
 }
 
-std::optional<Key> HeadlessGui::eventKey() const {
+std::optional<Key> RecordingGui::eventKey() const {
     return current_ >= 0 ? events_[current_].info.key : std::nullopt;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Drawing and controls
 
-void HeadlessGui::setMatrix(const Matrix4x4& m) {
+void RecordingGui::setMatrix(const Matrix4x4& m) {
     matrix_ = m;
     inverseValid_ = false;
     // Bit for bit: a negative zero anywhere would make the full product differ.
@@ -179,7 +179,7 @@ void HeadlessGui::setMatrix(const Matrix4x4& m) {
     matrixIsIdentity_ = std::memcmp(&m, &kIdentity, sizeof m) == 0;
 }
 
-GuiDraw& HeadlessGui::record(GuiDrawKind kind, const Rect& rect, const GuiStyle* style) {
+GuiDraw& RecordingGui::record(GuiDrawKind kind, const Rect& rect, const GuiStyle* style) {
     GuiDraw* d = &scratch_;
     if (current_ >= 0 && recording_) {
         EventSlot& slot = events_[current_];
@@ -220,7 +220,7 @@ GuiDraw& HeadlessGui::record(GuiDrawKind kind, const Rect& rect, const GuiStyle*
     return *d;
 }
 
-bool HeadlessGui::pointerInside(const Rect& rect) const {
+bool RecordingGui::pointerInside(const Rect& rect) const {
     if (current_ < 0) {
         return false;
     }
@@ -236,14 +236,14 @@ bool HeadlessGui::pointerInside(const Rect& rect) const {
     return rect.contains({local.x, local.y});
 }
 
-bool HeadlessGui::isFocused(int controlId, const std::string& name) const {
+bool RecordingGui::isFocused(int controlId, const std::string& name) const {
     if (focusByName_) {
         return !name.empty() && name == focusName_;
     }
     return focusId_ >= 0 && controlId == focusId_;
 }
 
-void HeadlessGui::drawTexture(const Rect& rect, const Texture2D* texture) {
+void RecordingGui::drawTexture(const Rect& rect, const Texture2D* texture) {
     if (texture == nullptr) {
         return;
     }
@@ -254,7 +254,7 @@ void HeadlessGui::drawTexture(const Rect& rect, const Texture2D* texture) {
     record(GuiDrawKind::Texture, rect, nullptr).texture = texture;
 }
 
-void HeadlessGui::label(const Rect& rect, std::string_view text, const GuiStyle* style) {
+void RecordingGui::label(const Rect& rect, std::string_view text, const GuiStyle* style) {
     if (!recording_) {
         nextName_.clear(); // as a recorded draw, it takes the name meant for the next control
         return;
@@ -262,7 +262,8 @@ void HeadlessGui::label(const Rect& rect, std::string_view text, const GuiStyle*
     record(GuiDrawKind::Label, rect, style).text.assign(text);
 }
 
-std::string HeadlessGui::textField(const Rect& rect, std::string_view text, const GuiStyle* style) {
+std::string RecordingGui::textField(const Rect& rect, std::string_view text,
+                                    const GuiStyle* style) {
     const int id = nextControlId_++;
     GuiDraw& d = record(GuiDrawKind::TextField, rect, style);
     const GuiEventType type = eventType();
@@ -294,7 +295,7 @@ std::string HeadlessGui::textField(const Rect& rect, std::string_view text, cons
     return result;
 }
 
-bool HeadlessGui::button(const Rect& rect, std::string_view text, const GuiStyle* style) {
+bool RecordingGui::button(const Rect& rect, std::string_view text, const GuiStyle* style) {
     const int id = nextControlId_++;
     GuiDraw& d = record(GuiDrawKind::Button, rect, style);
     d.text.assign(text);
@@ -309,11 +310,11 @@ bool HeadlessGui::button(const Rect& rect, std::string_view text, const GuiStyle
     return d.clicked;
 }
 
-void HeadlessGui::setNextControlName(std::string_view name) {
+void RecordingGui::setNextControlName(std::string_view name) {
     nextName_.assign(name);
 }
 
-void HeadlessGui::focusControl(std::string_view name) {
+void RecordingGui::focusControl(std::string_view name) {
     focusName_.assign(name);
     focusByName_ = true;
     focusId_ = -1;

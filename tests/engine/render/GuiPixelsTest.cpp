@@ -3,7 +3,7 @@
 // buttons, and the immediate-mode GUI under a rotated transform and with a focused field.
 // Tolerances, not golden images; the pictures are left in the build's render-shots folder.
 #include "app/Game.h"
-#include "engine/gui/HeadlessGui.h"
+#include "engine/gui/RecordingGui.h"
 #include "engine/render/Canvas2D.h"
 #include "engine/render/GuiPainter.h"
 #include "engine/render/Renderer.h"
@@ -378,7 +378,7 @@ struct Painter : Component {
 
 struct GuiScene : ::testing::Test {
     TestWorld tw;
-    HeadlessGui gui{tw.world.screen()};
+    RecordingGui gui{tw.world.screen()};
     Painter* painter = nullptr;
     RgbaImage picture;
     Texture2D red;

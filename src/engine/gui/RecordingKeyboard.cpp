@@ -1,8 +1,8 @@
-#include "engine/gui/HeadlessKeyboard.h"
+#include "engine/gui/RecordingKeyboard.h"
 
 namespace wb {
 
-class HeadlessKeyboard::Session final : public KeyboardSession {
+class RecordingKeyboard::Session final : public KeyboardSession {
 public:
     const std::string& text() const override { return text_; }
     bool done() const override { return done_; }
@@ -11,9 +11,9 @@ public:
     bool done_ = false;
 };
 
-std::shared_ptr<KeyboardSession> HeadlessKeyboard::open(std::string_view initialText,
-                                                        KeyboardLayout layout, bool autocorrect,
-                                                        bool multiline) {
+std::shared_ptr<KeyboardSession> RecordingKeyboard::open(std::string_view initialText,
+                                                         KeyboardLayout layout, bool autocorrect,
+                                                         bool multiline) {
     openings_.push_back({std::string(initialText), layout, autocorrect, multiline});
     // A new keyboard replaces the one on screen; the old session keeps what it had.
     current_ = std::make_shared<Session>();
@@ -22,7 +22,7 @@ std::shared_ptr<KeyboardSession> HeadlessKeyboard::open(std::string_view initial
     return current_;
 }
 
-void HeadlessKeyboard::typeText(std::string_view text) {
+void RecordingKeyboard::typeText(std::string_view text) {
     if (!current_) {
         return;
     }
@@ -34,7 +34,7 @@ void HeadlessKeyboard::typeText(std::string_view text) {
     }
 }
 
-void HeadlessKeyboard::backspace() {
+void RecordingKeyboard::backspace() {
     if (!current_) {
         return;
     }
@@ -48,7 +48,7 @@ void HeadlessKeyboard::backspace() {
     }
 }
 
-void HeadlessKeyboard::finish() {
+void RecordingKeyboard::finish() {
     if (!current_) {
         return;
     }

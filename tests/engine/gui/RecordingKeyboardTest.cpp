@@ -1,6 +1,6 @@
 // The headless on-screen keyboard: openings are recorded with their flags, input reaches the
 // keyboard opened last, and a finished keyboard takes no more input.
-#include "engine/gui/HeadlessKeyboard.h"
+#include "engine/gui/RecordingKeyboard.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -16,9 +16,9 @@ public:
     }
 };
 
-TEST(HeadlessKeyboard, RecordsEachOpeningAndFeedsTheOpenOne) {
+TEST(RecordingKeyboard, RecordsEachOpeningAndFeedsTheOpenOne) {
     TestWorld tw;
-    HeadlessKeyboard keyboard;
+    RecordingKeyboard keyboard;
     tw.world.setKeyboard(&keyboard);
     OpensKeyboard* c = nullptr;
     tw.scene("S", [&](World& w) { c = &w.createObject("K").addComponent<OpensKeyboard>(); });
@@ -46,8 +46,8 @@ TEST(HeadlessKeyboard, RecordsEachOpeningAndFeedsTheOpenOne) {
     EXPECT_EQ(c->session->text(), "FR") << "a finished keyboard takes no more input";
 }
 
-TEST(HeadlessKeyboard, ANewOpeningReplacesTheOldOne) {
-    HeadlessKeyboard keyboard;
+TEST(RecordingKeyboard, ANewOpeningReplacesTheOldOne) {
+    RecordingKeyboard keyboard;
     auto first = keyboard.open("", KeyboardLayout::Numeric, true, true);
     keyboard.typeText("a\nb");
     auto second = keyboard.open("x", KeyboardLayout::Email, false, false);

@@ -1,8 +1,8 @@
 // Axes read through handles give what the names give, frame after frame, through the scripted
 // feed and the combined layer; a source made where a freed one lived does not inherit its
 // places; kept answers of the combined layer go with a pause and with each frame.
-#include "engine/ScriptedInput.h"
 #include "engine/input/CombinedInput.h"
+#include "engine/input/ScriptedInput.h"
 
 #include <gtest/gtest.h>
 

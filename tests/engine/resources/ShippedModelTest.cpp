@@ -148,7 +148,7 @@ float dot(const Vec3& a, const Vec3& b) {
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
 
-// Where the shipped scenes' CharacterMover capsule (radius 0.5, height 1.5, bottom at the object)
+// Where the shipped scenes' CapsuleMover capsule (radius 0.5, height 1.5, bottom at the object)
 // and each model's purpose put its bounds, in the game frame.
 struct Expected {
     const char* name;

@@ -1,7 +1,8 @@
 #pragma once
-// The immediate-mode GUI without a window: it runs the frame's GUI events and records every
-// draw, with its rectangle's four corners in GUI space after the installed transform, so tests
-// (and the renderer's GUI pass, engine/render/GuiPainter) can see where things land on screen.
+// The immediate-mode GUI as a recorder: it runs the frame's GUI events and records every draw,
+// with its rectangle's four corners in GUI space after the installed transform. Nothing here
+// draws: headless runs and tests read the record, and the renderer's GUI pass
+// (engine/render/GuiPainter) paints it offscreen or into the window.
 //
 // Events of a frame: Layout, then one or more per queued input in queue order (a pointer tap is
 // PointerDown + PointerUp, a key is KeyDown with that key, typed text is a KeyDown with no key
@@ -20,7 +21,7 @@
 // A run that nobody watches (no picture, no trace of the draws) may turn recording off: the
 // events, clicks, typing and focus stay as they were, only no draw is kept.
 
-#include "engine/GuiBackend.h"
+#include "engine/gui/GuiBackend.h"
 #include "platform/math/Vector2.h"
 
 #include <array>
@@ -58,9 +59,9 @@ struct GuiEventRecord {
     std::string text; // typed text, for a text event
 };
 
-class HeadlessGui final : public GuiBackend {
+class RecordingGui final : public GuiBackend {
 public:
-    explicit HeadlessGui(const Screen& screen);
+    explicit RecordingGui(const Screen& screen);
 
     // --- Input for the next frame
     void queuePointerTap(float x, float y);

@@ -3,7 +3,7 @@
 // event, which arrives from the network's thread; left alone it ends on the network's time.
 #include "engine/ads/AdOverlay.h"
 #include "engine/ads/SimulatedAdNetwork.h"
-#include "engine/gui/HeadlessGui.h"
+#include "engine/gui/RecordingGui.h"
 #include "engine/resources/DirectoryResources.h"
 #include "support/TestWorld.h"
 
@@ -30,7 +30,7 @@ bool eventually(const std::function<bool()>& done) {
 struct Shown : ::testing::Test {
     SimulatedAdNetwork net;
     TestWorld tw;
-    HeadlessGui gui{tw.world.screenState()};
+    RecordingGui gui{tw.world.screenState()};
     DirectoryResources resources{WB_ASSET_DIR, tw.world.engineLog()};
     AdOverlay overlay{tw.world, net};
     std::unique_ptr<InterstitialAd> ad;

@@ -1,4 +1,4 @@
-#include "engine/ScriptedInput.h"
+#include "engine/input/ScriptedInput.h"
 
 namespace wb {
 

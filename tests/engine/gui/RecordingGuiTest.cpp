@@ -1,7 +1,7 @@
 // The headless immediate-mode GUI: events of a frame, where draws land under a transform, hit
 // tests through the inverse transform, text fields and focus, and storage reuse.
+#include "engine/gui/RecordingGui.h"
 #include "engine/ScreenState.h"
-#include "engine/gui/HeadlessGui.h"
 #include "platform/services/ResourceStore.h"
 #include "support/AllocationCounter.h"
 
@@ -18,7 +18,7 @@ namespace {
 constexpr float kTol = 1e-3f;
 
 // Runs one frame of events, calling `onGui` in each, as the world does.
-template <class F> void runFrame(HeadlessGui& gui, F&& onGui) {
+template <class F> void runFrame(RecordingGui& gui, F&& onGui) {
     const int n = gui.beginFrame();
     for (int e = 0; e < n; ++e) {
         gui.beginEvent(e);
@@ -37,9 +37,9 @@ Matrix4x4 turnedAndScaled() {
     return Matrix4x4::trs({100, 200, 0}, Quaternion::euler(0, 0, 90), {2, 2, 1});
 }
 
-TEST(HeadlessGui, FrameEventsFollowTheQueuedInputAndAreConsumedOnce) {
+TEST(RecordingGui, FrameEventsFollowTheQueuedInputAndAreConsumedOnce) {
     ScreenState screen(1080, 1920, 420);
-    HeadlessGui gui(screen);
+    RecordingGui gui(screen);
     gui.queuePointerTap(10, 10);
     gui.queueKey(Key::Enter);
     gui.queueText("de");
@@ -64,9 +64,9 @@ TEST(HeadlessGui, FrameEventsFollowTheQueuedInputAndAreConsumedOnce) {
     EXPECT_EQ(types, (std::vector<GuiEventType>{GuiEventType::Layout, GuiEventType::Repaint}));
 }
 
-TEST(HeadlessGui, DrawsRecordTheirCornersInGuiSpaceAfterTheTransform) {
+TEST(RecordingGui, DrawsRecordTheirCornersInGuiSpaceAfterTheTransform) {
     ScreenState screen(1080, 1920, 420);
-    HeadlessGui gui(screen);
+    RecordingGui gui(screen);
     Texture2D tex;
     GuiStyle big;
     big.fontSize = 40;
@@ -101,9 +101,9 @@ TEST(HeadlessGui, DrawsRecordTheirCornersInGuiSpaceAfterTheTransform) {
 
 // Under the identity (and under a transform that is the identity but for a negative zero) the
 // corners are bit for bit what the full product makes of them, whatever the rectangle holds.
-TEST(HeadlessGui, CornersUnderTheIdentityAreTheFullProductBitForBit) {
+TEST(RecordingGui, CornersUnderTheIdentityAreTheFullProductBitForBit) {
     ScreenState screen(1080, 1920, 420);
-    HeadlessGui gui(screen);
+    RecordingGui gui(screen);
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const std::vector<Rect> rects = {
@@ -140,7 +140,7 @@ TEST(HeadlessGui, CornersUnderTheIdentityAreTheFullProductBitForBit) {
     }
 }
 
-TEST(HeadlessGui, ButtonsClickWhereTheyAreDrawnUnderARotatedScaledTransform) {
+TEST(RecordingGui, ButtonsClickWhereTheyAreDrawnUnderARotatedScaledTransform) {
     ScreenState screen(1080, 1920, 420);
     struct Case {
         const char* what;
@@ -156,7 +156,7 @@ TEST(HeadlessGui, ButtonsClickWhereTheyAreDrawnUnderARotatedScaledTransform) {
         {"below the drawn quad", {95, 221}, false},
     };
     for (const Case& c : cases) {
-        HeadlessGui gui(screen);
+        RecordingGui gui(screen);
         gui.queuePointerTap(c.guiPoint.x, 1920 - c.guiPoint.y);
         std::vector<GuiEventType> clickedIn;
         runFrame(gui, [&] {
@@ -174,9 +174,9 @@ TEST(HeadlessGui, ButtonsClickWhereTheyAreDrawnUnderARotatedScaledTransform) {
     }
 }
 
-TEST(HeadlessGui, OnlyTheButtonThatWasPressedReportsTheClick) {
+TEST(RecordingGui, OnlyTheButtonThatWasPressedReportsTheClick) {
     ScreenState screen(1080, 1920, 420);
-    HeadlessGui gui(screen);
+    RecordingGui gui(screen);
     gui.queuePointerTap(15, 1920 - 5);
     int a = 0, b = 0;
     runFrame(gui, [&] {
@@ -193,9 +193,9 @@ struct FieldFrame {
     std::string other;
 };
 
-TEST(HeadlessGui, TextFieldsTakeTypingOnlyWhenFocused) {
+TEST(RecordingGui, TextFieldsTakeTypingOnlyWhenFocused) {
     ScreenState screen(1080, 1920, 420);
-    HeadlessGui gui(screen);
+    RecordingGui gui(screen);
     FieldFrame f;
     auto draw = [&] {
         gui.setMatrix(Matrix4x4::trs({500, 500, 0}, Quaternion::identity(), {1, 1, 1}));
@@ -246,7 +246,7 @@ TEST(HeadlessGui, TextFieldsTakeTypingOnlyWhenFocused) {
 
 // Turning recording off keeps no draw, but every click, every keystroke and the focus come out
 // as they do while recording: a plain draw still takes the name meant for the next control.
-TEST(HeadlessGui, WithoutRecordingControlsAnswerAsTheyDoWhileRecording) {
+TEST(RecordingGui, WithoutRecordingControlsAnswerAsTheyDoWhileRecording) {
     ScreenState screen(1080, 1920, 420);
     Texture2D tex;
     struct Outcome {
@@ -259,7 +259,7 @@ TEST(HeadlessGui, WithoutRecordingControlsAnswerAsTheyDoWhileRecording) {
     // took at y 200, one after a null texture (which draws nothing, so it keeps its name) at
     // y 300; a button at y 400.
     auto run = [&](bool recording) {
-        HeadlessGui gui(screen);
+        RecordingGui gui(screen);
         gui.setRecording(recording);
         Outcome o;
         std::vector<Outcome> frames;
@@ -318,9 +318,9 @@ TEST(HeadlessGui, WithoutRecordingControlsAnswerAsTheyDoWhileRecording) {
     EXPECT_EQ(recorded.back().missing, "");
 }
 
-TEST(HeadlessGui, ASteadyStateFrameAllocatesNothing) {
+TEST(RecordingGui, ASteadyStateFrameAllocatesNothing) {
     ScreenState screen(1080, 1920, 420);
-    HeadlessGui gui(screen);
+    RecordingGui gui(screen);
     Texture2D tex;
     GuiStyle style;
     style.font = "a font name longer than the small-string buffer";
