@@ -3,6 +3,7 @@
 #include "engine/World.h"
 #include "engine/gui/RecordingGui.h"
 #include "engine/gui/RecordingKeyboard.h"
+#include "engine/text/Utf8.h"
 #include "platform/ui/UiTextField.h"
 
 #include <SDL2/SDL.h>
@@ -27,17 +28,6 @@ UiTextField* editingField(World& world) {
         return true;
     });
     return found;
-}
-
-// Removes the last UTF-8 character.
-void popCharacter(std::string& s) {
-    while (!s.empty()) {
-        const auto byte = static_cast<unsigned char>(s.back());
-        s.pop_back();
-        if ((byte & 0xC0) != 0x80) {
-            return;
-        }
-    }
 }
 
 } // namespace

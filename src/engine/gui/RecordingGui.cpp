@@ -1,5 +1,6 @@
 #include "engine/gui/RecordingGui.h"
 
+#include "engine/text/Utf8.h"
 #include "platform/services/Screen.h"
 
 #include <cmath>
@@ -8,17 +9,6 @@
 namespace wb {
 
 namespace {
-
-// Removes the last UTF-8 character (its lead byte and continuation bytes).
-void popCharacter(std::string& s) {
-    while (!s.empty()) {
-        const auto byte = static_cast<unsigned char>(s.back());
-        s.pop_back();
-        if ((byte & 0xC0) != 0x80) {
-            return;
-        }
-    }
-}
 
 // A single-line field takes no line breaks or other control characters.
 void appendTyped(std::string& s, std::string_view typed) {

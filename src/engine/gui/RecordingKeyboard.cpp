@@ -1,5 +1,7 @@
 #include "engine/gui/RecordingKeyboard.h"
 
+#include "engine/text/Utf8.h"
+
 namespace wb {
 
 class RecordingKeyboard::Session final : public KeyboardSession {
@@ -38,14 +40,7 @@ void RecordingKeyboard::backspace() {
     if (!current_) {
         return;
     }
-    std::string& s = current_->text_;
-    while (!s.empty()) {
-        const auto byte = static_cast<unsigned char>(s.back());
-        s.pop_back();
-        if ((byte & 0xC0) != 0x80) {
-            break;
-        }
-    }
+    popCharacter(current_->text_);
 }
 
 void RecordingKeyboard::finish() {

@@ -48,4 +48,14 @@ char32_t decodeUtf8(std::string_view text, std::size_t& pos) {
     return cp;
 }
 
+void popCharacter(std::string& text) {
+    while (!text.empty()) {
+        const auto byte = static_cast<unsigned char>(text.back());
+        text.pop_back();
+        if ((byte & 0xC0) != 0x80) {
+            return;
+        }
+    }
+}
+
 } // namespace wb

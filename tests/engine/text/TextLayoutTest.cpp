@@ -46,6 +46,27 @@ TEST(Utf8, DecodesWellFormedTextAndReplacesEachBadByte) {
     }
 }
 
+// Backspace takes one whole character, whatever its length; a stray continuation byte goes with
+// the character before it.
+TEST(Utf8, PopCharacterTakesOneWholeCharacter) {
+    struct Case {
+        std::string before;
+        std::string after;
+    } cases[] = {
+        {"", ""},
+        {"ab", "a"},
+        {"Z\xC3\xBC", "Z"},
+        {"a\xE2\x82\xAC", "a"},
+        {"a\xF0\x9F\x90\xBA", "a"},
+        {"a\x80", ""},
+    };
+    for (Case& c : cases) {
+        std::string text = c.before;
+        popCharacter(text);
+        EXPECT_EQ(text, c.after) << c.before;
+    }
+}
+
 struct Text : ::testing::Test {
     FontLibrary fonts{WB_ASSET_DIR};
     GlyphAtlas* atlas = nullptr;
