@@ -12,22 +12,6 @@
 
 namespace wb {
 
-namespace {
-
-// Whether a wait of the script looks at the GUI's draws (see Game::holds).
-bool waitsOnDraws(const InputScript& script) {
-    for (const InputEvent& e : script.events()) {
-        for (const WaitCondition& c : e.anyOf) {
-            if (c.kind == "drawnText" || c.kind == "drawnTexture") {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
-} // namespace
-
 SimulatedAdConfig adConfigFromText(const std::string& mode) {
     SimulatedAdConfig c;
     if (mode.rfind("fill", 0) == 0) {
@@ -104,7 +88,7 @@ Game::Game(GameOptions options, std::string scriptText, std::string assetDir)
     };
     targets_.guiKey = [this](Key k) { gui_.queueKey(k); };
     targets_.touch = [this](const Finger& f) { world_.touchScreen().next(f); };
-    targets_.holds = [this](const WaitCondition& c) { return holds(c); };
+    targets_.holds = [this](const WaitCondition& c) { return waits_.holds(c); };
     targets_.info = [this](const std::string& line) { world_.log().info(line); };
     targets_.warning = [this](const std::string& line) { world_.log().warning(line); };
     world_.setSceneLoadHook(
@@ -150,7 +134,7 @@ bool Game::start(std::string& error) {
         world_.mutableSettings().ipLookupUrl = debugGeography_->lookupUrl();
     }
     gui_.setRecording(options_.guiDrawsReadOutside || window_ || !options_.screenshots.empty() ||
-                      options_.traceGui || waitsOnDraws(script_));
+                      options_.traceGui || script_.waitsOnDraws());
     return world_.loadSceneNow(options_.scene, error);
 }
 
@@ -236,50 +220,6 @@ void Game::finish() {
                                  std::to_string(shot.frame) + " was never reached");
         }
     }
-}
-
-bool Game::holds(const WaitCondition& c) {
-    if (c.kind == "active") {
-        SceneObject* o = world_.findObject(c.name);
-        return o != nullptr && o->activeInHierarchy();
-    }
-    if (c.kind == "scene") {
-        return world_.currentName() == c.name;
-    }
-    if (c.kind == "drawnText" || c.kind == "drawnTexture") {
-        for (const GuiDraw& d : gui_.repaintDraws()) {
-            if (c.kind == "drawnText" && d.kind != GuiDrawKind::Texture && d.text == c.name) {
-                return true;
-            }
-            if (c.kind == "drawnTexture" && d.kind == GuiDrawKind::Texture && d.texture &&
-                d.texture->path.ends_with(c.name)) {
-                return true;
-            }
-        }
-        return false;
-    }
-    if (c.kind == "pref") {
-        return prefs_->hasKey(c.name) && prefs_->getInt(c.name) == c.number;
-    }
-    if (c.kind == "adExtra") {
-        for (const auto& r : ads_.requests()) {
-            if (const std::string* v = r.request.extra(c.name); v != nullptr && *v == c.text) {
-                return true;
-            }
-        }
-        return false;
-    }
-    if (c.kind == "ad") {
-        // An event the network delivered ("event #1 Loaded"), or a call it took ("show #1").
-        for (const std::string& call : ads_.calls()) {
-            if ((call.starts_with("event #") && call.ends_with(" " + c.name)) ||
-                (call.starts_with(c.name + " #") && call.find("(ignored") == std::string::npos)) {
-                return true;
-            }
-        }
-        return false;
-    }
-    return false;
 }
 
 bool Game::step() {

@@ -5,6 +5,7 @@
 #include "app/DebugGeography.h"
 #include "app/GameOptions.h"
 #include "app/InputScript.h"
+#include "app/InputScriptWaits.h"
 #include "app/Trace.h"
 #include "engine/FramePacer.h"
 #include "engine/World.h"
@@ -67,7 +68,6 @@ public:
     const InputScript& script() const { return script_; }
 
 private:
-    bool holds(const WaitCondition& condition);
     void narrateCreatures();
     bool prepareScreenshots(std::string& error);
     void takeScreenshots();
@@ -88,6 +88,7 @@ private:
     UiPointer uiPointer_{world_};
     AdOverlay adOverlay_{world_, ads_};
     InputScript script_;
+    InputScriptWaits waits_{world_, gui_, *prefs_, ads_};
     InputTargets targets_;
     Trace trace_;
     std::unique_ptr<DebugGeography> debugGeography_;

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <iterator>
+#include <string_view>
+#include <utility>
 
 namespace wb {
 
@@ -42,26 +45,6 @@ bool pointerButton(const std::string& name, int& button) {
     return false;
 }
 
-bool readKeys(const json& list, InputEvent::Kind kind, std::uint64_t frame,
-              std::vector<InputEvent>& out, std::string& error) {
-    if (!list.is_array()) {
-        error = "expected a list of key names";
-        return false;
-    }
-    for (const json& k : list) {
-        int button = 0;
-        if (!k.is_string() ||
-            (!keyFromName(k.get<std::string>()) && !pointerButton(k.get<std::string>(), button))) {
-            error = "unknown key " + k.dump();
-            return false;
-        }
-        InputEvent e = event(frame, kind);
-        e.name = k.get<std::string>();
-        out.push_back(std::move(e));
-    }
-    return true;
-}
-
 bool isPosition(const json& v, Vector2& p) {
     double x = 0;
     double y = 0;
@@ -73,13 +56,149 @@ bool isPosition(const json& v, Vector2& p) {
     return true;
 }
 
-// {"id": 1, "down": [x, y]} with exactly one of "down", "move" and "up".
-bool readTouch(const json& v, InputEvent& e, std::string& error) {
+// What the readers of one entry's keys share: the entry's frame and a wait's time limit.
+struct Entry {
+    std::uint64_t frame = 0;
+    float within = 10.0f;
+};
+
+// Reads the value of one key of an entry into events; false with what is wrong in `error`.
+// An empty `error` stands for "unknown or malformed" with the key's name.
+using EventReader = bool (*)(const json& value, const Entry& entry, std::vector<InputEvent>& out,
+                             std::string& error);
+
+// "hold", "release", "tap": a list of key names or pointer buttons.
+template <InputEvent::Kind kind>
+bool readKeys(const json& list, const Entry& entry, std::vector<InputEvent>& out,
+              std::string& error) {
+    if (!list.is_array()) {
+        error = "expected a list of key names";
+        return false;
+    }
+    for (const json& k : list) {
+        int button = 0;
+        if (!k.is_string() ||
+            (!keyFromName(k.get<std::string>()) && !pointerButton(k.get<std::string>(), button))) {
+            error = "unknown key " + k.dump();
+            return false;
+        }
+        InputEvent e = event(entry.frame, kind);
+        e.name = k.get<std::string>();
+        out.push_back(std::move(e));
+    }
+    return true;
+}
+
+// "axis": {"Vertical": 1}, each value clamped to [-1, 1].
+bool readAxes(const json& value, const Entry& entry, std::vector<InputEvent>& out,
+              std::string& error) {
+    if (!value.is_object()) {
+        error = "\"axis\" expects an object";
+        return false;
+    }
+    for (auto& [name, v] : value.items()) {
+        double axisValue = 0;
+        if (!boundedNumber(v, 1e30, axisValue)) {
+            error = "bad value for \"" + name + "\"";
+            return false;
+        }
+        InputEvent e = event(entry.frame, InputEvent::Kind::Axis);
+        e.name = name;
+        // Axes read in [-1, 1]; clamped here so the float conversion is exact.
+        e.value = static_cast<float>(std::clamp(axisValue, -1.0, 1.0));
+        out.push_back(std::move(e));
+    }
+    return true;
+}
+
+// "button": {"Jump": true}.
+bool readButtons(const json& value, const Entry& entry, std::vector<InputEvent>& out,
+                 std::string& error) {
+    if (!value.is_object()) {
+        error = "\"button\" expects an object";
+        return false;
+    }
+    for (auto& [name, v] : value.items()) {
+        if (!v.is_boolean()) {
+            error = "bad value for \"" + name + "\"";
+            return false;
+        }
+        InputEvent e = event(entry.frame, InputEvent::Kind::Button);
+        e.name = name;
+        e.value = v.get<bool>() ? 1.0f : 0.0f;
+        out.push_back(std::move(e));
+    }
+    return true;
+}
+
+// "click": "Object/Path".
+bool readClick(const json& value, const Entry& entry, std::vector<InputEvent>& out, std::string&) {
+    if (!value.is_string()) {
+        return false;
+    }
+    InputEvent e = event(entry.frame, InputEvent::Kind::Click);
+    e.name = value.get<std::string>();
+    out.push_back(std::move(e));
+    return true;
+}
+
+// "pointer": [x, y].
+bool readPointer(const json& value, const Entry& entry, std::vector<InputEvent>& out,
+                 std::string& error) {
+    InputEvent e = event(entry.frame, InputEvent::Kind::Pointer);
+    if (!isPosition(value, e.position)) {
+        error = "\"pointer\" expects [x, y], pixels within a million";
+        return false;
+    }
+    out.push_back(std::move(e));
+    return true;
+}
+
+// "keyboard": {"text": "de", "done": true}, either part optional.
+bool readKeyboard(const json& value, const Entry& entry, std::vector<InputEvent>& out,
+                  std::string& error) {
+    if (!value.is_object()) {
+        error = "\"keyboard\" expects {\"text\": \"...\", \"done\": true}";
+        return false;
+    }
+    InputEvent e = event(entry.frame, InputEvent::Kind::Keyboard);
+    for (auto& [part, v] : value.items()) {
+        if (part == "text" && v.is_string()) {
+            e.text = v.get<std::string>();
+        } else if (part == "done" && v.is_boolean()) {
+            e.value = v.get<bool>() ? 1.0f : 0.0f;
+        } else {
+            error = "\"keyboard\".\"" + part + "\": " +
+                    (part == "text"   ? "expected a text"
+                     : part == "done" ? "expected true or false"
+                                      : "unknown field");
+            return false;
+        }
+    }
+    out.push_back(std::move(e));
+    return true;
+}
+
+// "gui_key": "Enter".
+bool readGuiKey(const json& value, const Entry& entry, std::vector<InputEvent>& out, std::string&) {
+    if (!value.is_string() || !keyFromName(value.get<std::string>())) {
+        return false;
+    }
+    InputEvent e = event(entry.frame, InputEvent::Kind::GuiKey);
+    e.name = value.get<std::string>();
+    out.push_back(std::move(e));
+    return true;
+}
+
+// "touch": {"id": 1, "down": [x, y]} with exactly one of "down", "move" and "up".
+bool readTouch(const json& v, const Entry& entry, std::vector<InputEvent>& out,
+               std::string& error) {
     if (!v.is_object() || !v.contains("id") || !v["id"].is_number_unsigned() ||
         v["id"].get<std::uint64_t>() > 1000) {
         error = "\"touch\" needs \"id\": a whole number from 0 to 1000";
         return false;
     }
+    InputEvent e = event(entry.frame, InputEvent::Kind::Touch);
     e.finger = v["id"].get<int>();
     int phases = 0;
     for (auto& [name, value] : v.items()) {
@@ -102,7 +221,28 @@ bool readTouch(const json& v, InputEvent& e, std::string& error) {
         error = "\"touch\" needs exactly one of \"down\", \"move\" and \"up\"";
         return false;
     }
+    out.push_back(std::move(e));
     return true;
+}
+
+// The wait kinds by their key in the script.
+constexpr std::pair<std::string_view, WaitKind> kWaitKinds[] = {
+    {"active", WaitKind::Active},
+    {"scene", WaitKind::Scene},
+    {"drawnText", WaitKind::DrawnText},
+    {"drawnTexture", WaitKind::DrawnTexture},
+    {"pref", WaitKind::Pref},
+    {"adExtra", WaitKind::AdExtra},
+    {"ad", WaitKind::Ad},
+};
+
+std::string_view keyOf(WaitKind kind) {
+    for (const auto& [key, k] : kWaitKinds) {
+        if (k == kind) {
+            return key;
+        }
+    }
+    return {};
 }
 
 // Reads one condition object of a wait.
@@ -112,57 +252,177 @@ bool readCondition(const json& c, WaitCondition& out, std::string& error) {
         return false;
     }
     const auto first = c.begin();
-    const std::string kind = first.key();
+    const std::string key = first.key();
     const json& value = first.value();
-    out.kind = kind;
-    if (kind == "active" || kind == "scene" || kind == "drawnText" || kind == "drawnTexture" ||
-        kind == "ad") {
+    const auto* known = std::find_if(std::begin(kWaitKinds), std::end(kWaitKinds),
+                                     [&](const auto& k) { return k.first == key; });
+    if (known == std::end(kWaitKinds)) {
+        error = "unknown wait condition \"" + key + "\"";
+        return false;
+    }
+    out.kind = known->second;
+    switch (out.kind) {
+    case WaitKind::Active:
+    case WaitKind::Scene:
+    case WaitKind::DrawnText:
+    case WaitKind::DrawnTexture:
+    case WaitKind::Ad:
         if (!value.is_string()) {
-            error = "\"" + kind + "\" expects a text";
+            error = "\"" + key + "\" expects a text";
             return false;
         }
         out.name = value.get<std::string>();
         return true;
+    case WaitKind::Pref:
+    case WaitKind::AdExtra:
+        break;
     }
-    if (kind == "pref" || kind == "adExtra") {
-        if (!value.is_object() || value.size() != 1) {
-            error = "\"" + kind + "\" expects an object with one key";
-            return false;
-        }
-        const auto entry = value.begin();
-        const std::string name = entry.key();
-        const json& v = entry.value();
-        out.name = name;
-        // Preferences hold ints: a number beyond one could never match.
-        if (kind == "pref" && v.is_number_integer() && v.get<double>() >= INT_MIN &&
-            v.get<double>() <= INT_MAX) {
-            out.number = v.get<long>();
-            return true;
-        }
-        if (kind == "adExtra" && v.is_string()) {
-            out.text = v.get<std::string>();
-            return true;
-        }
-        error = "bad value for \"" + name + "\"";
+    if (!value.is_object() || value.size() != 1) {
+        error = "\"" + key + "\" expects an object with one key";
         return false;
     }
-    error = "unknown wait condition \"" + kind + "\"";
+    const auto entry = value.begin();
+    const json& v = entry.value();
+    out.name = entry.key();
+    // Preferences hold ints: a number beyond one could never match.
+    if (out.kind == WaitKind::Pref && v.is_number_integer() && v.get<double>() >= INT_MIN &&
+        v.get<double>() <= INT_MAX) {
+        out.number = v.get<long>();
+        return true;
+    }
+    if (out.kind == WaitKind::AdExtra && v.is_string()) {
+        out.text = v.get<std::string>();
+        return true;
+    }
+    error = "bad value for \"" + out.name + "\"";
     return false;
+}
+
+// "wait": a condition or a list of them, any of which ends the wait.
+bool readWait(const json& value, const Entry& entry, std::vector<InputEvent>& out,
+              std::string& error) {
+    InputEvent e = event(entry.frame, InputEvent::Kind::Wait);
+    e.value = entry.within;
+    const json list = value.is_array() ? value : json::array({value});
+    for (const json& c : list) {
+        WaitCondition condition;
+        if (!readCondition(c, condition, error)) {
+            return false;
+        }
+        e.anyOf.push_back(std::move(condition));
+    }
+    if (e.anyOf.empty()) {
+        error = "a wait needs a condition";
+        return false;
+    }
+    out.push_back(std::move(e));
+    return true;
+}
+
+constexpr std::pair<std::string_view, EventReader> kReaders[] = {
+    {"hold", readKeys<InputEvent::Kind::Hold>},
+    {"release", readKeys<InputEvent::Kind::Release>},
+    {"tap", readKeys<InputEvent::Kind::Tap>},
+    {"axis", readAxes},
+    {"button", readButtons},
+    {"click", readClick},
+    {"pointer", readPointer},
+    {"keyboard", readKeyboard},
+    {"gui_key", readGuiKey},
+    {"touch", readTouch},
+    {"wait", readWait},
+};
+
+// "frame": F, or "time": S for the first frame that starts at or after S seconds.
+bool readFrame(const json& ev, float frameTime, std::uint64_t& frame, std::string& error) {
+    if (ev.contains("frame") && ev["frame"].is_number_unsigned()) {
+        frame = ev["frame"].get<std::uint64_t>();
+        if (frame > kMaxScriptFrame) {
+            error = "\"frame\" is out of range (at most " + std::to_string(kMaxScriptFrame) + ")";
+            return false;
+        }
+        return true;
+    }
+    if (ev.contains("time") && ev["time"].is_number() && ev["time"].get<double>() >= 0) {
+        // Frame k starts at k * frameTime: the first frame starting at or after the time.
+        // Checked as a double first: converting a too large one to an integer is undefined.
+        const double at = std::ceil(ev["time"].get<double>() / frameTime - 1e-6);
+        if (!(at <= static_cast<double>(kMaxScriptFrame))) {
+            error =
+                "\"time\" is out of range (at most frame " + std::to_string(kMaxScriptFrame) + ")";
+            return false;
+        }
+        frame = at > 0 ? static_cast<std::uint64_t>(at) : 0;
+        return true;
+    }
+    error = "needs \"frame\" (a whole number) or \"time\" (seconds)";
+    return false;
+}
+
+// "within": S seconds, only beside a "wait".
+bool readWithin(const json& ev, float& within, std::string& error) {
+    if (!ev.contains("within")) {
+        return true;
+    }
+    // Bounded before the float conversion, which is undefined for a too large number.
+    if (!ev["within"].is_number() || ev["within"].get<double>() < 0 ||
+        ev["within"].get<double>() > 1e9 || !ev.contains("wait")) {
+        error = "\"within\" takes seconds, beside a \"wait\"";
+        return false;
+    }
+    within = ev["within"].get<float>();
+    return true;
+}
+
+// Reads one entry of the script, which may hold several kinds of event.
+bool readEntry(const json& ev, float frameTime, std::vector<InputEvent>& out, std::string& error) {
+    if (!ev.is_object()) {
+        error = "expected an object";
+        return false;
+    }
+    Entry entry;
+    if (!readFrame(ev, frameTime, entry.frame, error) || !readWithin(ev, entry.within, error)) {
+        return false;
+    }
+    bool acted = false;
+    for (auto& [key, value] : ev.items()) {
+        if (key == "frame" || key == "time" || key == "within") {
+            continue;
+        }
+        acted = true;
+        const auto* reader = std::find_if(std::begin(kReaders), std::end(kReaders),
+                                          [&](const auto& r) { return r.first == key; });
+        if (reader == std::end(kReaders) || !reader->second(value, entry, out, error)) {
+            if (error.empty()) {
+                error = "unknown or malformed \"" + key + "\"";
+            }
+            return false;
+        }
+    }
+    if (!acted) {
+        error = "does nothing";
+        return false;
+    }
+    return true;
 }
 
 } // namespace
 
 std::string WaitCondition::describe() const {
-    if (kind == "pref") {
+    switch (kind) {
+    case WaitKind::Pref:
         return "pref " + name + " = " + std::to_string(number);
-    }
-    if (kind == "adExtra") {
+    case WaitKind::AdExtra:
         return "an ad request with " + name + " = \"" + text + "\"";
-    }
-    if (kind == "ad") {
+    case WaitKind::Ad:
         return "ad " + name;
+    case WaitKind::Active:
+    case WaitKind::Scene:
+    case WaitKind::DrawnText:
+    case WaitKind::DrawnTexture:
+        break;
     }
-    return kind + " \"" + name + "\"";
+    return std::string(keyOf(kind)) + " \"" + name + "\"";
 }
 
 bool InputScript::parse(const std::string& text, float frameTime, std::string& error) {
@@ -176,158 +436,22 @@ bool InputScript::parse(const std::string& text, float frameTime, std::string& e
     }
     events_.clear();
     for (std::size_t i = 0; i < doc.size(); ++i) {
-        const json& ev = doc[i];
-        std::string where = "event " + std::to_string(i) + ": ";
-        if (!ev.is_object()) {
-            error = where + "expected an object";
-            return false;
-        }
-        std::uint64_t frame = 0;
-        if (ev.contains("frame") && ev["frame"].is_number_unsigned()) {
-            frame = ev["frame"].get<std::uint64_t>();
-            if (frame > kMaxScriptFrame) {
-                error = where + "\"frame\" is out of range (at most " +
-                        std::to_string(kMaxScriptFrame) + ")";
-                return false;
-            }
-        } else if (ev.contains("time") && ev["time"].is_number() && ev["time"].get<double>() >= 0) {
-            // Frame k starts at k * frameTime: the first frame starting at or after the time.
-            // Checked as a double first: converting a too large one to an integer is undefined.
-            const double at = std::ceil(ev["time"].get<double>() / frameTime - 1e-6);
-            if (!(at <= static_cast<double>(kMaxScriptFrame))) {
-                error = where + "\"time\" is out of range (at most frame " +
-                        std::to_string(kMaxScriptFrame) + ")";
-                return false;
-            }
-            frame = at > 0 ? static_cast<std::uint64_t>(at) : 0;
-        } else {
-            error = where + "needs \"frame\" (a whole number) or \"time\" (seconds)";
-            return false;
-        }
-        bool acted = false;
-        float within = 10.0f;
-        if (ev.contains("within")) {
-            // Bounded before the float conversion, which is undefined for a too large number.
-            if (!ev["within"].is_number() || ev["within"].get<double>() < 0 ||
-                ev["within"].get<double>() > 1e9 || !ev.contains("wait")) {
-                error = where + "\"within\" takes seconds, beside a \"wait\"";
-                return false;
-            }
-            within = ev["within"].get<float>();
-        }
-        for (auto& [key, value] : ev.items()) {
-            if (key == "frame" || key == "time" || key == "within") {
-                continue;
-            }
-            acted = true;
-            std::string err;
-            if (key == "hold" || key == "release" || key == "tap") {
-                auto kind = key == "hold"      ? InputEvent::Kind::Hold
-                            : key == "release" ? InputEvent::Kind::Release
-                                               : InputEvent::Kind::Tap;
-                if (!readKeys(value, kind, frame, events_, err)) {
-                    error = where + err;
-                    return false;
-                }
-            } else if (key == "axis" || key == "button") {
-                if (!value.is_object()) {
-                    error = where + "\"" + key + "\" expects an object";
-                    return false;
-                }
-                for (auto& [name, v] : value.items()) {
-                    InputEvent e = event(frame, key == "axis" ? InputEvent::Kind::Axis
-                                                              : InputEvent::Kind::Button);
-                    e.name = name;
-                    double axisValue = 0;
-                    if (key == "axis" && boundedNumber(v, 1e30, axisValue)) {
-                        // Axes read in [-1, 1]; clamped here so the float conversion is exact.
-                        e.value = static_cast<float>(std::clamp(axisValue, -1.0, 1.0));
-                    } else if (key == "button" && v.is_boolean()) {
-                        e.value = v.get<bool>() ? 1.0f : 0.0f;
-                    } else {
-                        error = where + "bad value for \"" + name + "\"";
-                        return false;
-                    }
-                    events_.push_back(std::move(e));
-                }
-            } else if (key == "click" && value.is_string()) {
-                InputEvent e = event(frame, InputEvent::Kind::Click);
-                e.name = value.get<std::string>();
-                events_.push_back(std::move(e));
-            } else if (key == "pointer") {
-                double x = 0;
-                double y = 0;
-                if (!value.is_array() || value.size() != 2 ||
-                    !boundedNumber(value[0], kMaxPixels, x) ||
-                    !boundedNumber(value[1], kMaxPixels, y)) {
-                    error = where + "\"pointer\" expects [x, y], pixels within a million";
-                    return false;
-                }
-                InputEvent e = event(frame, InputEvent::Kind::Pointer);
-                e.position = {static_cast<float>(x), static_cast<float>(y)};
-                events_.push_back(std::move(e));
-            } else if (key == "keyboard") {
-                if (!value.is_object()) {
-                    error = where + "\"keyboard\" expects {\"text\": \"...\", \"done\": true}";
-                    return false;
-                }
-                InputEvent e = event(frame, InputEvent::Kind::Keyboard);
-                for (auto& [part, v] : value.items()) {
-                    if (part == "text" && v.is_string()) {
-                        e.text = v.get<std::string>();
-                    } else if (part == "done" && v.is_boolean()) {
-                        e.value = v.get<bool>() ? 1.0f : 0.0f;
-                    } else {
-                        error = where + "\"keyboard\".\"" + part + "\": " +
-                                (part == "text"   ? "expected a text"
-                                 : part == "done" ? "expected true or false"
-                                                  : "unknown field");
-                        return false;
-                    }
-                }
-                events_.push_back(std::move(e));
-            } else if (key == "touch") {
-                InputEvent e = event(frame, InputEvent::Kind::Touch);
-                if (!readTouch(value, e, err)) {
-                    error = where + err;
-                    return false;
-                }
-                events_.push_back(std::move(e));
-            } else if (key == "gui_key" && value.is_string() &&
-                       keyFromName(value.get<std::string>())) {
-                InputEvent e = event(frame, InputEvent::Kind::GuiKey);
-                e.name = value.get<std::string>();
-                events_.push_back(std::move(e));
-            } else if (key == "wait") {
-                InputEvent e = event(frame, InputEvent::Kind::Wait);
-                e.value = within;
-                const json list = value.is_array() ? value : json::array({value});
-                for (const json& c : list) {
-                    WaitCondition condition;
-                    if (!readCondition(c, condition, err)) {
-                        error = where + err;
-                        return false;
-                    }
-                    e.anyOf.push_back(std::move(condition));
-                }
-                if (e.anyOf.empty()) {
-                    error = where + "a wait needs a condition";
-                    return false;
-                }
-                events_.push_back(std::move(e));
-            } else {
-                error = where + "unknown or malformed \"" + key + "\"";
-                return false;
-            }
-        }
-        if (!acted) {
-            error = where + "does nothing";
+        std::string why;
+        if (!readEntry(doc[i], frameTime, events_, why)) {
+            error = "event " + std::to_string(i) + ": " + why;
             return false;
         }
     }
     std::stable_sort(events_.begin(), events_.end(),
                      [](const InputEvent& a, const InputEvent& b) { return a.frame < b.frame; });
     return true;
+}
+
+bool InputScript::waitsOnDraws() const {
+    return std::any_of(events_.begin(), events_.end(), [](const InputEvent& e) {
+        return std::any_of(e.anyOf.begin(), e.anyOf.end(),
+                           [](const WaitCondition& c) { return c.looksAtDraws(); });
+    });
 }
 
 void InputScript::play(ScriptedInput& input, const InputTargets& targets, float frameTime) {

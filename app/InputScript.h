@@ -44,15 +44,30 @@ namespace wb {
 
 inline constexpr std::uint64_t kMaxScriptFrame = 2147483647;
 
-// One condition of a wait: `kind` is the condition's key ("active", "pref", ...), `name` its
-// object path, text, preference or extra, and `text` or `number` the value asked for.
+// What a wait's condition looks at (its key in the script in brackets).
+enum class WaitKind {
+    Active,       // ("active") an object is active in the hierarchy
+    Scene,        // ("scene") the current scene
+    DrawnText,    // ("drawnText") a GUI label or field of the last frame
+    DrawnTexture, // ("drawnTexture") a GUI texture of the last frame
+    Pref,         // ("pref") an integer preference
+    AdExtra,      // ("adExtra") an extra of an ad request
+    Ad,           // ("ad") an event or call of the ad network
+};
+
+// One condition of a wait: `name` is its object path, scene, text, texture path, preference,
+// extra or ad event, and `text` or `number` the value asked for.
 struct WaitCondition {
-    std::string kind;
+    WaitKind kind = WaitKind::Active;
     std::string name;
     std::string text;
     long number = 0;
     // How the script's log lines name it: active "GDPRPanel", pref NPA = 1, ...
     std::string describe() const;
+    // It looks at what the GUI drew, so the GUI must keep its draws.
+    bool looksAtDraws() const {
+        return kind == WaitKind::DrawnText || kind == WaitKind::DrawnTexture;
+    }
 };
 
 struct InputEvent {
@@ -109,6 +124,8 @@ public:
     const std::vector<InputEvent>& events() const { return events_; }
     // The frame of the last event, 0 for an empty script.
     std::uint64_t lastFrame() const { return events_.empty() ? 0 : events_.back().frame; }
+    // Whether a wait of the script looks at the GUI's draws.
+    bool waitsOnDraws() const;
 
 private:
     void act(const InputEvent& e, ScriptedInput& input, const InputTargets& targets) const;
