@@ -3,7 +3,7 @@
 #include "region/CountryData.h"
 #include "region/LookupResponse.h"
 
-#include <charconv>
+#include "platform/text/FloatText.h"
 
 namespace wb {
 
@@ -11,9 +11,7 @@ namespace {
 
 // The shortest text that reads back as the same float, as the table's positions are written.
 std::string numberText(float value) {
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return ec == std::errc() ? std::string(buffer, end) : std::string("0");
+    return shortestText(value);
 }
 
 } // namespace

@@ -3,13 +3,13 @@
 #include "platform/components/AnimationStateMachine.h"
 #include "platform/components/LightSource.h"
 #include "platform/components/SoundSource.h"
+#include "platform/text/FloatText.h"
 #include "platform/ui/UiEventSystem.h"
 #include "platform/ui/UiTextField.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <vector>
 
@@ -23,8 +23,8 @@ void number(std::string& out, float v) {
         return;
     }
     char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
-    out.append(buffer, ec == std::errc() ? end : buffer);
+    auto [end, error] = writeShortest(buffer, buffer + sizeof buffer, v);
+    out.append(buffer, error == std::errc() ? end : buffer);
 }
 
 void text(std::string& out, const std::string& s) {

@@ -6,9 +6,9 @@
 #include "platform/services/Log.h"
 #include "platform/services/SceneManager.h"
 #include "platform/services/Screen.h"
+#include "platform/text/FloatText.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 
 namespace wb {
@@ -147,11 +147,8 @@ void ScreenCtrl::onCreate() {
     const Screen& screen = runtime().screen();
     const float density = screen.dpi();
 
-    char number[32];
-    auto res = std::to_chars(number, number + sizeof number, density);
     std::string line = "ScreenCtrl: " + std::to_string(screen.width()) + "x" +
-                       std::to_string(screen.height()) + " @ " + std::string(number, res.ptr) +
-                       " dpi";
+                       std::to_string(screen.height()) + " @ " + shortestText(density) + " dpi";
     runtime().log().info(line);
 
     // 0 (or anything up to 1) means the platform does not know the density: keep the level.

@@ -9,7 +9,8 @@
 //   co_await waitFor(handle);  resumes when that run has ended (at once if it already has)
 // One allocation per run (its coroutine frame); none per resume.
 
-#include <coroutine>
+#include "platform/core/Portability.h"
+
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -24,15 +25,13 @@ public:
         RunScheduler* scheduler = nullptr;
         int slot = -1;
 
-        Run get_return_object() {
-            return Run(std::coroutine_handle<promise_type>::from_promise(*this));
-        }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        Run get_return_object() { return Run(CoroutineHandle<promise_type>::from_promise(*this)); }
+        SuspendAlways initial_suspend() noexcept { return {}; }
+        SuspendAlways final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept { std::terminate(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = CoroutineHandle<promise_type>;
 
     Run() = default;
     Run(Run&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}

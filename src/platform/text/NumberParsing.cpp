@@ -1,5 +1,7 @@
 #include "platform/text/NumberParsing.h"
 
+#include "platform/text/FloatText.h"
+
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -169,13 +171,13 @@ bool parseNumber(std::string_view text, float& out) {
         return false;
     }
     float value = 0.0f;
-    auto result = std::from_chars(buffer, end, value, std::chars_format::scientific);
-    if (result.ec == std::errc::result_out_of_range) {
+    auto result = readFloat(buffer, end, value);
+    if (result.error == std::errc::result_out_of_range) {
         if (magnitude > 0) {
             return false;
         }
         value = 0.0f;
-    } else if (result.ec != std::errc() || result.ptr != end) {
+    } else if (result.error != std::errc() || result.end != end) {
         return false;
     }
     out = negative ? -value : value;
