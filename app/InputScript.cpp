@@ -390,8 +390,9 @@ bool readEntry(const json& ev, float frameTime, std::vector<InputEvent>& out, st
             continue;
         }
         acted = true;
+        const std::string_view name = key;
         const auto* reader = std::find_if(std::begin(kReaders), std::end(kReaders),
-                                          [&](const auto& r) { return r.first == key; });
+                                          [name](const auto& r) { return r.first == name; });
         if (reader == std::end(kReaders) || !reader->second(value, entry, out, error)) {
             if (error.empty()) {
                 error = "unknown or malformed \"" + key + "\"";
