@@ -79,7 +79,7 @@ TEST_F(ShippedScene, ConsentPanelAsksItsQuestionAboveFourLabelledButtons) {
     EXPECT_TRUE(inside(panel, {0, 0, screen.x, screen.y}));
     expectLabelledControls({{"GDPRPanel/Yes", "Yes, personalise"},
                             {"GDPRPanel/No", "No, thank you"},
-                            {"GDPRPanel/Later", "Later"},
+                            {"GDPRPanel/Later", "Not now — quit"},
                             {"GDPRPanel/Privacy", "Privacy policy"}},
                            panel);
     for (const char* name : {"Yes", "No", "Later", "Privacy"}) {

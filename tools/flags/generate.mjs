@@ -56,6 +56,23 @@ function netherlandsAntillesSvg() {
 
 const drawnFlags = { AN: netherlandsAntillesSvg };
 
+// The start-up screen shows a flag over a dark vignette, where a black or dark band (Germany's,
+// Belgium's, ...) would vanish into the corner. Every flag therefore gets a thin light frame
+// inside its edge: one pixel of the 100 % image (two of the 200 % one), the same on screen at
+// either density. Drawn on the set's 640x480 canvas, which every flag of the set uses.
+const frameColour = "#e0e0e0";
+function framed(svgText) {
+    const end = svgText.lastIndexOf("</svg>");
+    if (end < 0 || !/viewBox="0 0 640 480"/.test(svgText))
+        throw new Error("a flag that is not on the 640x480 canvas cannot be framed");
+    const stroke = 640 / densities[0].width;
+    const half = stroke / 2;
+    const rect = `<rect x="${half.toFixed(3)}" y="${half.toFixed(3)}" ` +
+        `width="${(640 - stroke).toFixed(3)}" height="${(480 - stroke).toFixed(3)}" ` +
+        `fill="none" stroke="${frameColour}" stroke-width="${stroke.toFixed(3)}"/>`;
+    return svgText.slice(0, end) + rect + svgText.slice(end);
+}
+
 function hasTool(name) {
     try {
         execFileSync(name, ["--version"], { stdio: "ignore" });
@@ -101,6 +118,13 @@ for (const code of codes) {
     } else {
         missing.push(code);
     }
+}
+
+// Every source, the set's and our own, is framed into a copy beside the drawn ones.
+for (const [code, svg] of sources) {
+    const path = join(tmp, `${code}-framed.svg`);
+    writeFileSync(path, framed(readFileSync(svg ?? greySvgPath, "utf8")));
+    sources.set(code, path);
 }
 
 for (const { folder, width, height } of densities) {

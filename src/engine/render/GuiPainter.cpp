@@ -16,6 +16,8 @@ constexpr GuiColor kButtonBackground{0.32f, 0.34f, 0.38f, 0.95f};
 
 // Text stays this far (in pixels per pixel of font size) from a field's or button's edges.
 constexpr float kInsetPerFontPixel = 0.25f;
+// A label shrunk to fit its rectangle is drawn no smaller than this.
+constexpr int kSmallestFittedSize = 6;
 // The caret's width per pixel of font size, at least one pixel.
 constexpr float kCaretPerFontPixel = 0.06f;
 
@@ -36,8 +38,20 @@ void GuiPainter::paintText(const GuiDraw& d, const Rect& box, const GuiStyle& st
     if (atlas == nullptr) {
         return;
     }
-    const int size = pixelSize(style.fontSize);
+    int size = pixelSize(style.fontSize);
     layout_.layout(*atlas, d.text, size, box, style.alignment, wrap);
+    // Wrapped text that needs more lines than its rectangle holds would be cut at the top and
+    // bottom (a long country name and its continent on the start screen): it is drawn at the
+    // largest smaller pixel size at which every line fits. Text that fits keeps its style's size.
+    if (wrap && box.height > 0.0f) {
+        const auto fits = [&] {
+            return static_cast<float>(layout_.lineCount()) * layout_.lineHeight() <= box.height;
+        };
+        while (!fits() && size > kSmallestFittedSize) {
+            --size;
+            layout_.layout(*atlas, d.text, size, box, style.alignment, wrap);
+        }
+    }
     canvas.text(*atlas, layout_, style.textColor);
     if (caret) {
         const float width =

@@ -4,6 +4,8 @@
 //   texture     stretched over its rectangle, alpha-blended;
 //   label       the style's background (when not clear), then its text in the style's font,
 //               size, colour and alignment, wrapped at the rectangle's width and clipped to it;
+//               when the wrapped lines are taller than the rectangle, at the largest smaller
+//               size at which they fit;
 //   text field  its background, its text on one line, and a caret after the text while the
 //               field has the keyboard focus;
 //   button      nothing when invisible; else its background and its text centred.

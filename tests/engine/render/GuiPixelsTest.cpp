@@ -3,12 +3,14 @@
 // buttons, and the immediate-mode GUI under a rotated transform and with a focused field.
 // Tolerances, not golden images; the pictures are left in the build's render-shots folder.
 #include "app/Game.h"
+#include "engine/EngineLog.h"
 #include "engine/gui/RecordingGui.h"
 #include "engine/render/Canvas2D.h"
 #include "engine/render/GuiPainter.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScenePass.h"
 #include "engine/render/UiPainter.h"
+#include "engine/resources/DirectoryResources.h"
 #include "platform/components/Camera.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/UiEventSystem.h"
@@ -174,6 +176,20 @@ TEST(StartScreenPixels, GermanyShowsItsFlagBandsItsNameAndTheConsentButtons) {
                 << x << "," << y << ": " << int(picture.at(x, y)[0]) << " "
                 << int(picture.at(x, y)[1]) << " " << int(picture.at(x, y)[2]);
         }
+    }
+
+    // The black band meets the dark corner: the flag's light frame is what shows its edge.
+    // Along the top edge and down the left edge beside the black band the frame is light,
+    // and a few pixels out the corner is dark.
+    const int top = static_cast<int>(kFlag.y), left = static_cast<int>(kFlag.x);
+    for (int x = left + 2; x < static_cast<int>(kFlag.xMax()) - 2; x += 5) {
+        EXPECT_GT(brightness(picture.at(x, top)), 170) << "top edge at " << x;
+        EXPECT_LT(brightness(picture.at(x, top - 4)), 60) << "corner above " << x;
+    }
+    for (int y = top + 2; y < top + static_cast<int>(kFlag.height / 3); y += 4) {
+        EXPECT_GT(brightness(picture.at(left, y)), 170) << "left edge at " << y;
+        EXPECT_GT(brightness(picture.at(static_cast<int>(kFlag.xMax()) - 1, y)), 170)
+            << "right edge at " << y;
     }
 
     // "Germany, Europe" in white inside the text rectangle, and no text spilling below it.
@@ -486,6 +502,46 @@ TEST_F(GuiScene, FocusedTextFieldShowsItsTextAndACaret) {
         } else {
             EXPECT_LT(caretRun, 35) << "only the letters' strokes";
         }
+    }
+}
+
+// The longest label of the start screen, "Netherlands Antilles, North America", in the shipped
+// label style of each density and the text rectangle that density draws it in: it keeps to
+// the rectangle, whole, with no line cut at its top or bottom edge.
+TEST_F(GuiScene, LongCountryLabelFitsItsRectangleAtBothDensities) {
+    EngineLog log;
+    DirectoryResources assets(WB_ASSET_DIR, log);
+    struct Case {
+        const char* folder;
+        float scale;
+    } cases[] = {{"100percent/", 1.0f}, {"200percent/", 2.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        auto style = assets.load<StyleAsset>(std::string(c.folder) + "LabelStyle");
+        ASSERT_TRUE(style);
+        // The text rectangle (71, 10, 400, 42) in reference units, scaled.
+        const Rect text{71 * c.scale, 10 * c.scale, 400 * c.scale, 42 * c.scale};
+        tw.world.screenState().set(1080, 240, 160.0f);
+        painter->paint = [&](Gui& g) {
+            g.label(text, "Netherlands Antilles, North America", &style->style);
+        };
+        frame(std::string("gui-label-AN-") + std::to_string(int(c.scale * 100)) + ".png");
+        const auto lit = [](Pixel p) { return brightness(p) > 120; };
+        const int top = static_cast<int>(text.y), bottom = static_cast<int>(text.yMax()) - 1;
+        EXPECT_EQ(countIn(picture, {text.x, float(top), text.width, 1}, lit), 0)
+            << "cut at the top";
+        EXPECT_EQ(countIn(picture, {text.x, float(bottom), text.width, 1}, lit), 0)
+            << "cut at the bottom";
+        // All of it is there: ink across most of the rectangle's width, on rows well inside it.
+        int first = -1, last = -1;
+        for (int x = static_cast<int>(text.x); x < static_cast<int>(text.xMax()); ++x) {
+            if (countIn(picture, {float(x), text.y, 1, text.height}, lit) > 0) {
+                first = first < 0 ? x : first;
+                last = x;
+            }
+        }
+        EXPECT_GT(last - first, text.width * 0.6f) << "the whole name on one line";
+        EXPECT_GT(countIn(picture, text, lit), int(600 * c.scale * c.scale));
     }
 }
 

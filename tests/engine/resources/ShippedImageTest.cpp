@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace wb::test {
@@ -114,6 +115,32 @@ TEST_F(ShippedImages, NetherlandsAntillesFlagIsDrawnAtBothDensities) {
             }
         }
         EXPECT_GE(white, 5);
+    }
+}
+
+// Every flag is framed by a light line inside its edge, so that a dark band (Germany's black)
+// still shows where the flag ends on the start screen's dark corner.
+TEST_F(ShippedImages, EveryFlagHasALightFrameAtBothDensities) {
+    for (const char* density : {"100percent", "200percent"}) {
+        SCOPED_TRACE(density);
+        const auto dir = std::filesystem::path(WB_ASSET_DIR) / density / "flags";
+        int flags = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+            const std::string code = entry.path().stem().string();
+            auto flag = assets.load<Texture2D>(std::string(density) + "/flags/" + code);
+            ASSERT_TRUE(flag) << code;
+            ++flags;
+            const int w = flag->width, h = flag->height;
+            for (const auto& [x, y] :
+                 {std::pair{w / 2, 0}, std::pair{w / 2, h - 1}, std::pair{0, h / 2},
+                  std::pair{w - 1, h / 2}, std::pair{0, 0}, std::pair{w - 1, h - 1}}) {
+                const Rgba c = pixel(*flag, x, y);
+                EXPECT_TRUE(std::min({c.r, c.g, c.b}) > 190 && c.a > 230)
+                    << code << " at " << x << "," << y << ": " << c.r << " " << c.g << " " << c.b
+                    << " " << c.a;
+            }
+        }
+        EXPECT_GT(flags, 200);
     }
 }
 
