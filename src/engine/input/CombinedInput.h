@@ -1,7 +1,11 @@
 #pragma once
-// The input layer the game reads: every feed at once. Keys, pointer buttons and named buttons
-// are held, pressed or released when any feed says so; an axis takes the value of the feed
-// with the largest magnitude, so a stick at rest does not cancel an arrow key. While paused
+// The input layer the game reads: every feed at once. A key is held while any feed holds it, and
+// pressed or released only in the frame in which that combined state changes: a finger that
+// presses and lifts a key the script holds changes nothing, and a device that lets go of a key
+// the script still holds releases nothing. A tap within one frame (down and up again, by any
+// feed, while no other holds the key) is pressed and released in that frame. Pointer buttons
+// are pressed, and named buttons held, when any feed says so; an axis takes the value of the
+// feed with the largest magnitude, so a stick at rest does not cancel an arrow key. While paused
 // (an ad covers the game) the game reads nothing held, pressed or deflected; the feeds still
 // take their changes, so nothing sticks when the pause ends.
 
@@ -38,6 +42,12 @@ protected:
     float readAxisOf(const InputName& name) const override;
 
 private:
+    struct KeyChange {
+        bool pressed = false;
+        bool released = false;
+    };
+    KeyChange change(Key key) const;
+
     // Feeds change only in beginFrame, so within a frame an answer, once asked of every feed,
     // is kept (see InputSource): many creatures read the same keys each frame. Pausing, and
     // adding or removing a feed, forget the kept answers.

@@ -1,5 +1,7 @@
 #include "engine/input/DeviceInput.h"
 
+#include "engine/input/KeyEffects.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -146,8 +148,8 @@ void DeviceInput::apply(const Event& e) {
         if (!keyboard_[static_cast<std::size_t>(e.key)]) {
             keyboard_[static_cast<std::size_t>(e.key)] = true;
             states_.hold(e.key);
-            if (e.key == Key::Space) {
-                states_.holdButton("Jump");
+            if (const std::string_view b = keyEffects(e.key).button; !b.empty()) {
+                states_.holdButton(b);
             }
         }
         break;
@@ -155,8 +157,8 @@ void DeviceInput::apply(const Event& e) {
         if (keyboard_[static_cast<std::size_t>(e.key)]) {
             keyboard_[static_cast<std::size_t>(e.key)] = false;
             states_.release(e.key);
-            if (e.key == Key::Space) {
-                states_.releaseButton("Jump");
+            if (const std::string_view b = keyEffects(e.key).button; !b.empty()) {
+                states_.releaseButton(b);
             }
         }
         break;
@@ -202,30 +204,38 @@ void DeviceInput::apply(const Event& e) {
     }
 }
 
-float DeviceInput::digital(Key negative, Key negativeLetter, Key positive, Key positiveLetter,
-                           PadButton padNegative, PadButton padPositive) const {
-    auto kb = [this](Key k) { return keyboard_[static_cast<std::size_t>(k)]; };
-    bool neg = kb(negative) || kb(negativeLetter);
-    bool pos = kb(positive) || kb(positiveLetter);
+float DeviceInput::digital(std::string_view axis) const {
+    // Opposite directions held together cancel.
+    bool neg = false;
+    bool pos = false;
+    auto push = [&](Key k) {
+        const KeyEffects e = keyEffects(k);
+        if (e.axis == axis) {
+            (e.direction < 0 ? neg : pos) = true;
+        }
+    };
+    for (Key k : kAxisKeys) {
+        if (keyboard_[static_cast<std::size_t>(k)]) {
+            push(k);
+        }
+    }
     for (const Pad& p : pads_) {
-        neg = neg || p.held[static_cast<std::size_t>(padNegative)];
-        pos = pos || p.held[static_cast<std::size_t>(padPositive)];
+        for (PadButton b :
+             {PadButton::DpadUp, PadButton::DpadDown, PadButton::DpadLeft, PadButton::DpadRight}) {
+            if (p.held[static_cast<std::size_t>(b)]) {
+                push(*padBinding(b).key);
+            }
+        }
     }
     return (pos ? 1.0f : 0.0f) - (neg ? 1.0f : 0.0f);
 }
 
 float DeviceInput::readAxis(std::string_view name) const {
-    float best = 0.0f;
-    bool horizontal = name == "Horizontal";
-    if (horizontal) {
-        best = digital(Key::ArrowLeft, Key::KeyA, Key::ArrowRight, Key::KeyD, PadButton::DpadLeft,
-                       PadButton::DpadRight);
-    } else if (name == "Vertical") {
-        best = digital(Key::ArrowDown, Key::KeyS, Key::ArrowUp, Key::KeyW, PadButton::DpadDown,
-                       PadButton::DpadUp);
-    } else {
+    const bool horizontal = name == "Horizontal";
+    if (!horizontal && name != "Vertical") {
         return 0.0f;
     }
+    float best = digital(name);
     for (const Pad& p : pads_) {
         const float v = horizontal ? p.x : p.y;
         if (std::fabs(v) > std::fabs(best)) {

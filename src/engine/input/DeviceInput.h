@@ -5,9 +5,9 @@
 //
 // What the game reads from them:
 // - keys held / pressed / released as the keyboard reports them, key repeats ignored;
-// - "Horizontal" and "Vertical": -1, 0 or 1 at once from the arrow keys, W/A/S/D and a pad's
-//   d-pad; a pad's left stick past its dead zone, rescaled so the edge of the dead zone reads
-//   0 and clamped to [-1, 1]; the largest magnitude wins;
+// - "Horizontal" and "Vertical": -1, 0 or 1 at once from the arrow keys, A/D and a pad's
+//   d-pad (see KeyEffects: W and S are plain keys); a pad's left stick past its dead zone, rescaled
+//   so the edge of the dead zone reads 0 and clamped to [-1, 1]; the largest magnitude wins;
 // - "Jump" while Space or a pad's south button is held;
 // - a pad's buttons as keys and pointer buttons (see padBinding), and its left stick pushed
 //   forward past half holds ArrowUp, as the arrow key does, so the creature walks;
@@ -93,8 +93,8 @@ private:
     Pad* pad(int id);
     void setPadButton(Pad& p, PadButton button, bool down);
     void releasePad(Pad& p);
-    float digital(Key negative, Key negativeLetter, Key positive, Key positiveLetter,
-                  PadButton padNegative, PadButton padPositive) const;
+    // -1, 0 or 1 from the held keys and d-pads that push `axis` (see KeyEffects).
+    float digital(std::string_view axis) const;
 
     std::vector<Event> queued_;
     std::bitset<kKeyCount> keyboard_; // keys the keyboard itself holds

@@ -39,9 +39,11 @@ void ScriptedInput::apply(const Change& c) {
         held_[index(c.key)] = false;
         break;
     case Change::Kind::Tap:
-        pressed_[index(c.key)] = true;
-        released_[index(c.key)] = true;
-        held_[index(c.key)] = false;
+        // A key already held cannot go down again: it stays held and nothing changes.
+        if (!held_[index(c.key)]) {
+            pressed_[index(c.key)] = true;
+            released_[index(c.key)] = true;
+        }
         break;
     case Change::Kind::PointerTap:
         if (c.pointer >= 0 && c.pointer < 3) {

@@ -1,6 +1,7 @@
 #pragma once
 // Input driven by a script: changes are queued for a frame and take effect at its start.
-// A tap is a press and a release within one frame: both tests are true in that frame.
+// A tap is a press and a release within one frame: both tests are true in that frame. A tap on
+// a key the script already holds leaves it held, with neither test true.
 
 #include "engine/input/InputFeed.h"
 

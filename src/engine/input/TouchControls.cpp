@@ -2,12 +2,14 @@
 
 #include "engine/World.h"
 #include "engine/gui/GuiBackend.h"
+#include "engine/input/KeyEffects.h"
 #include "platform/core/SceneObject.h"
 #include "platform/services/GuiScale.h"
 #include "platform/services/ResourceStore.h"
 #include "platform/services/Screen.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace wb {
 
@@ -149,6 +151,9 @@ void TouchControls::press(std::size_t index) {
     ++buttonFingers_[index];
     if (b.key) {
         states_.hold(*b.key);
+        if (const std::string_view named = keyEffects(*b.key).button; !named.empty()) {
+            states_.holdButton(named);
+        }
     }
     if (b.pointer >= 0) {
         states_.pressPointer(b.pointer);
@@ -166,6 +171,9 @@ void TouchControls::letGo(std::size_t index) {
     const Binding& b = buttons[index].binding;
     if (b.key) {
         states_.release(*b.key);
+        if (const std::string_view named = keyEffects(*b.key).button; !named.empty()) {
+            states_.releaseButton(named);
+        }
     }
     if (!b.button.empty()) {
         states_.releaseButton(b.button);
@@ -177,13 +185,26 @@ void TouchControls::beginFrame(std::uint64_t) {
 }
 
 float TouchControls::readAxis(std::string_view name) const {
+    float stickValue = 0.0f;
     if (name == "Horizontal") {
-        return stickDeflection().x;
+        stickValue = stickDeflection().x;
+    } else if (name == "Vertical") {
+        stickValue = stickDeflection().y;
     }
-    if (name == "Vertical") {
-        return stickDeflection().y;
+    // A button bound to a key pushes that key's axis as the key does, fully at once; opposite
+    // buttons cancel, and the larger of stick and buttons wins.
+    bool neg = false;
+    bool pos = false;
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        if (buttonDown(i) && buttons[i].binding.key) {
+            const KeyEffects e = keyEffects(*buttons[i].binding.key);
+            if (!e.axis.empty() && e.axis == name) {
+                (e.direction < 0 ? neg : pos) = true;
+            }
+        }
     }
-    return 0.0f;
+    const float digital = (pos ? 1.0f : 0.0f) - (neg ? 1.0f : 0.0f);
+    return std::fabs(digital) > std::fabs(stickValue) ? digital : stickValue;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -7,7 +7,8 @@
 //   `forwardKey` set, pushing it forward past half also holds that key (the creatures walk
 //   while ArrowUp is held). Let go, it springs back to 0.
 // - A button produces what it is bound to: a key (held while a finger is on it, pressed and
-//   released in the frames where that happens), a pointer button (pressed in the frame the
+//   released in the frames where that happens, and whatever else the key gives on a keyboard:
+//   an arrow's axis, Space's "Jump"; see KeyEffects), a pointer button (pressed in the frame the
 //   finger goes down) or a named button such as "Jump" (held).
 // - Every finger is independent: the stick and any buttons at once. A finger belongs to the
 //   control it went down on until it lifts, wherever it slides.

@@ -190,9 +190,12 @@ TEST_F(Devices, DigitalAxesAreFullAtOnceAndTheLargestSourceWins) {
     } cases[] = {
         {{SDL_SCANCODE_LEFT}, 0.0f, -1.0f, 0.0f},
         {{SDL_SCANCODE_D}, 0.0f, 1.0f, 0.0f},
-        {{SDL_SCANCODE_W, SDL_SCANCODE_RIGHT}, 0.0f, 1.0f, 1.0f},
+        {{SDL_SCANCODE_UP, SDL_SCANCODE_RIGHT}, 0.0f, 1.0f, 1.0f},
         {{SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT}, 0.4f, 0.4f, 0.0f}, // they cancel: the script
-        {{SDL_SCANCODE_S}, 0.4f, 0.4f, -1.0f},
+        {{SDL_SCANCODE_DOWN}, 0.4f, 0.4f, -1.0f},
+        // W and S are no arrows: forward belongs to ArrowUp, which is also the walk key.
+        {{SDL_SCANCODE_W}, 0.0f, 0.0f, 0.0f},
+        {{SDL_SCANCODE_S}, 0.0f, 0.0f, 0.0f},
         {{SDL_SCANCODE_A}, 0.4f, -1.0f, 0.0f},
     };
     for (const Case& c : cases) {

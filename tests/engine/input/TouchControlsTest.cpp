@@ -141,6 +141,64 @@ TEST_F(Touch, AButtonHoldsItsKeyWithPressAndReleaseInTheirFrames) {
     EXPECT_FALSE(in.keyHeld(Key::ArrowUp));
 }
 
+// A button bound to a key does all that the key does on a keyboard: the arrows push their axis
+// fully (the creatures move by "Vertical", not by ArrowUp), Space holds "Jump".
+TEST_F(Touch, AKeyButtonGivesWhatItsKeyGives) {
+    tw.scene("Level", [&](World& w) {
+        auto& tc = w.createObject("Controls").addComponent<TouchControls>();
+        tc.stick.offset = {150, 150};
+        tc.stick.radius = 100;
+        auto bound = [](Key k) {
+            TouchControls::Binding b;
+            b.key = k;
+            return b;
+        };
+        tc.buttons = {button(ScreenCorner::BottomRight, {80, 80}, bound(Key::ArrowUp)),
+                      button(ScreenCorner::BottomRight, {80, 180}, bound(Key::ArrowDown)),
+                      button(ScreenCorner::BottomRight, {80, 280}, bound(Key::ArrowLeft)),
+                      button(ScreenCorner::BottomRight, {80, 380}, bound(Key::Space))};
+    });
+    const Vector2 up{1000, 1840}, down{1000, 1740}, left{1000, 1640}, space{1000, 1540};
+    struct Case {
+        std::vector<Vector2> held;
+        Vector2 stick; // where a finger holds the stick; (0, 0) for not at all
+        float horizontal, vertical;
+        bool jump;
+    } cases[] = {
+        {{up}, {}, 0.0f, 1.0f, false},
+        {{down}, {}, 0.0f, -1.0f, false},
+        {{left}, {}, -1.0f, 0.0f, false},
+        {{up, down}, {}, 0.0f, 0.0f, false},    // they cancel, as the arrow keys do
+        {{up}, {200, 1830}, 0.5f, 1.0f, false}, // the stick pulled back a little: the button wins
+        {{left}, {150, 1670}, -1.0f, 1.0f, false}, // each axis from its own control
+        {{space}, {}, 0.0f, 0.0f, true},
+    };
+    int id = 10;
+    for (const Case& c : cases) {
+        std::vector<int> ids;
+        for (Vector2 p : c.held) {
+            ids.push_back(++id);
+            finger(id, Finger::Phase::Down, p.x, p.y);
+        }
+        if (c.stick != Vector2{}) {
+            ids.push_back(++id);
+            finger(id, Finger::Phase::Down, 150, 1770);
+            finger(id, Finger::Phase::Move, c.stick.x, c.stick.y);
+        }
+        tw.step();
+        EXPECT_NEAR(in.axis("Horizontal"), c.horizontal, 1e-5f) << "case " << (&c - cases);
+        EXPECT_NEAR(in.axis("Vertical"), c.vertical, 1e-5f) << "case " << (&c - cases);
+        EXPECT_EQ(in.buttonHeld("Jump"), c.jump) << "case " << (&c - cases);
+        for (int f : ids) {
+            finger(f, Finger::Phase::Up, 0, 0);
+        }
+        tw.step();
+        EXPECT_EQ(in.axis("Vertical"), 0.0f);
+        EXPECT_EQ(in.axis("Horizontal"), 0.0f);
+        EXPECT_FALSE(in.buttonHeld("Jump"));
+    }
+}
+
 TEST_F(Touch, PointerAndNamedButtons) {
     finger(1, Finger::Phase::Down, 1000, 1740);
     finger(2, Finger::Phase::Down, 80, 80);
@@ -169,7 +227,7 @@ TEST_F(Touch, StickAndButtonsAtOnceEachWithItsFinger) {
     finger(2, Finger::Phase::Up, 1000, 1840);
     tw.step();
     EXPECT_EQ(in.axis("Horizontal"), 1.0f);
-    EXPECT_EQ(in.axis("Vertical"), 0.0f);
+    EXPECT_EQ(in.axis("Vertical"), 1.0f) << "the held ArrowUp button pushes forward";
     EXPECT_TRUE(in.keyHeld(Key::ArrowUp)) << "the other finger still holds the button";
     EXPECT_FALSE(in.keyReleased(Key::ArrowUp));
     finger(1, Finger::Phase::Up, 250, 1770);
