@@ -10,6 +10,7 @@
 #include "ads/showint.h"
 #include "creature/Ape_beast_ctrl.h"
 #include "creature/LookAtCam.h"
+#include "creature/NameTag.h"
 #include "creature/Wolf_ctrl.h"
 #include "creature/animSpeed.h"
 #include "creature/flashLight.h"
@@ -21,6 +22,7 @@
 #include "engine/resources/ModelAsset.h"
 #include "engine/scenes/SceneLink.h"
 #include "menu/InputNavigator.h"
+#include "menu/NameField.h"
 #include "menu/RadialLayout.h"
 #include "platform/components/AnimationStateMachine.h"
 #include "platform/components/Camera.h"
@@ -245,6 +247,10 @@ void registerCreatureComponents(ComponentRegistry& r) {
         .needsSibling<CharacterMover>("CapsuleMover")
         .needsField("a");
     r.add<LookAtCam>("LookAtCam").field("v", &LookAtCam::v);
+    r.add<NameTag>("NameTag")
+        .field("preference", &NameTag::preference)
+        .field("textHeight", &NameTag::textHeight)
+        .field("color", &NameTag::color);
 }
 
 // [{"object": "Consent", "call": "openurl.ButtonNoNPA"}]: what a button calls when clicked.
@@ -333,6 +339,7 @@ void registerUiComponents(ComponentRegistry& r) {
         .field("selectOnDown", &UiTextField::selectOnDown)
         .field("interactable", &UiTextField::interactable)
         .field("text", &UiTextField::text);
+    r.add<NameField>("NameField").field("preference", &NameField::preference);
     r.add<InputNavigator>("InputNavigator")
         .field("NavigationKeys", &InputNavigator::NavigationKeys);
     r.add<RadialLayout>("RadialLayout")

@@ -1,7 +1,9 @@
 // The shipped menu can be walked with the navigation key: it opens on its first control, each
 // Tab goes one control down, the name field is clicked into editing when Tab reaches it, and the
-// last Tab wraps to the first control.
+// last Tab wraps to the first control. The name typed there is kept and shown in the level.
 #include "app/Game.h"
+#include "creature/NameTag.h"
+#include "engine/gui/RecordingGui.h"
 #include "platform/ui/UiEventSystem.h"
 #include "platform/ui/UiTextField.h"
 
@@ -49,6 +51,69 @@ TEST(ShippedMenu, TabWalksDownTheControlsAndWrapsToTheFirst) {
                 << (events->currentSelected() ? events->currentSelected()->name() : "none");
             EXPECT_EQ(field->isEditing(), s.editing);
         }
+    }
+    fs::remove_all(dir);
+}
+
+// The name typed into the menu's field is saved as it is typed: the next start's menu shows it,
+// and the level writes it on the creature's tag, drawn where the tag is on screen.
+TEST(ShippedMenu, TypedNameIsKeptAndWrittenOnTheCreaturesTag) {
+    const fs::path dir = fs::temp_directory_path() / ("wb-name-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    auto start = [&](const char* scene) {
+        GameOptions options;
+        options.dataDir = dir.string();
+        options.realtime = false;
+        options.scene = scene;
+        options.adsMode = "silent";
+        auto game = std::make_unique<Game>(options, "[]");
+        std::string error;
+        EXPECT_TRUE(game->start(error)) << error;
+        game->step();
+        return game;
+    };
+    auto fieldOf = [](Game& game) {
+        SceneObject* name = game.world().findObject("Menu/Name");
+        return name ? name->getComponent<UiTextField>() : nullptr;
+    };
+    {
+        auto game = start("Menu");
+        UiTextField* field = fieldOf(*game);
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->text, "");
+        field->text = "Rex"; // what typing into the editing field does
+        game->step();
+        EXPECT_EQ(game->prefs().getString("PlayerName"), "Rex");
+    }
+    {
+        auto game = start("Menu");
+        UiTextField* field = fieldOf(*game);
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->text, "Rex") << "the name is there at the next start";
+    }
+    for (const char* level : {"Wolf", "Ape"}) {
+        SCOPED_TRACE(level);
+        auto game = start(level);
+        game->step();
+        SceneObject* tag = game->world().findObject(std::string(level) + "/NameTag");
+        ASSERT_NE(tag, nullptr);
+        NameTag* nameTag = tag->getComponent<NameTag>();
+        ASSERT_NE(nameTag, nullptr);
+        Rect onScreen;
+        ASSERT_TRUE(nameTag->screenRect(onScreen));
+        const GuiDraw* label = nullptr;
+        for (const GuiDraw& d : game->gui().repaintDraws()) {
+            if (d.kind == GuiDrawKind::Label && d.text == "Rex") {
+                label = &d;
+            }
+        }
+        ASSERT_NE(label, nullptr) << "the tag shows the name";
+        EXPECT_NEAR(label->rect.x, onScreen.x, 0.5f);
+        EXPECT_NEAR(label->rect.y, onScreen.y, 0.5f);
+        // Over the creature, in the upper middle of a portrait screen.
+        EXPECT_GT(onScreen.x, 300);
+        EXPECT_LT(onScreen.xMax(), 780);
+        EXPECT_GT(onScreen.height, 10);
     }
     fs::remove_all(dir);
 }

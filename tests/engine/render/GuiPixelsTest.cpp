@@ -3,6 +3,7 @@
 // buttons, and the immediate-mode GUI under a rotated transform and with a focused field.
 // Tolerances, not golden images; the pictures are left in the build's render-shots folder.
 #include "app/Game.h"
+#include "creature/NameTag.h"
 #include "engine/EngineLog.h"
 #include "engine/gui/RecordingGui.h"
 #include "engine/render/Canvas2D.h"
@@ -543,6 +544,25 @@ TEST_F(GuiScene, LongCountryLabelFitsItsRectangleAtBothDensities) {
         EXPECT_GT(last - first, text.width * 0.6f) << "the whole name on one line";
         EXPECT_GT(countIn(picture, text, lit), int(600 * c.scale * c.scale));
     }
+}
+
+// The name typed in the menu is written on the wolf's tag: dark letters on the yellow bar.
+TEST(LevelPixels, TheNameTagShowsThePlayersName) {
+    Start level("http://127.0.0.1:9", "Wolf");
+    level.game->prefs().setString("PlayerName", "Ada");
+    for (int i = 0; i < 3; ++i) {
+        level.game->step();
+    }
+    SceneObject* tag = level.game->world().findObject("Wolf/NameTag");
+    ASSERT_NE(tag, nullptr);
+    Rect r;
+    ASSERT_TRUE(tag->getComponent<NameTag>()->screenRect(r));
+    const RgbaImage& picture = level.draw("wolf-name-tag.png");
+    auto yellow = [](Pixel p) { return p[0] > 120 && p[0] > p[2] + 60 && p[1] > p[2] + 30; };
+    auto dark = [](Pixel p) { return std::max({p[0], p[1], p[2]}) < 90; };
+    // The bar itself, and the letters on it.
+    EXPECT_GT(countIn(picture, r, yellow), int(r.width * r.height * 0.3f));
+    EXPECT_GT(countIn(picture, r, dark), int(r.width * r.height * 0.05f));
 }
 
 } // namespace
