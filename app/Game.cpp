@@ -2,6 +2,7 @@
 
 #include "app/GameComponents.h"
 #include "app/GameWindow.h"
+#include "app/SdlAudioOutput.h"
 #include "platform/components/AnimationStateMachine.h"
 #include "platform/ui/UiButton.h"
 
@@ -45,6 +46,7 @@ Game::Game(GameOptions options, std::string scriptText, std::string assetDir)
     world_.setKeyboard(&keyboard_);
     world_.setAds(&ads_);
     world_.setBrowser(&browser_);
+    world_.setAudio(&audio_);
     world_.setSceneSource(loader_.source());
     world_.addPoller([this] {
         web_.poll();
@@ -93,9 +95,18 @@ Game::Game(GameOptions options, std::string scriptText, std::string assetDir)
     targets_.warning = [this](const std::string& line) { world_.log().warning(line); };
     world_.setSceneLoadHook(
         [this](const std::string& name) { world_.log().info("Loading scene \"" + name + "\""); });
+    // The frame's sound is mixed once everything that may play has run (GUI clicks included).
+    // An interstitial over the game silences it, as on a phone.
+    world_.addFrameShownHook([this] {
+        audio_.setMuted(options_.mute || adOverlay_.covering());
+        audio_.endFrame();
+    });
 }
 
-Game::~Game() = default;
+Game::~Game() {
+    // The objects go with the world: they must not reach the sound on the way.
+    world_.setAudio(nullptr);
+}
 
 bool Game::start(std::string& error) {
     if (!scriptText_.empty() && !script_.parse(scriptText_, options_.frameTime, error)) {
@@ -119,7 +130,7 @@ bool Game::start(std::string& error) {
         ads.waitForPlayer = true;
         ads_.setConfig(ads);
     }
-    if (!prepareScreenshots(error)) {
+    if (!prepareScreenshots(error) || !prepareSound(error)) {
         return false;
     }
     if (window_ || !options_.screenshots.empty()) {
@@ -163,6 +174,25 @@ bool Game::prepareScreenshots(std::string& error) {
         }
     }
     screenshotTaken_.assign(options_.screenshots.size(), false);
+    return true;
+}
+
+bool Game::prepareSound(std::string& error) {
+    if (!options_.audioOut.empty()) {
+        if (!audioFile_.open(options_.audioOut, error)) {
+            return false;
+        }
+        audio_.addSink(audioFile_);
+    }
+    if (window_ && !options_.mute) {
+        std::string why;
+        speaker_ = SdlAudioOutput::open(why);
+        if (speaker_) {
+            audio_.addSink(*speaker_);
+        } else {
+            world_.log().warning("no audio device (" + why + "): the game plays without sound");
+        }
+    }
     return true;
 }
 
@@ -213,6 +243,19 @@ void Game::takeScreenshots() {
 }
 
 void Game::finish() {
+    if (audioFile_.isOpen()) {
+        const double seconds =
+            static_cast<double>(audioFile_.framesWritten()) / SoundClip::kSampleRate;
+        audio_.removeSink(audioFile_);
+        if (audioFile_.close()) {
+            char line[64];
+            std::snprintf(line, sizeof line, "%.3f", seconds);
+            world_.log().info(std::string("Sound of ") + line + " s written to " +
+                              options_.audioOut);
+        } else {
+            world_.log().warning("the audio file " + options_.audioOut + " is incomplete");
+        }
+    }
     for (std::size_t i = 0; i < screenshotTaken_.size(); ++i) {
         if (!screenshotTaken_[i]) {
             const ScreenshotRequest& shot = options_.screenshots[i];

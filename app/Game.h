@@ -11,6 +11,8 @@
 #include "engine/World.h"
 #include "engine/ads/AdOverlay.h"
 #include "engine/ads/SimulatedAdNetwork.h"
+#include "engine/audio/WavWriter.h"
+#include "engine/audio/WorldAudio.h"
 #include "engine/browser/CommandBrowser.h"
 #include "engine/gui/RecordingGui.h"
 #include "engine/gui/RecordingKeyboard.h"
@@ -29,6 +31,7 @@
 namespace wb {
 
 class GameWindow;
+class SdlAudioOutput;
 
 class Game {
 public:
@@ -43,7 +46,7 @@ public:
     bool step();
     // Runs until the game is over, then finish().
     void run();
-    // Warns about each screenshot whose frame was never reached.
+    // Warns about each screenshot whose frame was never reached; completes the WAV file.
     void finish();
 
     World& world() { return world_; }
@@ -57,6 +60,9 @@ public:
     Renderer* renderer();
     // The window of a --window run; none otherwise.
     GameWindow* window() { return window_.get(); }
+    WorldAudio& audio() { return audio_; }
+    // The audio device of a --window run when one could be opened; none otherwise.
+    SdlAudioOutput* speaker() { return speaker_.get(); }
     long framesRun() const { return framesRun_; }
     FramePacer& pacer() { return pacer_; }
     void setFrameLimit(long frames) { options_.frames = frames; }
@@ -70,6 +76,7 @@ public:
 private:
     void narrateCreatures();
     bool prepareScreenshots(std::string& error);
+    bool prepareSound(std::string& error);
     void takeScreenshots();
     void showFrame();
 
@@ -87,6 +94,8 @@ private:
     SceneLoader loader_;
     UiPointer uiPointer_{world_};
     AdOverlay adOverlay_{world_, ads_};
+    WorldAudio audio_{world_, resources_};
+    WavWriter audioFile_;
     InputScript script_;
     InputScriptWaits waits_{world_, gui_, *prefs_, ads_};
     InputTargets targets_;
@@ -94,6 +103,7 @@ private:
     std::unique_ptr<DebugGeography> debugGeography_;
     std::unique_ptr<Renderer> renderer_; // without a window
     std::unique_ptr<GameWindow> window_;
+    std::unique_ptr<SdlAudioOutput> speaker_;
     std::vector<bool> screenshotTaken_;
     RgbaImage picture_;
     FramePacer pacer_;

@@ -31,6 +31,7 @@
 #include "platform/components/LightSource.h"
 #include "platform/components/Model.h"
 #include "platform/components/SoundSource.h"
+#include "platform/services/SoundClip.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiEventSystem.h"
 #include "platform/ui/UiImage.h"
@@ -153,6 +154,24 @@ template <class T> FieldType assetPath(const char* kind) {
             }};
 }
 
+// "sounds/footstep": a sound source's clip by asset path; the scene does not load without it.
+FieldType soundClip() {
+    return {[](const Json& v, const SceneCheck& scene) -> std::string {
+                if (!v.is_string() || v.get_ref<const std::string&>().empty()) {
+                    return "expected the asset path of a sound";
+                }
+                if (!scene.resources().load<SoundClip>(v.get<std::string>())) {
+                    return "no sound \"" + v.get<std::string>() + "\" in the assets";
+                }
+                return "";
+            },
+            [](Component& c, const Json& v, const SceneBuild& scene) {
+                auto& source = static_cast<SoundSource&>(c);
+                source.clip = v.get<std::string>();
+                source.setClip(scene.resources().load<SoundClip>(source.clip));
+            }};
+}
+
 void registerEngineComponents(ComponentRegistry& r) {
     r.add<GroundPlane>("GroundPlane");
     r.add<BoxCollider>("BoxCollider")
@@ -166,8 +185,10 @@ void registerEngineComponents(ComponentRegistry& r) {
         .custom("parameters", animationParameters());
     r.add<ClipPlayer>("ClipPlayer").custom("clips", clipList());
     r.add<SoundSource>("SoundSource")
-        .field("clip", &SoundSource::clip)
-        .field("clipLength", &SoundSource::clipLength);
+        .custom("clip", soundClip())
+        .field("volume", &SoundSource::volume)
+        .field("fullVolumeDistance", &SoundSource::fullVolumeDistance)
+        .needsField("clip");
     r.add<LightSource>("LightSource")
         .custom("kind", lightKind())
         .field("color", &LightSource::color)

@@ -100,6 +100,10 @@ bool parseGameOptions(int argc, const char* const* argv, GameOptions& o, std::st
                    "after frame FRAME (0 = the first) write the picture as a PNG at PATH; "
                    "repeatable")
         ->type_name("FRAME:PATH");
+    app.add_option("--audio-out", o.audioOut,
+                   "write the run's sound as a WAV file (48 kHz stereo), mixed in game time")
+        ->type_name("PATH.wav");
+    app.add_flag("--mute", o.mute, "no sound");
     app.add_flag(
         "--window", o.window,
         "play in a window (keyboard, mouse, touch, game controllers; --input still plays)");

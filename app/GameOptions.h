@@ -37,6 +37,9 @@ struct GameOptions {
     bool printPrefs = false;
     bool window = false; // play in a desktop window with the real devices
     std::vector<ScreenshotRequest> screenshots;
+    // The run's mixed sound as a WAV file, in game time ("" : none).
+    std::string audioOut;
+    bool mute = false; // no sound at all: the device stays closed, a WAV holds silence
     // Whether someone outside the game reads the GUI's draws (a test, a benchmark). Without,
     // the game keeps them only for what it reads itself: the window, screenshots, the trace's
     // GUI draws and the input script's waits on what was drawn.

@@ -57,6 +57,9 @@ void BM_WolfApeAndEffects(benchmark::State& state) {
             o->addComponent<LightSource>();
             o->addComponent<flashLight>();
             auto& sound = o->addComponent<SoundSource>();
+            auto clip = std::make_shared<SoundClip>();
+            clip->samples.assign(SoundClip::kSampleRate * 3 / 10, 0.0f);
+            sound.setClip(std::move(clip));
             o->addComponent<footsteps>().a = sound.ref<SoundSource>();
             w.createObject("Billboard", o).addComponent<LookAtCam>();
         }

@@ -16,6 +16,7 @@ public:
     float smoothedFrameTime() const override { return smoothed_; }
     float gameTime() const override { return static_cast<float>(time_); }
     std::uint64_t frameCount() const override { return frame_; }
+    double preciseGameTime() const override { return time_; }
     double preciseTime() const { return time_; }
     // The game time at which the next frame will start if it lasts as long as this one.
     double nextFrameStart() const { return first_ ? 0.0 : time_ + frameTime_; }

@@ -1,8 +1,9 @@
 #pragma once
 // Stand-ins for services a world was given no backend for: a web client whose requests fail at
 // once, a resource store with nothing in it, a keyboard that never opens, a browser that only
-// remembers what it was asked to open.
+// remembers what it was asked to open, sound that goes nowhere.
 
+#include "platform/services/Audio.h"
 #include "platform/services/Browser.h"
 #include "platform/services/ResourceStore.h"
 #include "platform/services/ScreenKeyboard.h"
@@ -34,6 +35,15 @@ class RecordingBrowser : public Browser {
 public:
     void open(std::string_view url) override { opened.emplace_back(url); }
     std::vector<std::string> opened;
+};
+
+// Voices that nobody hears: sources still play for their clip's length of game time.
+class SilentAudio : public Audio {
+public:
+    Voice play(std::shared_ptr<const SoundClip>, const VoiceSettings&) override { return 0; }
+    void stop(Voice) override {}
+    void playOneShot(std::string_view, Vector3, float) override {}
+    void playInterface(std::string_view, float) override {}
 };
 
 } // namespace wb

@@ -65,6 +65,7 @@ public:
     void setKeyboard(ScreenKeyboard* k) { keyboard_ = k ? k : &noKeyboard_; }
     void setAds(AdSdk* ads) { ads_ = ads; }
     void setBrowser(Browser* b) { browser_ = b ? b : &recordingBrowser_; }
+    void setAudio(Audio* a) { audio_ = a ? a : &silentAudio_; }
     void setSceneSource(SceneSource source) { sceneSource_ = std::move(source); }
     // Called once per frame in step 5, after the runs.
     void addPoller(std::function<void()> poll) { pollers_.push_back(std::move(poll)); }
@@ -132,6 +133,7 @@ public:
     AdSdk& ads() override;
     Browser& browser() override { return *browser_; }
     Application& app() override { return *this; }
+    Audio& audio() override { return *audio_; }
     const GameSettings& settings() const override { return settings_; }
     RunScheduler& runs() override { return runs_; }
     ObjectHooks& hooks() override { return *this; }
@@ -184,6 +186,7 @@ private:
     EmptyResources emptyResources_;
     NoKeyboard noKeyboard_;
     RecordingBrowser recordingBrowser_;
+    SilentAudio silentAudio_;
 
     PrefStore* prefs_ = &memoryPrefs_;
     WebClient* web_ = &offlineWeb_;
@@ -192,6 +195,7 @@ private:
     ScreenKeyboard* keyboard_ = &noKeyboard_;
     AdSdk* ads_ = nullptr;
     Browser* browser_ = &recordingBrowser_;
+    Audio* audio_ = &silentAudio_;
     SceneSource sceneSource_;
 
     // scenes_[0] holds the objects that survive loads; the current scene is the last one.

@@ -85,6 +85,7 @@ TEST_F(Executable, BadInputExitsWithTwoAndOneMessage) {
         {"--screenshot first:x.png", "--screenshot: expected FRAME:PATH"},
         {"--screenshot 0:" + (dir / "no-such-dir" / "x.png").string(),
          "cannot write the screenshot"},
+        {"--audio-out " + (dir / "no-such-dir" / "x.wav").string(), "cannot write the audio file"},
         {"--input " + typedScript.string(),
          typedScript.string() + ": event 0: \"keyboard\".\"text\": expected a text"},
         {"--input " + farScript.string(),

@@ -57,6 +57,7 @@ TEST_F(Scenes, UnmetNeedsFailTheLoadOrTurnTheComponentOff) {
     const std::string mover = R"({"type": "CapsuleMover"})";
     const std::string anim = R"({"type": "AnimationStateMachine"})";
     const std::string clips = R"({"type": "ClipPlayer", "fields": {"clips": [{"name": "idle"}]}})";
+    const std::string sound = R"({"type": "SoundSource", "fields": {"clip": "sounds/footstep"}})";
     struct Case {
         std::string components;
         std::string refused; // the load's message after the object's place, "" when it loads
@@ -76,8 +77,12 @@ TEST_F(Scenes, UnmetNeedsFailTheLoadOrTurnTheComponentOff) {
         {clips + R"(, {"type": "animSpeed"})",
          R"(field "animSpeed.clipName": the ClipPlayer of this object has no clip "")", ""},
         {clips + R"(, {"type": "animSpeed", "fields": {"clipName": "idle"}})", "", ""},
-        {R"({"type": "SoundSource"}, {"type": "footsteps", "fields": {"a": {"component": "T"}}})",
+        {sound + R"(, {"type": "footsteps", "fields": {"a": {"component": "T"}}})",
          R"(field "type": footsteps needs CapsuleMover on the same object)", ""},
+        {R"({"type": "SoundSource"})",
+         R"(field "SoundSource.clip": SoundSource needs this field set)", ""},
+        {R"({"type": "SoundSource", "fields": {"clip": "sounds/nothing"}})",
+         R"(field "SoundSource.clip": no sound "sounds/nothing" in the assets)", ""},
         {mover + R"(, {"type": "footsteps"})",
          R"(field "footsteps.a": footsteps needs this field set)", ""},
         {R"({"type": "LookAtCam"})", "", R"(LookAtCam on "T": no main camera; turned off)"},
@@ -114,7 +119,7 @@ TEST_F(Scenes, UnmetNeedsFailTheLoadOrTurnTheComponentOff) {
 // sound source and stop with one warning instead of reaching through a dead handle.
 TEST_F(Scenes, FootstepsWhoseSoundIsDestroyedTurnOffOnce) {
     std::string text = R"({"objects": [
-        {"name": "Sound", "components": [{"type": "SoundSource"}]},
+        {"name": "Sound", "components": [{"type": "SoundSource", "fields": {"clip": "sounds/footstep"}}]},
         {"name": "Wolf", "components": [{"type": "CapsuleMover"},
             {"type": "footsteps", "fields": {"a": {"component": "Sound"}}}]}]})";
     std::string error;

@@ -42,6 +42,9 @@ struct TracedScene : ::testing::Test {
             field = &w.createObject("Field").addComponent<UiTextField>();
             lamp = &w.createObject("Lamp").addComponent<LightSource>();
             speaker = &w.createObject("Speaker").addComponent<SoundSource>();
+            auto clip = std::make_shared<SoundClip>();
+            clip->samples.assign(SoundClip::kSampleRate, 0.0f); // a second
+            speaker->setClip(clip);
             beast = &w.createObject("Beast").addComponent<AnimationStateMachine>();
             w.createObject("Twin");
             secondTwin = &w.createObject("Twin");

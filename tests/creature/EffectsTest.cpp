@@ -98,11 +98,13 @@ struct Steps {
     };
 
     explicit Steps(float clipLength) {
+        auto clip = std::make_shared<SoundClip>();
+        clip->samples.assign(static_cast<std::size_t>(clipLength * SoundClip::kSampleRate), 0.1f);
         tw.scene("Level", [&](World& w) {
             SceneObject& o = w.createObject("Wolf");
             mover = &o.addComponent<ConstantMover>();
             sound = &o.addComponent<SoundSource>();
-            sound->clipLength = clipLength;
+            sound->setClip(clip);
             steps = &o.addComponent<footsteps>();
             steps->a = sound->ref<SoundSource>();
         });

@@ -1,5 +1,6 @@
 #include "engine/resources/DirectoryResources.h"
 
+#include "engine/audio/WavReader.h"
 #include "engine/resources/GltfModelReader.h"
 #include "engine/resources/StyleValues.h"
 
@@ -101,6 +102,7 @@ std::shared_ptr<const Asset> DirectoryResources::loadAsset(std::string_view path
     const std::filesystem::path png = root_ / (rel + ".png");
     const std::filesystem::path style = root_ / (rel + ".style.json");
     const std::filesystem::path glb = root_ / (rel + ".glb");
+    const std::filesystem::path wav = root_ / (rel + ".wav");
     std::shared_ptr<Asset> loaded;
     if (isFile(png)) {
         loaded = loadTexture(png);
@@ -108,6 +110,8 @@ std::shared_ptr<const Asset> DirectoryResources::loadAsset(std::string_view path
         loaded = loadStyle(style);
     } else if (isFile(glb)) {
         loaded = loadModel(glb);
+    } else if (isFile(wav)) {
+        loaded = loadSound(wav);
     }
     if (!loaded) {
         return nullptr;
@@ -151,6 +155,17 @@ std::shared_ptr<Asset> DirectoryResources::loadModel(const std::filesystem::path
         log_.warning("Resources: could not read the model " + file.string() + ": " + error);
     }
     return model;
+}
+
+std::shared_ptr<Asset> DirectoryResources::loadSound(const std::filesystem::path& file) {
+    std::vector<unsigned char> bytes;
+    std::string error = "unreadable file";
+    auto clip = std::make_shared<SoundClip>();
+    if (readFile(file, bytes) && readWav(bytes.data(), bytes.size(), *clip, error)) {
+        return clip;
+    }
+    log_.warning("Resources: could not read the sound " + file.string() + ": " + error);
+    return nullptr;
 }
 
 std::shared_ptr<Asset> DirectoryResources::loadStyle(const std::filesystem::path& file) {

@@ -8,7 +8,8 @@
 //                        "font" (string), "fontSize" (integer), "textColor" and
 //                        "backgroundColor" ([r, g, b, a], each 0..1) and "alignment" (one of
 //                        "UpperLeft" ... "LowerRight"); members left out keep the defaults;
-//   "<path>.glb"         a 3D model (binary glTF 2.0, see GltfModelReader).
+//   "<path>.glb"         a 3D model (binary glTF 2.0, see GltfModelReader);
+//   "<path>.wav"         a sound clip (48 kHz, see WavReader).
 // When more than one of these exists the first in this list is the asset.
 //
 // A path is segments joined by '/': never empty, no empty, "." or ".." segment, no leading '/',
@@ -41,6 +42,7 @@ private:
     std::shared_ptr<Asset> loadTexture(const std::filesystem::path& file);
     std::shared_ptr<Asset> loadStyle(const std::filesystem::path& file);
     std::shared_ptr<Asset> loadModel(const std::filesystem::path& file);
+    std::shared_ptr<Asset> loadSound(const std::filesystem::path& file);
 
     std::filesystem::path root_;
     Log& log_;

@@ -18,6 +18,7 @@ class SceneManager;
 class AdSdk;
 class Browser;
 class Application;
+class Audio;
 class RunScheduler;
 class ObjectHooks;
 class Component;
@@ -45,6 +46,7 @@ public:
     virtual AdSdk& ads() = 0;
     virtual Browser& browser() = 0;
     virtual Application& app() = 0;
+    virtual Audio& audio() = 0;
     virtual const GameSettings& settings() const = 0;
 
     // Engine side: the run scheduler and the hooks through which objects report changes.

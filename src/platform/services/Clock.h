@@ -17,6 +17,9 @@ public:
     virtual float smoothedFrameTime() const = 0;
     // Seconds since the game started, as of the start of the current frame.
     virtual float gameTime() const = 0;
+    // The same in double precision, as the engine keeps it: what sound lines up with (a float
+    // would be a few samples off after a quarter of an hour).
+    virtual double preciseGameTime() const = 0;
     // Number of the current frame, 0 for the first.
     virtual std::uint64_t frameCount() const = 0;
 

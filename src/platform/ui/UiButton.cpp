@@ -1,5 +1,8 @@
 #include "platform/ui/UiButton.h"
 
+#include "platform/core/Runtime.h"
+#include "platform/services/Audio.h"
+
 namespace wb {
 
 void UiButton::addClickCall(std::function<void()> call) {
@@ -22,6 +25,9 @@ void UiButton::click() {
         return;
     }
     clicking_ = true;
+    if (!clickSound.empty()) {
+        runtime().audio().playInterface(clickSound);
+    }
     // By index and by copy: a binding may add or clear bindings of this button.
     const std::size_t n = bindings_.size();
     for (std::size_t i = 0; i < n && i < bindings_.size(); ++i) {

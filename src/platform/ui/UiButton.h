@@ -17,6 +17,9 @@ namespace wb {
 
 class UiButton : public UiSelectable {
 public:
+    // Heard at every click that reaches the bindings ("" for none).
+    std::string clickSound = "sounds/click";
+
     struct Binding {
         // Empty for a plain call.
         Ref<Component> target;
@@ -32,8 +35,8 @@ public:
     void clearClickBindings() { bindings_.clear(); }
     const std::vector<Binding>& clickBindings() const { return bindings_; }
 
-    // Calls every binding when the button is interactive. A click from inside one of its own
-    // bindings is ignored (it would repeat without end).
+    // Clicks (the sound) and calls every binding when the button is interactive. A click from
+    // inside one of its own bindings is ignored (it would repeat without end).
     void click();
     void onPointerClick(UiPointerEventData& data) override;
 

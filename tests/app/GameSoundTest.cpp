@@ -1,0 +1,211 @@
+// The game's sound end to end: the real Wolf level, its footsteps mixed in game time into the
+// WAV file that --audio-out names, at any pace; --mute; an interstitial silences the game.
+#include "app/Game.h"
+#include "engine/audio/WavReader.h"
+#include "platform/components/SoundSource.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+#include <unistd.h>
+
+namespace wb::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kSamplesPerFrame = 800; // 48 kHz at 60 frames a second
+
+// Stands a second, walks four seconds, stands two more.
+const char* kWalk = R"([
+    {"frame": 60, "hold": ["ArrowUp"], "axis": {"Vertical": 1}},
+    {"frame": 300, "release": ["ArrowUp"], "axis": {"Vertical": 0}}
+])";
+
+struct Folder {
+    fs::path path =
+        fs::temp_directory_path() / ("wildbeast-sound-" + std::to_string(::getpid()) + "-" +
+                                     std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    Folder() { fs::create_directories(path); }
+    ~Folder() { fs::remove_all(path); }
+};
+
+GameOptions levelOptions(const Folder& dir, const std::string& wav, long frames) {
+    GameOptions o;
+    o.scene = "Wolf";
+    o.realtime = false;
+    o.adsMode = "silent";
+    o.dataDir = (dir.path / "data").string();
+    o.audioOut = wav;
+    o.frames = frames;
+    return o;
+}
+
+SoundClip readBack(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                           std::istreambuf_iterator<char>());
+    SoundClip clip;
+    std::string error;
+    EXPECT_TRUE(readWav(bytes.data(), bytes.size(), clip, error)) << path << ": " << error;
+    return clip;
+}
+
+bool silent(const SoundClip& c, std::size_t frame) {
+    return c.samples[2 * frame] == 0.0f && c.samples[2 * frame + 1] == 0.0f;
+}
+
+TEST(GameSound, FootstepsOfAWalkStartAtTheirFramesSamplesAndStandingIsSilent) {
+    Folder dir;
+    const std::string wav = (dir.path / "walk.wav").string();
+    Game game(levelOptions(dir, wav, 420), kWalk);
+    game.world().engineLog().capture(true);
+    std::string error;
+    ASSERT_TRUE(game.start(error)) << error;
+    SoundSource* steps = game.world().findObject("Wolf")->getComponent<SoundSource>();
+    ASSERT_NE(steps, nullptr);
+    std::vector<int> stepFrames; // the frames in which the level played a footstep
+    for (int frame = 0, played = 0; game.step(); ++frame) {
+        if (steps->playCount() > played) {
+            stepFrames.push_back(frame);
+            played = steps->playCount();
+        }
+    }
+    game.finish();
+
+    // The level's rule: the first step as the walk starts (the pause ran out while standing),
+    // then one each time the pause of 1 / 0.02 frames has run out again, none after the walk.
+    ASSERT_GE(stepFrames.size(), 4u);
+    EXPECT_EQ(stepFrames.front(), 60);
+    for (std::size_t i = 1; i < stepFrames.size(); ++i) {
+        EXPECT_GE(stepFrames[i] - stepFrames[i - 1], 50);
+        EXPECT_LE(stepFrames[i] - stepFrames[i - 1], 51);
+    }
+    EXPECT_LT(stepFrames.back(), 300);
+
+    const SoundClip heard = readBack(wav);
+    ASSERT_EQ(heard.channels, 2);
+    ASSERT_EQ(heard.frames(), 420u * kSamplesPerFrame) << "every frame's game time, mixed";
+    const std::size_t stepLength = steps->loadedClip()->frames();
+    // Onsets: the first sound after a tenth of a second of exact silence.
+    std::vector<std::size_t> onsets;
+    std::size_t quiet = 4800;
+    for (std::size_t f = 0; f < heard.frames(); ++f) {
+        if (silent(heard, f)) {
+            ++quiet;
+            continue;
+        }
+        if (quiet >= 4800) {
+            onsets.push_back(f);
+        }
+        quiet = 0;
+    }
+    std::vector<std::size_t> expected;
+    for (int frame : stepFrames) {
+        expected.push_back(static_cast<std::size_t>(frame) * kSamplesPerFrame);
+    }
+    EXPECT_EQ(onsets, expected) << "each step sounds from the first sample of its frame";
+    // Nothing sounds outside the steps: standing before and after the walk is silent.
+    std::size_t loud = 0;
+    for (std::size_t f = 0, next = 0; f < heard.frames(); ++f) {
+        while (next < expected.size() && f >= expected[next] + stepLength) {
+            ++next;
+        }
+        const bool inStep = next < expected.size() && f >= expected[next];
+        if (!inStep) {
+            ASSERT_TRUE(silent(heard, f)) << "sample " << f;
+        } else {
+            loud += !silent(heard, f);
+        }
+    }
+    EXPECT_GT(loud, expected.size() * stepLength * 9 / 10) << "the steps are heard";
+    EXPECT_TRUE(std::find(game.world().engineLog().capturedTexts().begin(),
+                          game.world().engineLog().capturedTexts().end(),
+                          "Sound of 7.000 s written to " + wav) !=
+                game.world().engineLog().capturedTexts().end());
+}
+
+// The mix follows game time alone: a realtime run writes the same file as a fast one; --mute
+// writes the same length of silence.
+TEST(GameSound, TheFileIsTheSameAtAnyPaceAndSilentWhenMuted) {
+    Folder dir;
+    const char* walk = R"([{"frame": 0, "hold": ["ArrowUp"], "axis": {"Vertical": 1}}])";
+    std::vector<std::string> files;
+    for (int run = 0; run < 3; ++run) {
+        const std::string wav = (dir.path / ("run" + std::to_string(run) + ".wav")).string();
+        GameOptions options = levelOptions(dir, wav, 72);
+        options.realtime = run == 1;
+        options.mute = run == 2;
+        Game game(options, walk);
+        game.world().engineLog().capture(true);
+        std::string error;
+        ASSERT_TRUE(game.start(error)) << error;
+        game.run();
+        std::ifstream in(wav, std::ios::binary);
+        files.emplace_back((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    ASSERT_EQ(files[0].size(), 44u + 72u * kSamplesPerFrame * 4);
+    EXPECT_TRUE(files[0] == files[1]) << "fast and realtime differ";
+    ASSERT_EQ(files[2].size(), files[0].size());
+    EXPECT_EQ(files[2].find_first_not_of('\0', 44), std::string::npos) << "muted, yet sound";
+    EXPECT_NE(files[0].find_first_not_of('\0', 44), std::string::npos) << "the walk is heard";
+}
+
+// Keeps the mix of the frames after it was added.
+class KeptSound : public AudioSink {
+public:
+    std::vector<float> samples;
+    void write(const float* stereo, int frames) override {
+        samples.insert(samples.end(), stereo, stereo + 2 * frames);
+    }
+    float loudest(std::size_t from) const {
+        float peak = 0;
+        for (std::size_t i = 2 * from; i < samples.size(); ++i) {
+            peak = std::max(peak, std::abs(samples[i]));
+        }
+        return peak;
+    }
+};
+
+TEST(GameSound, AnInterstitialOverTheGameSilencesIt) {
+    Folder dir;
+    GameOptions options = levelOptions(dir, "", 100000);
+    options.adsMode = "fill:0.01";
+    Game game(options, "[]");
+    game.world().engineLog().capture(true);
+    std::string error;
+    ASSERT_TRUE(game.start(error)) << error;
+    KeptSound heard;
+    game.audio().addSink(heard);
+    game.step();
+    auto ad = game.ads().createInterstitial("unit");
+    ad->load({});
+    for (int i = 0; i < 5000 && !ad->isLoaded(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(ad->isLoaded());
+    game.audio().playInterface("sounds/roar", 1.0f); // 1.6 s
+    for (int i = 0; i < 15; ++i) {
+        game.step();
+    }
+    EXPECT_GT(heard.loudest(0), 0.1f);
+    ad->show();
+    for (int i = 0; i < 600 && !game.adOverlay().covering(); ++i) {
+        game.step();
+    }
+    ASSERT_TRUE(game.adOverlay().covering());
+    game.step(); // the fade to silence takes part of a frame
+    const std::size_t covered = heard.samples.size() / 2;
+    game.step();
+    game.step();
+    ASSERT_TRUE(game.adOverlay().covering());
+    EXPECT_EQ(heard.loudest(covered), 0.0f) << "the roar goes on unheard";
+    game.audio().removeSink(heard);
+}
+
+} // namespace
+} // namespace wb::test
