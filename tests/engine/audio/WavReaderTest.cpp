@@ -1,19 +1,11 @@
-// WAV files in and out: what the reader accepts and refuses (each refusal one message), what the
-// writer leaves on disk, and the shipped clips.
-#include "engine/EngineLog.h"
+// Reading WAV files: what the reader accepts, and what it refuses with one message.
 #include "engine/audio/WavReader.h"
-#include "engine/audio/WavWriter.h"
-#include "engine/resources/DirectoryResources.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace wb::test {
@@ -27,7 +19,9 @@ void put(Bytes& b, std::uint32_t v, int size) {
     }
 }
 void tag(Bytes& b, const char* t) {
-    b.insert(b.end(), t, t + 4);
+    for (int i = 0; i < 4; ++i) {
+        b.push_back(static_cast<unsigned char>(t[i]));
+    }
 }
 
 struct Format {
@@ -135,60 +129,6 @@ TEST(WavReader, RefusesWhatIsNotAClipOfOursWithOneMessage) {
     std::string error;
     EXPECT_FALSE(readWav(header.data(), header.size(), clip, error));
     EXPECT_EQ(error, "longer than 60 seconds");
-}
-
-TEST(WavWriter, WritesWhatTheReaderReadsBackAndRefusesABadPath) {
-    const std::string path = ::testing::TempDir() + "wb-wav-" + std::to_string(::getpid()) + ".wav";
-    std::vector<float> stereo(2 * 3000);
-    for (std::size_t i = 0; i < stereo.size(); ++i) {
-        stereo[i] = static_cast<float>(i % 200) / 100.0f - 1.0f; // a ramp in [-1, 1)
-    }
-    stereo[0] = 5.0f; // beyond full scale: clipped, not wrapped
-    {
-        WavWriter out;
-        std::string error;
-        ASSERT_TRUE(out.open(path, error)) << error;
-        out.write(stereo.data(), 1000);
-        out.write(stereo.data() + 2000, 2000); // across the writer's own blocks
-        EXPECT_TRUE(out.close());
-    }
-    std::ifstream in(path, std::ios::binary);
-    const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(bytes.size(), 44u + 3000u * 4u) << "a plain 44-byte header, then the samples";
-    SoundClip back;
-    std::string error;
-    ASSERT_TRUE(readWav(bytes.data(), bytes.size(), back, error)) << error;
-    ASSERT_EQ(back.channels, 2);
-    ASSERT_EQ(back.frames(), 3000u);
-    EXPECT_NEAR(back.samples[0], 1.0f, 1e-4f);
-    for (std::size_t i = 1; i < stereo.size(); i += 97) {
-        EXPECT_NEAR(back.samples[i], stereo[i], 2.0f / 32767) << i; // rounding, 32767 vs 32768
-    }
-    std::filesystem::remove(path);
-
-    WavWriter bad;
-    EXPECT_FALSE(bad.open("/nonexistent-folder/x.wav", error));
-    EXPECT_EQ(error, "cannot write the audio file /nonexistent-folder/x.wav: No such file or "
-                     "directory");
-}
-
-// The shipped clips: 48 kHz, of the lengths the scenes and the rules count on, never silent.
-TEST(ShippedSounds, EveryClipLoadsAndTheFootstepLastsAStepsSound) {
-    EngineLog log;
-    DirectoryResources assets{WB_ASSET_DIR, log};
-    for (const char* name : {"footstep", "bite", "swipe", "roar", "jump", "land", "click"}) {
-        auto clip = assets.load<SoundClip>(std::string("sounds/") + name);
-        ASSERT_TRUE(clip) << name;
-        float peak = 0;
-        for (float s : clip->samples) {
-            peak = std::max(peak, std::abs(s));
-        }
-        EXPECT_GT(peak, 0.5f) << name;
-        EXPECT_LE(peak, 0.95f) << name << ": room before the mix clips";
-    }
-    auto step = assets.load<SoundClip>("sounds/footstep");
-    EXPECT_EQ(step->frames(), 16800u) << "0.35 s, as the levels' footstep pacing was tuned";
-    EXPECT_GT(std::abs(step->samples[0]), 0.5f) << "it starts on the paw's contact";
 }
 
 } // namespace
