@@ -19,6 +19,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleMover.h"
 #include "engine/physics/GroundPlane.h"
+#include "engine/physics/RampCollider.h"
 #include "engine/resources/ModelAsset.h"
 #include "engine/scenes/SceneLink.h"
 #include "menu/InputNavigator.h"
@@ -172,11 +173,39 @@ FieldType soundClip() {
             }};
 }
 
+// "+X", "-X", "+Z" or "-Z": the side where a ramp reaches its full height.
+FieldType rampRise() {
+    static const std::pair<const char*, RampRise> sides[] = {{"+X", RampRise::PlusX},
+                                                             {"-X", RampRise::MinusX},
+                                                             {"+Z", RampRise::PlusZ},
+                                                             {"-Z", RampRise::MinusZ}};
+    auto find = [](const Json& v) -> const RampRise* {
+        if (v.is_string()) {
+            for (const auto& [name, side] : sides) {
+                if (v.get_ref<const std::string&>() == name) {
+                    return &side;
+                }
+            }
+        }
+        return nullptr;
+    };
+    return {[find](const Json& v, const SceneCheck&) -> std::string {
+                return find(v) ? "" : "expected \"+X\", \"-X\", \"+Z\" or \"-Z\"";
+            },
+            [find](Component& c, const Json& v, const SceneBuild&) {
+                static_cast<RampCollider&>(c).rise = *find(v);
+            }};
+}
+
 void registerEngineComponents(ComponentRegistry& r) {
     r.add<GroundPlane>("GroundPlane");
     r.add<BoxCollider>("BoxCollider")
         .field("size", &BoxCollider::size)
         .field("center", &BoxCollider::center);
+    r.add<RampCollider>("RampCollider")
+        .field("size", &RampCollider::size)
+        .field("center", &RampCollider::center)
+        .custom("rises", rampRise());
     r.add<CapsuleMover>("CapsuleMover")
         .field("radius", &CapsuleMover::radius)
         .field("height", &CapsuleMover::height)

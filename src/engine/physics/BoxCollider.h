@@ -7,6 +7,8 @@
 
 namespace wb {
 
+class RampCollider;
+
 class BoxCollider : public Component {
 public:
     Vector3 size{1, 1, 1};
@@ -14,6 +16,13 @@ public:
 
     Vector3 min() const { return transform().position() + center - size * 0.5f; }
     Vector3 max() const { return transform().position() + center + size * 0.5f; }
+
+    // The ramp this box is, when its top slopes; none for a plain box. A plain pointer read,
+    // so the mover tells the two apart without a cast per move.
+    const RampCollider* ramp() const { return ramp_; }
+
+protected:
+    const RampCollider* ramp_ = nullptr;
 };
 
 } // namespace wb

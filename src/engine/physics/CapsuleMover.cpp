@@ -3,6 +3,7 @@
 #include "engine/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/GroundPlane.h"
+#include "engine/physics/RampCollider.h"
 #include "platform/services/Clock.h"
 
 #include <algorithm>
@@ -12,6 +13,9 @@
 namespace wb {
 
 namespace {
+
+// Rounding room on a slope, so that a step that climbs exactly the slope still lands on it.
+constexpr float kSlopeSlack = 1e-4f;
 
 // Pushes a circle (the capsule seen from above) out of a box's footprint, along the shorter way.
 // The coordinates are separate floats, not a Vector3 written one field at a time: a half-written
@@ -57,12 +61,21 @@ void CapsuleMover::move(Vector3 d) {
     float px = start.x + d.x;
     float py = start.y;
     float pz = start.z + d.z;
+    // How far up a slope this move may carry the feet: what the travel climbs on it.
+    const float travel = std::sqrt(d.x * d.x + d.z * d.z);
     for (const BoxCollider* box : boxes) {
         if (!box->activeAndEnabled()) {
             continue;
         }
         Vector3 lo = box->min(), hi = box->max();
-        if (py + skinWidth >= hi.y || py + height <= lo.y) {
+        if (const RampCollider* ramp = box->ramp()) {
+            // Where the slope under the new place is within a step of the feet, the mover walks
+            // onto it; elsewhere (a side or the high end) the ramp stops it as a box does.
+            const float climb = skinWidth + ramp->slope() * travel + kSlopeSlack;
+            if (py + climb >= ramp->surfaceAt(px, pz) || py + height <= lo.y) {
+                continue;
+            }
+        } else if (py + skinWidth >= hi.y || py + height <= lo.y) {
             continue; // standing on it, or passing under it
         }
         pushOutHorizontally(px, pz, radius, lo, hi);
@@ -75,6 +88,7 @@ void CapsuleMover::move(Vector3 d) {
             support = std::max(support, g->height());
         }
     }
+    float followDown = 0.0f; // how far below the feet the support may lie and still hold them
     float ceiling = std::numeric_limits<float>::infinity();
     for (const BoxCollider* box : boxes) {
         if (!box->activeAndEnabled()) {
@@ -86,7 +100,24 @@ void CapsuleMover::move(Vector3 d) {
         if (!over) {
             continue;
         }
+        if (const RampCollider* ramp = box->ramp()) {
+            const float slope = ramp->slope();
+            const float top = ramp->surfaceAt(px, pz);
+            if (top <= start.y + skinWidth + slope * travel + kSlopeSlack) {
+                if (top >= support) {
+                    support = top;
+                    // Walking down the slope the ground falls away by up to this much.
+                    followDown = slope * travel + kSlopeSlack;
+                }
+            } else if (lo.y >= start.y + height) {
+                ceiling = std::min(ceiling, lo.y - height);
+            }
+            continue;
+        }
         if (hi.y <= start.y + skinWidth) {
+            if (hi.y > support) {
+                followDown = 0.0f;
+            }
             support = std::max(support, hi.y);
         } else if (lo.y >= start.y + height) {
             ceiling = std::min(ceiling, lo.y - height);
@@ -96,6 +127,11 @@ void CapsuleMover::move(Vector3 d) {
     bool grounded = false;
     if (py <= support + skinWidth && d.y <= 0.0f) {
         py = std::max(py, support);
+        grounded = true;
+    } else if (grounded_ && d.y <= 0.0f && py <= support + skinWidth + followDown) {
+        // A mover that stood on a slope keeps to it going down, rather than leaving it at
+        // every step and falling back onto it.
+        py = support;
         grounded = true;
     }
     if (py > ceiling) {

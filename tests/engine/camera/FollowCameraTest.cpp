@@ -1,10 +1,14 @@
-// The third-person camera: where it stands behind its target, how it eases after a move, and
-// that the easing depends on time, not on how many frames that time took.
+// The third-person camera: where it stands behind its target, how it swings round after a turn
+// (on time, not on how many frames that time took), that its distance does not grow with speed,
+// and how a box in the way pulls it in.
 #include "engine/camera/FollowCamera.h"
+#include "engine/physics/BoxCollider.h"
 #include "platform/core/Transform.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace wb::test {
 namespace {
@@ -43,21 +47,76 @@ TEST_F(FollowCameraTest, StartsBehindAndAboveItsTargetLookingAtIt) {
     expectNear(camera->transform().forward(), toLook);
 }
 
-TEST_F(FollowCameraTest, EasesAfterAMoveTheSameWayAtAnyFrameRate) {
-    build(4);
-    tw.step();
-    target->transform().setLocalPosition({0, 0, 10});
-    // Half a second in 30 frames and in 15: the same share of the way is left.
-    tw.steps(30, 1.0f / 60.0f);
-    const Vector3 at60 = cameraAt();
-    const float left = std::exp(-4.0f * 0.5f);
-    expectNear(at60, Vector3{-6, 3, 10} + (Vector3{-6, 3, 0} - Vector3{-6, 3, 10}) * left);
+TEST_F(FollowCameraTest, SwingsRoundAfterATurnTheSameWayAtAnyFrameRate) {
+    // The target turns from +X to +Z; half a second later, in 30 frames or in 15, the same
+    // share of the turn is left, and the camera is still 6 behind on its circle.
+    auto headingAfterHalfASecond = [&](int frames) {
+        build(4);
+        tw.step();
+        target->transform().setLocalEulerAngles({0, 0, 0});
+        tw.steps(frames, 0.5f / static_cast<float>(frames));
+        const Vector3 back = cameraAt() - target->transform().position();
+        EXPECT_NEAR(std::sqrt(back.x * back.x + back.z * back.z), 6.0f, 1e-3f);
+        EXPECT_NEAR(back.y, 3.0f, 1e-3f);
+        return std::atan2(-back.x, -back.z) * 57.29578f;
+    };
+    const float at60 = headingAfterHalfASecond(30);
+    EXPECT_NEAR(at60, 90.0f * std::exp(-4.0f * 0.5f), 0.05f);
+    EXPECT_NEAR(headingAfterHalfASecond(15), at60, 0.05f);
+}
 
+// The camera moves with the target, not after it: walking or running, it stays the same
+// distance behind.
+TEST_F(FollowCameraTest, DistanceStaysTheSameAtAnySpeed) {
     build(4);
     tw.step();
-    target->transform().setLocalPosition({0, 0, 10});
-    tw.steps(15, 1.0f / 30.0f);
-    expectNear(cameraAt(), at60);
+    for (float speed : {6.0f, 21.0f, 2.0f}) {
+        SCOPED_TRACE(speed);
+        for (int i = 0; i < 90; ++i) {
+            const Vector3 p = target->transform().position();
+            target->transform().setLocalPosition(p + Vector3{speed / 60.0f, 0, 0});
+            tw.step();
+        }
+        const Vector3 back = cameraAt() - target->transform().position();
+        EXPECT_NEAR(back.x, -6.0f, 1e-3f);
+        EXPECT_NEAR(back.z, 0.0f, 1e-3f);
+    }
+}
+
+// A box between the target and the camera's place pulls the camera in front of it at once;
+// once the box is gone the camera eases back out.
+TEST_F(FollowCameraTest, ABoxInTheWayPullsTheCameraInFrontOfIt) {
+    BoxCollider* box = nullptr;
+    tw.scene("Follow", [&](World&) {
+        target = &tw.object("Target");
+        target->transform().setLocalEulerAngles({0, 90, 0});
+        SceneObject& wall = tw.object("Wall");
+        wall.transform().setLocalPosition({-3.5f, 2, 0});
+        box = &wall.addComponent<BoxCollider>();
+        box->size = {1, 4, 6};
+        camera = &tw.object("Camera").addComponent<FollowCamera>();
+        camera->target = target->ref();
+        camera->distance = 6;
+        camera->height = 3;
+        camera->lookHeight = 1;
+    });
+    tw.step();
+    // The look point is (0, 1, 0); the wall's near face at x = -3, the camera 0.3 short of it.
+    const Vector3 look{0, 1, 0};
+    const Vector3 at = cameraAt();
+    EXPECT_GT(at.x, -3.0f + 1e-3f) << "on the target's side of the wall";
+    EXPECT_NEAR(at.x, -3.0f + 0.3f, 0.05f);
+    EXPECT_NEAR(at.z, 0.0f, 1e-3f);
+    EXPECT_LT(camera->reach(), (look - Vector3{-6, 3, 0}).magnitude() - 1.0f);
+    const Vector3 toLook = (look - at).normalized();
+    expectNear(camera->transform().forward(), toLook);
+
+    box->object().setActive(false);
+    tw.step();
+    EXPECT_LT(cameraAt().x, at.x) << "easing out";
+    EXPECT_GT(cameraAt().x, -6.0f + 0.5f) << "not at once";
+    tw.steps(180);
+    expectNear(cameraAt(), {-6, 3, 0}, 1e-2f);
 }
 
 TEST_F(FollowCameraTest, NoSmoothingKeepsUpEveryFrameAndALostTargetLeavesItWhereItIs) {
