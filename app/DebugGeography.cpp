@@ -30,7 +30,4 @@ std::string DebugGeography::answerFor(std::string_view code) {
            "\",\"latitude\":\"" + numberText(lat) + "\",\"source\":\"debug geography\"}";
 }
 
-DebugGeography::DebugGeography(std::string_view code)
-    : responder_("/json.gp", answerFor(code), "application/json") {}
-
 } // namespace wb

@@ -1,15 +1,21 @@
 #pragma once
-// --debug-geography CC: the run answers its own IP-geolocation lookup for the country CC from a
-// responder on the loopback interface, in the compact form the detection reads, with the country
-// table's position of CC (0, 0 for a code the table does not have). The lookup still travels the
-// real HTTP path, so the road and its log lines are those of a real start in that country.
+// --debug-geography CC: the run answers its own IP-geolocation lookup for the country CC, in the
+// compact form the detection reads, with the country table's position of CC (0, 0 for a code the
+// table does not have). The lookup still travels the real HTTP path, so the road and its log
+// lines are those of a real start in that country.
+//
+// Where the answer comes from depends on the build: on the desktop a responder on the loopback
+// interface inside the process (DebugGeographyLoopback.cpp); in the browser the page's own
+// origin, which serves every code's answer as a file beside the page (web/DebugGeographyPage.cpp,
+// the files written by web/WriteGeographyAnswers.cpp), fetched like any other lookup.
 
-#include "engine/web/LoopbackResponder.h"
-
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace wb {
+
+class LoopbackResponder;
 
 class DebugGeography {
 public:
@@ -19,13 +25,19 @@ public:
     static std::string answerFor(std::string_view code);
 
     explicit DebugGeography(std::string_view code);
-    // False when no loopback port could be had.
-    bool listening() const { return responder_.listening(); }
+    ~DebugGeography();
+    DebugGeography(const DebugGeography&) = delete;
+    DebugGeography& operator=(const DebugGeography&) = delete;
+
+    // False when the answer cannot be served (no loopback port could be had).
+    bool listening() const { return !lookupUrl_.empty(); }
     // The address to use as ipLookupUrl.
-    std::string lookupUrl() const { return responder_.baseUrl(); }
+    const std::string& lookupUrl() const { return lookupUrl_; }
 
 private:
-    LoopbackResponder responder_;
+    // Desktop only; shared so that a build without the responder need not know how to end one.
+    std::shared_ptr<LoopbackResponder> responder_;
+    std::string lookupUrl_;
 };
 
 } // namespace wb

@@ -33,7 +33,7 @@ Game::Game(GameOptions options, std::string scriptText, std::string assetDir)
     : options_(std::move(options)), scriptText_(std::move(scriptText)),
       prefs_(std::make_unique<SqlitePrefStore>(options_.dataDir, world_.engineLog())),
       resources_(assetDir, world_.engineLog()), gui_(world_.screenState()),
-      ads_(adConfigFromText(options_.adsMode)),
+      ads_(adConfigFromText(options_.adsMode), kAdDelivery),
       browser_(world_.engineLog(), {options_.browserCommand}),
       loader_(std::filesystem::path(assetDir) / "scenes", registry_, resources_) {
     registerGameComponents(registry_);
@@ -51,6 +51,7 @@ Game::Game(GameOptions options, std::string scriptText, std::string assetDir)
     world_.addPoller([this] {
         web_.poll();
         browser_.reap();
+        ads_.deliverDue(); // where the network has no thread of its own
     });
     // Answers from the network and the ad network (a load's outcome, the opening after a show)
     // come in wall-clock time: a fast run waits for them as a realtime run would. A silent
@@ -265,7 +266,7 @@ void Game::finish() {
     }
 }
 
-bool Game::step() {
+bool Game::step(double frameTime) {
     if (world_.quitRequested() || (options_.frames && framesRun_ >= *options_.frames)) {
         return false;
     }
@@ -280,7 +281,7 @@ bool Game::step() {
     if (window_) {
         window_->pumpEvents();
     }
-    world_.step(options_.frameTime);
+    world_.step(frameTime);
     ++framesRun_;
     trace_.write(world_);
     if (narrate_) {

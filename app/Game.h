@@ -2,6 +2,7 @@
 // One run of the game: the world with its real backends, the scene files, the input script,
 // the trace and the frame loop.
 
+#include "app/Backends.h"
 #include "app/DebugGeography.h"
 #include "app/GameOptions.h"
 #include "app/InputScript.h"
@@ -13,7 +14,6 @@
 #include "engine/ads/SimulatedAdNetwork.h"
 #include "engine/audio/WavWriter.h"
 #include "engine/audio/WorldAudio.h"
-#include "engine/browser/CommandBrowser.h"
 #include "engine/gui/RecordingGui.h"
 #include "engine/gui/RecordingKeyboard.h"
 #include "engine/input/UiPointer.h"
@@ -22,7 +22,6 @@
 #include "engine/resources/DirectoryResources.h"
 #include "engine/scenes/ComponentRegistry.h"
 #include "engine/scenes/SceneLoader.h"
-#include "engine/web/CurlWebClient.h"
 
 #include <memory>
 #include <optional>
@@ -43,7 +42,9 @@ public:
     bool start(std::string& error);
     // Runs one frame, after waiting as the pace asks (see FramePacer); false once the game is
     // over (frames done or quit).
-    bool step();
+    bool step() { return step(options_.frameTime); }
+    // The same with the frame time given by the host (a browser's animation frame).
+    bool step(double frameTime);
     // Runs until the game is over, then finish().
     void run();
     // Warns about each screenshot whose frame was never reached; completes the WAV file.
@@ -84,12 +85,12 @@ private:
     std::string scriptText_;
     World world_;
     std::unique_ptr<SqlitePrefStore> prefs_;
-    CurlWebClient web_;
+    WebBackend web_;
     DirectoryResources resources_;
     RecordingGui gui_;
     RecordingKeyboard keyboard_;
     SimulatedAdNetwork ads_;
-    CommandBrowser browser_;
+    BrowserBackend browser_;
     ComponentRegistry registry_;
     SceneLoader loader_;
     UiPointer uiPointer_{world_};

@@ -385,7 +385,9 @@ bool readEntry(const json& ev, float frameTime, std::vector<InputEvent>& out, st
         return false;
     }
     bool acted = false;
-    for (auto& [key, value] : ev.items()) {
+    for (auto& item : ev.items()) {
+        const std::string& key = item.key();
+        auto& value = item.value();
         if (key == "frame" || key == "time" || key == "within") {
             continue;
         }

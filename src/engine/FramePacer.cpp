@@ -10,6 +10,9 @@ bool FramePacer::ioPending() const {
 }
 
 void FramePacer::beforeFrame(double frameStart) {
+    if (pace_ == Pace::Host) {
+        return;
+    }
     const bool paced = pace_ == Pace::Realtime || ioPending();
     if (!paced) {
         anchored_ = false;

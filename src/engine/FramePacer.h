@@ -7,6 +7,8 @@
 //             ahead of the wall clock, counted from the start of the frame that began the I/O,
 //             so an answer, a time-out or an ad event is seen at the game time it would have at
 //             realtime pace.
+//   host:     the host calls each frame when it is due and gives it the wall-clock time it
+//             took (a browser's animation frames): never waits.
 //
 // The waits are the only place where the wall clock enters the frame loop; the game itself
 // still only sees game time.
@@ -19,7 +21,7 @@ namespace wb {
 
 class FramePacer {
 public:
-    enum class Pace { Realtime, Fast };
+    enum class Pace { Realtime, Fast, Host };
     // True while I/O whose answer comes in wall-clock time is pending.
     using Probe = std::function<bool()>;
 

@@ -164,46 +164,61 @@ struct SimulatedAdNetwork::Core {
                 wake.wait_until(lock, due);
                 continue;
             }
-            Pending p = std::move(queue.front());
-            queue.erase(queue.begin());
-            Ad& ad = *p.ad;
-            if (ad.destroyed) {
+            deliverFront(lock, batch);
+        }
+    }
+
+    // Without a worker: every event that is due, delivered on the calling thread.
+    void deliverDue() {
+        std::unique_lock lock(mutex);
+        std::vector<Subscriber> batch;
+        while (!stopping && !queue.empty() && queue.front().due <= SteadyClock::now()) {
+            deliverFront(lock, batch);
+        }
+    }
+
+    // Delivers the first event of the queue, which is due; the lock is released around each
+    // handler.
+    void deliverFront(std::unique_lock<std::mutex>& lock, std::vector<Subscriber>& batch) {
+        Pending p = std::move(queue.front());
+        queue.erase(queue.begin());
+        Ad& ad = *p.ad;
+        if (ad.destroyed) {
+            return;
+        }
+        if ((p.event == AdEvent::Closed || p.event == AdEvent::LeftApplication) &&
+            covering == p.ad) {
+            covering.reset();
+        }
+        if (p.event == AdEvent::Loaded) {
+            ad.phase = Phase::Loaded;
+        } else if (p.event == AdEvent::FailedToLoad) {
+            ad.phase = Phase::Fresh; // may be loaded again
+        }
+        record("event #" + std::to_string(ad.id) + " " + adEventName(p.event));
+        delivering = p.ad;
+        batch.clear();
+        for (const Subscriber& s : ad.subscribers) {
+            if (s.event == p.event) {
+                batch.push_back(s);
+            }
+        }
+        const AdEventArgs args{std::move(p.message)};
+        for (const Subscriber& s : batch) {
+            // A handler before this one may have destroyed the ad or ended this subscription.
+            bool current = std::any_of(ad.subscribers.begin(), ad.subscribers.end(),
+                                       [&](const Subscriber& o) { return o.id == s.id; });
+            if (ad.destroyed || !current) {
                 continue;
             }
-            if ((p.event == AdEvent::Closed || p.event == AdEvent::LeftApplication) &&
-                covering == p.ad) {
-                covering.reset();
-            }
-            if (p.event == AdEvent::Loaded) {
-                ad.phase = Phase::Loaded;
-            } else if (p.event == AdEvent::FailedToLoad) {
-                ad.phase = Phase::Fresh; // may be loaded again
-            }
-            record("event #" + std::to_string(ad.id) + " " + adEventName(p.event));
-            delivering = p.ad;
-            batch.clear();
-            for (const Subscriber& s : ad.subscribers) {
-                if (s.event == p.event) {
-                    batch.push_back(s);
-                }
-            }
-            const AdEventArgs args{std::move(p.message)};
-            for (const Subscriber& s : batch) {
-                // A handler before this one may have destroyed the ad or ended this subscription.
-                bool current = std::any_of(ad.subscribers.begin(), ad.subscribers.end(),
-                                           [&](const Subscriber& o) { return o.id == s.id; });
-                if (ad.destroyed || !current) {
-                    continue;
-                }
-                InterstitialAd& sender = *ad.facade;
-                lock.unlock();
-                (*s.handler)(sender, args);
-                lock.lock();
-            }
-            batch.clear(); // handlers go before the delivery ends, so none outlives its waiters
-            delivering.reset();
-            delivered.notify_all();
+            InterstitialAd& sender = *ad.facade;
+            lock.unlock();
+            (*s.handler)(sender, args);
+            lock.lock();
         }
+        batch.clear(); // handlers go before the delivery ends, so none outlives its waiters
+        delivering.reset();
+        delivered.notify_all();
     }
 };
 
@@ -321,11 +336,17 @@ std::optional<SimulatedAdNetwork::Mode> SimulatedAdNetwork::modeFromName(std::st
     return std::nullopt;
 }
 
-SimulatedAdNetwork::SimulatedAdNetwork(Config config) : core_(std::make_shared<Core>()) {
+SimulatedAdNetwork::SimulatedAdNetwork(Config config, Delivery delivery)
+    : core_(std::make_shared<Core>()) {
     core_->config = std::move(config);
     std::lock_guard lock(core_->mutex);
-    worker_ = std::thread([core = core_] { core->run(); });
-    core_->worker = worker_.get_id();
+    if (delivery == Delivery::OwnThread) {
+        worker_ = std::thread([core = core_] { core->run(); });
+        core_->worker = worker_.get_id();
+    } else {
+        // The delivering thread is the caller's: a handler that calls back must not wait.
+        core_->worker = std::this_thread::get_id();
+    }
 }
 
 SimulatedAdNetwork::~SimulatedAdNetwork() {
@@ -335,7 +356,15 @@ SimulatedAdNetwork::~SimulatedAdNetwork() {
         core_->queue.clear();
         core_->wake.notify_all();
     }
-    worker_.join();
+    if (worker_.joinable()) {
+        worker_.join();
+    }
+}
+
+void SimulatedAdNetwork::deliverDue() {
+    if (!worker_.joinable()) {
+        core_->deliverDue();
+    }
 }
 
 void SimulatedAdNetwork::setConfig(Config config) {

@@ -1,7 +1,8 @@
 #pragma once
 // An ad network that runs on this machine: it fills, fails or stays silent as configured, after
 // a wall-clock latency, and delivers every event from its own worker thread, as a real network's
-// SDK does. Every call made to it is recorded, so tests and traces can show what the game asked.
+// SDK does (or, without threads, from deliverDue() on the main loop). Every call made to it is
+// recorded, so tests and traces can show what the game asked.
 //
 // Event order per ad: Loaded or FailedToLoad after `latencySeconds`; after a show, Opening at
 // once, then Closed (or LeftApplication) after `viewSeconds`, or, with `waitForPlayer`, when
@@ -54,7 +55,11 @@ public:
         AdRequest request;
     };
 
-    explicit SimulatedAdNetwork(Config config = {});
+    // Who delivers the events: the network's own worker thread, as a real SDK does, or, where
+    // there are no threads (the browser build), whoever calls deliverDue(), once per frame.
+    enum class Delivery { OwnThread, Polled };
+
+    explicit SimulatedAdNetwork(Config config = {}, Delivery delivery = Delivery::OwnThread);
     ~SimulatedAdNetwork() override;
     SimulatedAdNetwork(const SimulatedAdNetwork&) = delete;
     SimulatedAdNetwork& operator=(const SimulatedAdNetwork&) = delete;
@@ -67,6 +72,10 @@ public:
     void setPauseInBackground(bool pause) override;
     void initialise(std::string_view applicationId) override;
     std::unique_ptr<InterstitialAd> createInterstitial(std::string_view adUnitId) override;
+
+    // Polled delivery: delivers every event that is due, on the calling thread; with a worker
+    // it does nothing.
+    void deliverDue();
 
     // --- The ad on screen (main thread)
     // The id of the ad that covers the screen: from its show until its Closed or

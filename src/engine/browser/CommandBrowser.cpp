@@ -1,5 +1,7 @@
 #include "engine/browser/CommandBrowser.h"
 
+#include "engine/browser/WebAddress.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -13,18 +15,6 @@ extern char** environ;
 
 namespace wb {
 
-namespace {
-
-bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) ==
-                      std::tolower(static_cast<unsigned char>(b));
-           });
-}
-
-} // namespace
-
 CommandBrowser::CommandBrowser(Log& log, std::vector<std::string> command)
     : log_(log), command_(std::move(command)) {}
 
@@ -34,13 +24,7 @@ CommandBrowser::~CommandBrowser() {
 }
 
 bool CommandBrowser::acceptable(std::string_view url) {
-    size_t scheme = startsWithNoCase(url, "http://")    ? 7
-                    : startsWithNoCase(url, "https://") ? 8
-                                                        : 0;
-    bool clean = std::none_of(url.begin(), url.end(), [](char c) {
-        return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
-    });
-    return scheme > 0 && url.size() > scheme && clean;
+    return isOpenableWebAddress(url);
 }
 
 void CommandBrowser::open(std::string_view url) {

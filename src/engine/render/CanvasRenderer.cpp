@@ -3,7 +3,7 @@
 #include "engine/render/GlContext.h"
 #include "engine/render/TextureCache.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/GlApi.h"
 
 #include <cstddef>
 
@@ -97,18 +97,23 @@ unsigned CanvasRenderer::atlasTexture(GlyphAtlas& atlas) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        // Coverage in the red channel reads as white with that alpha.
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
     } else {
         glBindTexture(GL_TEXTURE_2D, t.id);
     }
     if (t.generation != atlas.generation()) {
+        // Coverage becomes white with that alpha. Spelled out as RGBA rather than swizzled
+        // from one channel, which WebGL 2 cannot do: the same pixels on every context.
+        const auto& coverage = atlas.pixels();
+        t.rgba.resize(coverage.size() * 4);
+        for (std::size_t i = 0; i < coverage.size(); ++i) {
+            t.rgba[i * 4 + 0] = 255;
+            t.rgba[i * 4 + 1] = 255;
+            t.rgba[i * 4 + 2] = 255;
+            t.rgba[i * 4 + 3] = coverage[i];
+        }
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width(), atlas.height(), 0, GL_RED,
-                     GL_UNSIGNED_BYTE, atlas.pixels().data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas.width(), atlas.height(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, t.rgba.data());
         t.generation = atlas.generation();
     }
     return t.id;

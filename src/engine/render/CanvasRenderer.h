@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace wb {
 
@@ -31,6 +32,7 @@ private:
     struct AtlasTexture {
         unsigned id = 0;
         std::uint64_t generation = 0;
+        std::vector<std::uint8_t> rgba; // the upload's pixels, kept for the next one
     };
     unsigned atlasTexture(GlyphAtlas& atlas);
 

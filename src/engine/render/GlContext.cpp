@@ -3,8 +3,8 @@
 #include "engine/render/RenderTarget.h"
 #include "engine/window/Letterbox.h"
 
+#include "engine/render/GlApi.h"
 #include <SDL2/SDL.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cmath>

@@ -25,8 +25,8 @@ struct GlContextOptions {
     int windowHeight = 960;
     std::string title = "wildbeast";
     // OpenGL ES 3.0 instead of desktop OpenGL 3.3 core: what phones have (and the default
-    // there). The same renderer runs on both.
-#if defined(__ANDROID__) || defined(WB_GLES)
+    // there, and in the browser: WebGL 2). The same renderer runs on both.
+#if defined(__ANDROID__) || defined(__EMSCRIPTEN__) || defined(WB_GLES)
     bool gles = true;
 #else
     bool gles = false;

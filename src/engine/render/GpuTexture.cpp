@@ -2,7 +2,7 @@
 
 #include "platform/services/ResourceStore.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/GlApi.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 #include "engine/render/RenderTarget.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/GlApi.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,7 +3,7 @@
 #include "engine/World.h"
 #include "engine/render/RenderFrame.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/GlApi.h"
 
 #include <algorithm>
 

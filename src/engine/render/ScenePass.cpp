@@ -11,7 +11,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/GlApi.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "platform/math/Matrix4x4.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/GlApi.h"
 
 #include <vector>
 

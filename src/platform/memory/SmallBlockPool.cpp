@@ -73,7 +73,9 @@ void* SmallBlockPool::allocate(std::size_t size) {
         if (c.bumpAt == c.bumpEnd) {
             // The tail of the previous chunk too small for one more block is left unused.
             s.chunks.reserve(s.chunks.size() + 1);
-            char* chunk = static_cast<char*>(::operator new(kChunkBytes));
+            // 16-byte aligned on every target (a 32-bit heap gives only 8 by default), so
+            // blocks whose size is a multiple of 16 are too.
+            char* chunk = static_cast<char*>(::operator new (kChunkBytes, std::align_val_t{16}));
             s.chunks.push_back(chunk);
             s.reserved += kChunkBytes;
             c.bumpAt = chunk;

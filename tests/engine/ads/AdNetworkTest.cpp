@@ -264,6 +264,36 @@ TEST(AdNetwork, AdsOutlivingTheNetworkStaySafe) {
     EXPECT_EQ(calls, 0);
 }
 
+// Without threads (the browser build) the same events in the same order come from deliverDue()
+// on the caller's thread, only once they are due; a handler that ends its own ad there must not
+// wait for itself.
+TEST(AdNetwork, PolledDeliveryGivesTheSameEventsOnTheCallersThread) {
+    SimulatedAdNetwork net(fast(), SimulatedAdNetwork::Delivery::Polled);
+    auto ad = net.createInterstitial("unit/1");
+    EventLog log;
+    log.watch(*ad);
+    ad->load(gameRequest(true));
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(log.count(), 0u) << "nothing arrives without a poll";
+    net.deliverDue();
+    ASSERT_EQ(log.seen(), std::vector<std::string>{"Loaded"});
+    EXPECT_EQ(log.threads[0], std::this_thread::get_id());
+    ad->show();
+    net.deliverDue(); // Opening is due at once; the end of the view not yet
+    std::this_thread::sleep_for(20ms);
+    net.deliverDue();
+    EXPECT_EQ(log.seen(), (std::vector<std::string>{"Loaded", "Opening", "Closed"}));
+    EXPECT_TRUE(net.idle());
+
+    auto second = net.createInterstitial("unit/1");
+    AdSubscription ends = second->subscribe(
+        AdEvent::Loaded, [&](InterstitialAd& sender, const AdEventArgs&) { sender.destroy(); });
+    second->load(gameRequest(false));
+    std::this_thread::sleep_for(20ms);
+    net.deliverDue();
+    EXPECT_EQ(net.liveAds(), 1) << "the second ad ended itself from its handler";
+}
+
 TEST(AdNetwork, ModeNames) {
     EXPECT_EQ(SimulatedAdNetwork::modeFromName("fill"), SimulatedAdMode::Fill);
     EXPECT_EQ(SimulatedAdNetwork::modeFromName("fail"), SimulatedAdMode::Fail);

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -12,6 +11,18 @@
 
 namespace wb {
 namespace {
+
+std::uint32_t bitsOf(float v) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+
+float floatOf(std::uint32_t bits) {
+    float v = 0.0f;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
 
 std::string portableText(float v) {
     char buffer[48];
@@ -64,11 +75,11 @@ TEST(FloatText, PortableFormAgreesWithTheLibraryAndReadsBack) {
             return;
         }
         const std::string text = portableText(v);
-        ASSERT_EQ(text, shortestText(v)) << std::bit_cast<std::uint32_t>(v);
+        ASSERT_EQ(text, shortestText(v)) << bitsOf(v);
         float back = 0.0f;
         FloatReadResult r = readFloat(text.data(), text.data() + text.size(), back);
         ASSERT_EQ(r.error, std::errc()) << text;
-        ASSERT_EQ(std::bit_cast<std::uint32_t>(back), std::bit_cast<std::uint32_t>(v)) << text;
+        ASSERT_EQ(bitsOf(back), bitsOf(v)) << text;
     };
     for (int e = -149; e <= 127; ++e) {
         const float p = std::ldexp(1.0f, e); // powers of two: the uneven rounding intervals
@@ -77,7 +88,7 @@ TEST(FloatText, PortableFormAgreesWithTheLibraryAndReadsBack) {
         check(std::nextafter(p, INFINITY));
     }
     for (int i = 0; i < 200000; ++i) {
-        check(std::bit_cast<float>(bits(random)));
+        check(floatOf(bits(random)));
     }
     for (int i = -100000; i <= 100000; i += 7) {
         check(static_cast<float>(i) / 100.0f); // the short decimals positions and times are

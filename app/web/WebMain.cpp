@@ -1,0 +1,212 @@
+// The game in a web page: the same Game as the desktop's `wildbeast --window`, run by the
+// browser's animation frames. The page (index.html) hands over the options as arguments: the
+// screen in device pixels and its density, the folders (assets preloaded, preferences on storage
+// mirrored to IndexedDB) and what the query asked for (debugGeography=CC, scene=NAME, ads=MODE).
+//
+// Every frame: the screen follows the canvas (portrait as it is; a landscape canvas gets the
+// portrait picture between bars, as the desktop window shows it), then one game frame with the
+// wall-clock time since the last one. A preference write holds the game after its frame until
+// the page's storage has it, so an answer is kept even if the page goes away right after.
+#include "app/Game.h"
+#include "app/GameOptions.h"
+#include "app/GameWindow.h"
+#include "engine/prefs/DurablePrefStore.h"
+#include "engine/render/GlApi.h"
+#include "platform/ui/UiRect.h"
+
+#include <nlohmann/json.hpp>
+
+#include <SDL2/SDL.h>
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// clang-format off
+// Mirrors the preferences' folder to IndexedDB, then lets the game go on.
+EM_JS(void, wb_store_preferences, (), {
+    FS.syncfs(false, (error) => {
+        if (error) console.warn("[warning] Preferences could not be stored: " + error);
+        Module._wb_preferences_stored(error ? 0 : 1);
+    });
+});
+EM_JS(void, wb_page_ended, (const char* why), {
+    if (Module.onGameEnded) Module.onGameEnded(UTF8ToString(why));
+});
+// clang-format on
+
+namespace wb {
+namespace {
+
+struct Page {
+    std::unique_ptr<Game> game;
+    std::unique_ptr<DurablePrefStore> prefs;
+    double lastFrameMs = 0;
+    bool storeWanted = false;
+    bool held = false;
+    std::string reply; // what the last call from the page returns
+};
+
+Page& page() {
+    static Page* p = new Page(); // lives as long as the page; never torn down
+    return *p;
+}
+
+// The picture's shape for a canvas of w x h device pixels: the canvas itself while it is
+// portrait, else a 9:16 portrait as tall as the canvas.
+void screenFor(int w, int h, int& sw, int& sh) {
+    if (w <= h) {
+        sw = w;
+        sh = h;
+    } else {
+        sh = h;
+        sw = std::max(1, static_cast<int>(std::lround(h * 9.0 / 16.0)));
+    }
+}
+
+void followCanvas(Game& game) {
+    int w = 0;
+    int h = 0;
+    SDL_GL_GetDrawableSize(game.window()->sdlWindow(), &w, &h);
+    if (w <= 0 || h <= 0) {
+        return;
+    }
+    int sw = 0;
+    int sh = 0;
+    screenFor(w, h, sw, sh);
+    const Screen& screen = game.world().screen();
+    if (screen.width() != sw || screen.height() != sh) {
+        game.world().screenState().set(sw, sh, screen.dpi());
+    }
+}
+
+void frame() {
+    Page& p = page();
+    if (p.held) {
+        return;
+    }
+    const double now = emscripten_get_now();
+    // A frame's time is the wall clock since the last, within reason: a tab in the background
+    // gets no frames, and its return must not be one huge step.
+    const double dt =
+        p.lastFrameMs == 0 ? 1.0 / 60.0 : std::clamp((now - p.lastFrameMs) / 1000.0, 0.001, 0.1);
+    p.lastFrameMs = now;
+    followCanvas(*p.game);
+    const bool goesOn = p.game->step(dt);
+    if (p.storeWanted) {
+        p.storeWanted = false;
+        p.held = true;
+        wb_store_preferences();
+    }
+    if (!goesOn) {
+        p.game->finish();
+        emscripten_cancel_main_loop();
+        wb_page_ended("The game has ended.");
+    }
+}
+
+} // namespace
+} // namespace wb
+
+extern "C" {
+
+// The page's storage has the preferences (or could not take them): the game goes on.
+EMSCRIPTEN_KEEPALIVE void wb_preferences_stored(int ok) {
+    wb::Page& p = wb::page();
+    if (ok) {
+        p.game->world().log().info("Preferences stored");
+    }
+    p.held = false;
+    p.lastFrameMs = emscripten_get_now(); // the wait is not game time
+}
+
+// For the page's tests: the stored preferences as JSON, read from the database itself.
+EMSCRIPTEN_KEEPALIVE const char* wb_preferences_json() {
+    wb::Page& p = wb::page();
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    if (p.game) {
+        for (const wb::PrefEntry& e : p.game->prefs().entries()) {
+            if (e.type == wb::PrefType::Int) {
+                out[e.key] = e.intValue;
+            } else {
+                out[e.key] = e.textValue;
+            }
+        }
+    }
+    p.reply = out.dump();
+    return p.reply.c_str();
+}
+
+// For the page's tests: where a retained-UI object is, in CSS pixels of the canvas, as JSON
+// {"x":..,"y":..,"width":..,"height":..}; "null" when there is no such active object.
+EMSCRIPTEN_KEEPALIVE const char* wb_object_rect(const char* path) {
+    wb::Page& p = wb::page();
+    p.reply = "null";
+    wb::SceneObject* o = p.game ? p.game->world().findObject(path) : nullptr;
+    auto* rect = o != nullptr ? o->getComponent<wb::UiRect>() : nullptr;
+    if (rect != nullptr && o->activeInHierarchy()) {
+        const wb::Screen& screen = p.game->world().screen();
+        const wb::Rect r = rect->screenRect(
+            {static_cast<float>(screen.width()), static_cast<float>(screen.height())});
+        // Screen pixels to window (CSS) pixels through the window's letterbox.
+        const wb::Letterbox& box = p.game->window()->letterbox();
+        const float scale = box.width / static_cast<float>(screen.width());
+        nlohmann::json out = {{"x", box.x + r.x * scale},
+                              {"y", box.y + r.y * scale},
+                              {"width", r.width * scale},
+                              {"height", r.height * scale}};
+        p.reply = out.dump();
+    }
+    return p.reply.c_str();
+}
+
+// For the page's tests: the WebGL error flag (0 when none), read and cleared.
+EMSCRIPTEN_KEEPALIVE int wb_gl_error() {
+    return static_cast<int>(glGetError());
+}
+}
+
+int main(int argc, char** argv) {
+    // The page's own option: "--narrate" logs where the creatures are, as the desktop's demo does.
+    std::vector<const char*> args;
+    bool narrate = false;
+    for (int i = 0; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--narrate") {
+            narrate = true;
+        } else {
+            args.push_back(argv[i]);
+        }
+    }
+    wb::GameOptions options;
+    std::string error;
+    if (!wb::parseGameOptions(static_cast<int>(args.size()), args.data(), options, error)) {
+        std::fprintf(stderr, "wildbeast: %s\n", error.c_str());
+        wb_page_ended(error.c_str());
+        return 2;
+    }
+    options.guiDrawsReadOutside = false;
+    wb::Page& p = wb::page();
+    p.game = std::make_unique<wb::Game>(options, "", options.assetDir);
+    wb::Game& game = *p.game;
+    game.world().engineLog().printToStdout();
+    // The browser's animation frames set the pace; nothing may wait on the page's thread.
+    game.pacer().setPace(wb::FramePacer::Pace::Host);
+    p.prefs =
+        std::make_unique<wb::DurablePrefStore>(game.prefs(), [] { wb::page().storeWanted = true; });
+    game.world().setPrefs(p.prefs.get());
+    if (!game.start(error)) {
+        std::fprintf(stderr, "wildbeast: %s\n", error.c_str());
+        wb_page_ended(error.c_str());
+        return 2;
+    }
+    game.narrate(narrate);
+    game.world().log().info("Preferences at start: " + std::string(wb_preferences_json()));
+    // 0: at the browser's display rate; true: main() does not return, the game lives on.
+    emscripten_set_main_loop(wb::frame, 0, true);
+    return 0;
+}
