@@ -27,6 +27,7 @@ public:
 
 private:
     SdlAudioOutput();
+    bool openDevice(std::string& error);
     static void fill(void* self, std::uint8_t* stream, int bytes);
 
     std::uint32_t device_ = 0;

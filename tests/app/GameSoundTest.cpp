@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -205,6 +206,44 @@ TEST(GameSound, AnInterstitialOverTheGameSilencesIt) {
     ASSERT_TRUE(game.adOverlay().covering());
     EXPECT_EQ(heard.loudest(covered), 0.0f) << "the roar goes on unheard";
     game.audio().removeSink(heard);
+}
+
+// In a window the mix goes to the audio device too (SDL's disk driver stands in for one here;
+// SdlAudioOutputTest checks what it is given). With no device the game says so once and plays on.
+TEST(GameSound, AWindowOpensTheAudioDeviceOrWarnsOnceWithoutOne) {
+    Folder dir;
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_DISKAUDIOFILE", (dir.path / "device.raw").c_str(), 1);
+    for (const char* driver : {"disk", "no-such-driver"}) {
+        setenv("SDL_AUDIODRIVER", driver, 1);
+        GameOptions options = levelOptions(dir, "", 10);
+        options.window = true;
+        options.screenWidth = 108; // a small picture: quick to draw
+        options.screenHeight = 192;
+        Game game(options, "[]");
+        game.world().engineLog().capture(true);
+        std::string error;
+        ASSERT_TRUE(game.start(error)) << error;
+        game.run();
+        std::vector<std::string> warnings;
+        for (const LogLine& line : game.world().engineLog().captured()) {
+            if (line.level == LogLevel::Warning) {
+                warnings.push_back(line.text);
+            }
+        }
+        if (std::string(driver) == "disk") {
+            EXPECT_NE(game.speaker(), nullptr);
+            EXPECT_TRUE(warnings.empty()) << warnings.front();
+        } else {
+            EXPECT_EQ(game.speaker(), nullptr);
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_TRUE(warnings[0].starts_with("no audio device (")) << warnings[0];
+            EXPECT_TRUE(warnings[0].ends_with("): the game plays without sound")) << warnings[0];
+            EXPECT_EQ(game.framesRun(), 10) << "a silent game, not an ended one";
+        }
+    }
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
 }
 
 } // namespace
