@@ -15,6 +15,7 @@
 #include "creature/animSpeed.h"
 #include "creature/flashLight.h"
 #include "creature/footsteps.h"
+#include "engine/animation/AnimationController.h"
 #include "engine/camera/FollowCamera.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleMover.h"
@@ -69,6 +70,23 @@ FieldType animationParameters() {
                 for (auto& [name, value] : v.items()) {
                     static_cast<AnimationStateMachine&>(c).setInteger(name, value.get<int>());
                 }
+            }};
+}
+
+// "animation/Wolf": the controller asset a state machine plays (animation/Wolf.controller.json).
+// The scene does not load when it is missing or does not read.
+FieldType controllerPath() {
+    return {[](const Json& v, const SceneCheck& scene) -> std::string {
+                if (!v.is_string() || v.get_ref<const std::string&>().empty()) {
+                    return "expected the asset path of an animation controller";
+                }
+                if (!scene.resources().load<AnimationController>(v.get<std::string>())) {
+                    return "no animation controller \"" + v.get<std::string>() + "\" in the assets";
+                }
+                return "";
+            },
+            [](Component& c, const Json& v, const SceneBuild&) {
+                static_cast<AnimationStateMachine&>(c).controller = v.get<std::string>();
             }};
 }
 
@@ -211,7 +229,8 @@ void registerEngineComponents(ComponentRegistry& r) {
         .field("height", &CapsuleMover::height)
         .field("skinWidth", &CapsuleMover::skinWidth);
     r.add<AnimationStateMachine>("AnimationStateMachine")
-        .custom("parameters", animationParameters());
+        .custom("parameters", animationParameters())
+        .custom("controller", controllerPath());
     r.add<ClipPlayer>("ClipPlayer").custom("clips", clipList());
     r.add<SoundSource>("SoundSource")
         .custom("clip", soundClip())

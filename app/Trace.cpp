@@ -57,6 +57,13 @@ std::string stateOf(SceneObject& o) {
             s += std::to_string(value);
         }
         s += '}';
+        if (!anim->stateName().empty()) {
+            s += ",\"anim\":{\"state\":";
+            text(s, std::string(anim->stateName()));
+            s += ",\"time\":";
+            number(s, anim->stateTime());
+            s += '}';
+        }
     }
     if (auto* light = o.getComponent<LightSource>()) {
         s += light->enabled() ? ",\"light\":true" : ",\"light\":false";

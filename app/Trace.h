@@ -19,6 +19,8 @@
 // STATE is {"active":B,"p":[X,Y,Z],"e":[X,Y,Z]} with the object's own active flag, its world
 // position and its local Euler angles in degrees, and where the object has them:
 //   "params":{"battle":0,"moving":1}   animation parameters
+//   "anim":{"state":"walk","time":T}   the animation controller's state and seconds into its
+//                                      clip (with a controller, from the first frame on)
 //   "light":B                          a light's enabled flag
 //   "sound":B                          whether its sound is playing
 //   "text":"de","editing":B            a text field's text and editing flag

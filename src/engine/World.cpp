@@ -4,6 +4,7 @@
 #include "engine/gui/GuiBackend.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/GroundPlane.h"
+#include "platform/components/AnimationStateMachine.h"
 #include "platform/components/Camera.h"
 #include "platform/core/HierarchyListener.h"
 
@@ -139,6 +140,9 @@ void World::componentAttached(Component& component) {
     if (auto* camera = dynamic_cast<Camera*>(&component)) {
         cameras_.push_back(camera);
     }
+    if (auto* machine = dynamic_cast<AnimationStateMachine*>(&component)) {
+        animation_.add(*machine);
+    }
     if (buildDepth_ > 0) {
         pendingCreate_.push_back(&component);
         return;
@@ -233,6 +237,7 @@ void World::forget(Component& c) {
     boxes_.erase(std::remove(boxes_.begin(), boxes_.end(), &c), boxes_.end());
     grounds_.erase(std::remove(grounds_.begin(), grounds_.end(), &c), grounds_.end());
     cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), &c), cameras_.end());
+    animation_.remove(c);
     pendingCreate_.erase(std::remove(pendingCreate_.begin(), pendingCreate_.end(), &c),
                          pendingCreate_.end());
 }
@@ -465,6 +470,7 @@ void World::step(float frameTime) {
             }
         },
         [](const Component& c) { return !CL::noFrameStep(c); });
+    animation_.advance(clock_.frameTime());
     runs_.advance();
     for (auto& poll : pollers_) {
         poll();

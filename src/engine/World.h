@@ -5,7 +5,8 @@
 //   1. time advanced, input sampled;
 //   2. start steps of components that have not started (creation steps run when a component is
 //      created, or at the end of a scene build);
-//   3. per-frame step of every active, enabled component, in scene order;
+//   3. per-frame step of every active, enabled component, in scene order; then the animation
+//      state machines advanced (AnimationSystem);
 //   4. runs resumed, each at most once;
 //   5. backends polled (web requests, ...);
 //   6. GUI events: layout, input events, repaint; onGui once per event; then the frame is shown
@@ -17,6 +18,7 @@
 #include "engine/OfflineServices.h"
 #include "engine/ScreenState.h"
 #include "engine/SeededRandom.h"
+#include "engine/animation/AnimationSystem.h"
 #include "engine/input/CombinedInput.h"
 #include "engine/input/DeviceInput.h"
 #include "engine/input/ScriptedInput.h"
@@ -95,6 +97,9 @@ public:
     GameSettings& mutableSettings() { return settings_; }
     RecordingBrowser& recordingBrowser() { return recordingBrowser_; }
     GuiBackend* guiBackend() const { return gui_; }
+    // The animation state machines and where their events go.
+    AnimationSystem& animation() { return animation_; }
+    const AnimationSystem& animation() const { return animation_; }
 
     // --- Building scenes
     // Creates an object in the scene being built (or the current scene).
@@ -181,6 +186,7 @@ private:
     ScreenState screen_;
     GameSettings settings_;
     RunScheduler runs_;
+    AnimationSystem animation_;
     MemoryPrefStore memoryPrefs_;
     OfflineWebClient offlineWeb_;
     EmptyResources emptyResources_;

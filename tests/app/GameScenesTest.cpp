@@ -3,6 +3,8 @@
 #include "app/GameComponents.h"
 #include "engine/resources/DirectoryResources.h"
 #include "engine/scenes/SceneLoader.h"
+#include "platform/components/AnimationStateMachine.h"
+#include "support/AllocationCounter.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -130,6 +132,52 @@ TEST_F(Scenes, FootstepsWhoseSoundIsDestroyedTurnOffOnce) {
     tw.world.findObject("Sound")->destroy();
     tw.steps(3);
     EXPECT_EQ(tw.countLogged(R"(footsteps on "Wolf": its sound source is gone; turned off)"), 1);
+}
+
+// A level's frame with its creature walking, running, switching stance and attacking, while the
+// animation controller plays, fades and reports events: nothing is allocated once the first
+// laps of the clips have run.
+TEST_F(Scenes, ALevelFrameWithAnimationAllocatesNothing) {
+    struct Sink final : AnimationEventSink {
+        int events = 0;
+        void onAnimationEvent(SceneObject&, std::string_view) override { ++events; }
+    } sink;
+    for (const char* name : {"Wolf", "Ape"}) {
+        tw.world.setResources(&resources);
+        tw.world.setSceneSource(loader.source());
+        tw.world.animation().setEventSink(&sink);
+        std::string error;
+        ASSERT_TRUE(tw.world.loadSceneNow(name, error)) << error;
+        auto& in = tw.input();
+        in.hold(Key::ArrowUp);
+        in.setAxis("Vertical", 1);
+        in.setAxis("Horizontal", 0.3f);
+        // Taps of each attack and stance switches, queued before any frame is counted.
+        using Change = ScriptedInput::Change;
+        const std::uint64_t start = tw.world.frameClock().frameCount() + 1;
+        for (std::uint64_t f = 0; f < 1200; ++f) {
+            if (f % 90 == 10) {
+                in.at(start + f, Change::tapPointer(static_cast<int>(f / 90 % 3)));
+            }
+            if (f % 240 == 120) {
+                in.at(start + f, Change::tap(Key::Digit2));
+            }
+            if (f % 240 == 0) {
+                in.at(start + f, Change::tap(Key::Digit1));
+            }
+        }
+        auto play = [&](int frames) { tw.steps(frames); };
+        play(600);
+        const int eventsBefore = sink.events;
+        AllocationCounter counter;
+        play(600);
+        EXPECT_EQ(counter.count(), 0u) << name;
+        EXPECT_GT(sink.events, eventsBefore) << name << ": the actions' events were reported";
+        SceneObject* creature = tw.world.findObject(name);
+        ASSERT_NE(creature, nullptr);
+        EXPECT_FALSE(creature->getComponent<AnimationStateMachine>()->stateName().empty());
+        tw.world.animation().setEventSink(nullptr);
+    }
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // A scripted minute of the Wolf and the Ape levels (and of a small scene of ledges, where the
 // creatures fall, land on a box top and slide along a wall) replayed against traces recorded
 // earlier: every frame, each creature's position and rotation within 1e-4 and its animation
-// parameters, footstep count and light exactly as recorded. Reshaping the engine's insides must
+// parameters, footstep count, light and animation state (the state's place in its controller and
+// its clip time in milliseconds) exactly as recorded. Reshaping the engine's insides must
 // not change what any frame does.
 //
 // Recording (only when a change of behaviour is intended):
@@ -9,6 +10,7 @@
 // writes tests/app/golden/<scene>.trace.gz instead of comparing: gzip-compressed text, described
 // at GoldenTrace below.
 #include "app/GameComponents.h"
+#include "engine/animation/AnimationController.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleMover.h"
 #include "engine/physics/GroundPlane.h"
@@ -119,7 +121,9 @@ void scheduleMinute(ScriptedInput& in) {
 // What one frame shows of one creature.
 struct Sample {
     double continuous[7] = {}; // position x y z, rotation x y z w
-    std::vector<int> discrete; // animation parameters in order, footsteps played, light on
+    // Animation parameters in order, footsteps played, light on, then the animation state's
+    // index in its controller (-1: none) and its clip time in whole milliseconds.
+    std::vector<int> discrete;
 };
 
 // The creature's light: on its own object or on one carried below it (a flashlight in a hand).
@@ -135,7 +139,7 @@ LightSource* lightOf(SceneObject& o) {
     return nullptr;
 }
 
-Sample sample(SceneObject& o) {
+Sample sample(World& world, SceneObject& o) {
     Sample s;
     Vector3 p = o.transform().position();
     Quaternion q = o.transform().rotation();
@@ -148,6 +152,10 @@ Sample sample(SceneObject& o) {
     s.discrete.push_back(sound ? sound->playCount() : -1);
     LightSource* light = lightOf(o);
     s.discrete.push_back(light ? int(light->enabled()) : -1);
+    const auto* machine = o.getComponent<AnimationStateMachine>();
+    const AnimationController* controller = world.animation().controllerOf(*machine);
+    s.discrete.push_back(controller ? controller->findState(machine->stateName()) : -1);
+    s.discrete.push_back(static_cast<int>(std::lround(machine->stateTime() * 1000)));
     return s;
 }
 
@@ -302,7 +310,10 @@ struct GoldenTraceTest : ::testing::Test {
     ComponentRegistry registry;
     DirectoryResources resources{WB_ASSET_DIR, tw.world.engineLog()};
     SceneLoader loader{std::filesystem::path(WB_ASSET_DIR) / "scenes", registry, resources};
-    void SetUp() override { registerGameComponents(registry); }
+    void SetUp() override {
+        registerGameComponents(registry);
+        tw.world.setResources(&resources);
+    }
 
     // Plays the minute and compares it with (or records it as) golden/<name>.trace.
     void playAndCompare(const std::string& name) {
@@ -314,7 +325,7 @@ struct GoldenTraceTest : ::testing::Test {
             tw.step();
             std::vector<Sample> frame;
             for (SceneObject* o : actors) {
-                frame.push_back(sample(*o));
+                frame.push_back(sample(tw.world, *o));
             }
             played.frames.push_back(std::move(frame));
         }
@@ -341,7 +352,8 @@ struct GoldenTraceTest : ::testing::Test {
                         << actors[c]->name() << " " << what[i] << " in frame " << f;
                 }
                 ASSERT_EQ(got.discrete, want.discrete)
-                    << actors[c]->name() << ": parameters, footsteps or light in frame " << f;
+                    << actors[c]->name() << ": parameters, footsteps, light or animation in frame "
+                    << f;
             }
         }
     }
@@ -358,7 +370,8 @@ TEST_P(ShippedLevel, PlaysAsRecorded) {
 INSTANTIATE_TEST_SUITE_P(GoldenTrace, ShippedLevel, ::testing::Values("Wolf", "Ape"));
 
 // Both creatures start in the air above a box: they land on its top, walk off its edge, fall
-// to the ground and slide along a wall, so airborne moves and box contacts are covered too.
+// to the ground and slide along a wall, so airborne moves and box contacts are covered too, and
+// with them the controllers' fall and landing.
 TEST_F(GoldenTraceTest, LedgesPlayAsRecorded) {
     tw.scene("Ledges", [](World& w) {
         w.createObject("Ground").addComponent<GroundPlane>();
@@ -374,7 +387,8 @@ TEST_F(GoldenTraceTest, LedgesPlayAsRecorded) {
         auto addCreature = [&w](const char* name, float x, auto* controller) {
             SceneObject& o = w.createObject(name);
             o.transform().setLocalPosition({x, 4, 3});
-            o.addComponent<AnimationStateMachine>();
+            o.addComponent<AnimationStateMachine>().controller =
+                std::string("animation/") + (x < 0 ? "Wolf" : "ApeBeast");
             o.addComponent<CapsuleMover>();
             o.addComponent<std::remove_pointer_t<decltype(controller)>>();
         };

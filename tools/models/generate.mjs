@@ -10,6 +10,9 @@ import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { writeGlb } from "./glb.mjs";
 import { MeshBuilder } from "./mesh.mjs";
+import { clipToGltf } from "./rig.mjs";
+import { wolfClips, wolfSkeleton } from "./wolfClips.mjs";
+import { apeClips, apeSkeleton } from "./apeClips.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const outDir = resolve(here, "../../assets/models");
@@ -19,83 +22,113 @@ const outDir = resolve(here, "../../assets/models");
 
 function wolf() {
     const m = new MeshBuilder();
+    const s = wolfSkeleton();
     const fur = m.material("WolfFur", "#8c857c");
     const pale = m.material("WolfPale", "#d3cabc");
     const dark = m.material("WolfDark", "#4f4944");
     const black = m.material("WolfNoseEyes", "#161414", 0.5);
 
-    // Body, with a darker saddle on the back and a pale belly and chest.
+    // Body, with a darker saddle on the back and a pale belly and chest; it bends between the
+    // hips and the chest.
+    m.bind(s.between("spine", "chest"));
     m.ellipsoid(fur, [0, 0.66, -0.02], [0.19, 0.19, 0.52], 10, 6);
     m.ellipsoid(dark, [0, 0.745, -0.06], [0.155, 0.115, 0.42], 10, 6);
     m.ellipsoid(pale, [0, 0.555, 0.0], [0.15, 0.085, 0.40], 10, 6);
+    m.bind(s.rigid("chest"));
     m.ellipsoid(fur, [0, 0.67, 0.32], [0.20, 0.23, 0.27], 10, 6);
     m.ellipsoid(pale, [0, 0.58, 0.43], [0.14, 0.16, 0.15], 8, 6);
 
-    // Neck and head, snout pointing forward (+Z), ears up.
+    // Neck and head, snout pointing forward (+Z), ears up; the lower jaw hinges below the snout.
+    m.bind(s.segment("neck", "head"));
     m.limb(fur, [0, 0.72, 0.42], [0, 0.93, 0.62], [0.12, 0.12], [0.10, 0.10]);
+    m.bind(s.rigid("head"));
     m.ellipsoid(fur, [0, 0.96, 0.68], [0.13, 0.12, 0.14], 10, 6);
-    m.limb(pale, [0, 0.925, 0.74], [0, 0.89, 0.96], [0.075, 0.06], [0.04, 0.035]);
-    m.box(black, [0, 0.905, 0.962], [0.05, 0.04, 0.03]);
+    m.limb(pale, [0, 0.935, 0.74], [0, 0.905, 0.96], [0.075, 0.045], [0.04, 0.025]);
+    m.box(black, [0, 0.915, 0.962], [0.05, 0.035, 0.03]);
     for (const x of [-0.062, 0.062]) {
         m.box(black, [x, 0.995, 0.79], [0.03, 0.02, 0.02]);
         m.cone(dark, [x * 1.15, 1.04, 0.66], [x * 1.35, 1.19, 0.635], 0.05, 4, 0.55);
     }
+    m.bind(s.rigid("jaw"));
+    m.limb(pale, [0, 0.885, 0.74], [0, 0.865, 0.93], [0.065, 0.02], [0.035, 0.015]);
 
     // Legs: straight front legs, back legs with a bent hock; darker paws.
-    for (const x of [-0.11, 0.11]) {
+    for (const [side, x] of [["L", -0.11], ["R", 0.11]]) {
+        m.bind(s.segment(`leg${side}F`, `knee${side}F`));
         m.limb(fur, [x, 0.58, 0.36], [x, 0.25, 0.38], [0.05, 0.06], [0.038, 0.045]);
+        m.bind(s.segment(`knee${side}F`, null));
         m.limb(fur, [x, 0.25, 0.38], [x, 0.04, 0.37], [0.038, 0.045], [0.032, 0.038]);
+        m.bind(s.rigid(`knee${side}F`));
         m.box(dark, [x, 0.025, 0.40], [0.075, 0.05, 0.11]);
     }
-    for (const x of [-0.12, 0.12]) {
+    for (const [side, x] of [["L", -0.12], ["R", 0.12]]) {
+        m.bind(s.segment(`leg${side}B`, `hock${side}B`));
         m.limb(fur, [x, 0.64, -0.36], [x, 0.33, -0.30], [0.07, 0.10], [0.045, 0.06]);
+        m.bind(s.segment(`hock${side}B`, `foot${side}B`));
         m.limb(fur, [x, 0.33, -0.30], [x, 0.16, -0.43], [0.045, 0.05], [0.034, 0.04]);
+        m.bind(s.segment(`foot${side}B`, null));
         m.limb(fur, [x, 0.16, -0.43], [x, 0.04, -0.40], [0.034, 0.04], [0.032, 0.038]);
+        m.bind(s.rigid(`foot${side}B`));
         m.box(dark, [x, 0.025, -0.37], [0.075, 0.05, 0.11]);
     }
 
     // Bushy tail hanging back and down, dark tip.
+    m.bind(s.segment("tail", "tailTip"));
     m.limb(fur, [0, 0.77, -0.50], [0, 0.56, -0.82], [0.055, 0.055], [0.075, 0.075]);
+    m.bind(s.segment("tailTip", null));
     m.limb(dark, [0, 0.56, -0.82], [0, 0.40, -0.96], [0.075, 0.075], [0.02, 0.02]);
-    return m.primitives();
+    return { primitives: m.primitives(), rig: { joints: s.toGltf(), clips: wolfClips().map((c) => clipToGltf(s, c)) } };
 }
 
 function apeBeast() {
     const m = new MeshBuilder();
+    const sk = apeSkeleton();
     const fur = m.material("ApeFur", "#3e3028");
     const skin = m.material("ApeSkin", "#6e5c51");
     const eyes = m.material("ApeEyes", "#0c0908", 0.5);
 
     // Short thick legs on broad feet.
-    for (const s of [-1, 1]) {
+    for (const [side, s] of [["L", -1], ["R", 1]]) {
+        m.bind(sk.rigid(`ankle${side}`));
         m.box(skin, [s * 0.19, 0.04, 0.06], [0.17, 0.08, 0.30]);
+        m.bind(sk.segment(`knee${side}`, `ankle${side}`));
         m.limb(fur, [s * 0.19, 0.06, 0.0], [s * 0.20, 0.32, 0.02], [0.08, 0.08], [0.09, 0.09]);
+        m.bind(sk.segment(`thigh${side}`, `knee${side}`));
         m.limb(fur, [s * 0.20, 0.32, 0.02], [s * 0.17, 0.60, -0.02], [0.10, 0.10], [0.12, 0.12]);
     }
+    m.bind(sk.rigid("hips"));
     m.ellipsoid(fur, [0, 0.64, -0.03], [0.29, 0.14, 0.20], 10, 6);
 
     // Big barrel torso leaning forward, a shoulder hump, a bare chest.
+    m.bind(sk.between("hips", "spine"));
     m.ellipsoid(fur, [0, 0.98, 0.02], [0.33, 0.36, 0.25], 12, 8, 8);
+    m.bind(sk.rigid("spine"));
     m.ellipsoid(fur, [0, 1.19, -0.02], [0.38, 0.14, 0.24], 12, 6);
     m.ellipsoid(skin, [0, 1.02, 0.19], [0.17, 0.18, 0.10], 10, 6, 8);
 
     // Long arms hanging to the knees, knuckles forward.
-    for (const s of [-1, 1]) {
+    for (const [side, s] of [["L", -1], ["R", 1]]) {
+        m.bind(sk.segment(`shoulder${side}`, null));
         m.ellipsoid(fur, [s * 0.36, 1.17, 0.02], [0.12, 0.12, 0.12], 8, 6);
+        m.bind(sk.segment(`shoulder${side}`, `elbow${side}`));
         m.limb(fur, [s * 0.40, 1.17, 0.03], [s * 0.43, 0.80, 0.08], [0.075, 0.09], [0.07, 0.08]);
+        m.bind(sk.segment(`elbow${side}`, `hand${side}`));
         m.limb(fur, [s * 0.43, 0.80, 0.08], [s * 0.42, 0.38, 0.14], [0.075, 0.085], [0.06, 0.07]);
+        m.bind(sk.rigid(`hand${side}`));
         m.box(skin, [s * 0.42, 0.30, 0.15], [0.12, 0.14, 0.15]);
     }
 
-    // Head set low and forward: crest, bare face, heavy brow.
+    // Head set low and forward: crest, bare face, heavy brow; the jaw hinges below the muzzle.
+    m.bind(sk.rigid("head"));
     m.ellipsoid(fur, [0, 1.34, 0.12], [0.14, 0.15, 0.14], 10, 6);
     m.ellipsoid(fur, [0, 1.44, 0.07], [0.08, 0.06, 0.10], 8, 4);
     m.ellipsoid(skin, [0, 1.30, 0.21], [0.10, 0.10, 0.07], 10, 6);
-    m.ellipsoid(skin, [0, 1.255, 0.255], [0.085, 0.055, 0.05], 8, 4);
     m.box(fur, [0, 1.372, 0.255], [0.20, 0.035, 0.05]);
     for (const x of [-0.045, 0.045])
         m.box(eyes, [x, 1.342, 0.272], [0.03, 0.02, 0.02]);
-    return m.primitives();
+    m.bind(sk.rigid("jaw"));
+    m.ellipsoid(skin, [0, 1.255, 0.255], [0.085, 0.055, 0.05], 8, 4);
+    return { primitives: m.primitives(), rig: { joints: sk.toGltf(), clips: apeClips().map((c) => clipToGltf(sk, c)) } };
 }
 
 function box() {
@@ -187,7 +220,8 @@ const check = process.argv.includes("--check");
 mkdirSync(outDir, { recursive: true });
 let stale = 0;
 for (const [name, build] of Object.entries(models)) {
-    const glb = writeGlb(name, build());
+    const built = build();
+    const glb = Array.isArray(built) ? writeGlb(name, built) : writeGlb(name, built.primitives, built.rig);
     const path = join(outDir, `${name}.glb`);
     if (check) {
         if (!existsSync(path) || !readFileSync(path).equals(glb)) {

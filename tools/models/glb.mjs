@@ -1,11 +1,17 @@
 // Writes a glTF 2.0 binary (.glb) holding one node with one mesh. Each primitive is an indexed
 // triangle list with POSITION, NORMAL and TEXCOORD_0 and its own material (a plain base colour,
 // non-metallic). The data arrives already in glTF's frame; see mesh.mjs for the conversion.
+//
+// With a rig ({ joints: Skeleton.toGltf(), clips: [clipToGltf(...)] }, see rig.mjs) the mesh
+// node carries a skin: the joints follow as nodes 1..N (the first is the root, listed in the
+// scene beside the mesh), every primitive gains JOINTS_0 (unsigned bytes) and WEIGHTS_0, and
+// each clip becomes an animation with one sampler per channel.
 
 const ARRAY_BUFFER = 34962;
 const ELEMENT_ARRAY_BUFFER = 34963;
 const FLOAT = 5126;
 const UNSIGNED_SHORT = 5123;
+const UNSIGNED_BYTE = 5121;
 const UNSIGNED_INT = 5125;
 const TRIANGLES = 4;
 
@@ -25,7 +31,7 @@ export function linearColour(hex, alpha = 1) {
 
 // primitives: [{ material: {name, colour: "#rrggbb", roughness}, positions: Float32Array,
 //                normals: Float32Array, uvs: Float32Array, indices: Uint32Array }]
-export function writeGlb(name, primitives) {
+export function writeGlb(name, primitives, rig = null) {
     const chunks = [];
     let byteLength = 0;
     const bufferViews = [];
@@ -41,7 +47,7 @@ export function writeGlb(name, primitives) {
     }
 
     function addAccessor(typed, componentType, type, target, withBounds) {
-        const width = { SCALAR: 1, VEC2: 2, VEC3: 3 }[type];
+        const width = { SCALAR: 1, VEC2: 2, VEC3: 3, VEC4: 4, MAT4: 16 }[type];
         const accessor = {
             bufferView: addView(typed, target),
             componentType,
@@ -68,6 +74,10 @@ export function writeGlb(name, primitives) {
         const positions = addAccessor(p.positions, FLOAT, "VEC3", ARRAY_BUFFER, true);
         const normals = addAccessor(p.normals, FLOAT, "VEC3", ARRAY_BUFFER, false);
         const uvs = addAccessor(p.uvs, FLOAT, "VEC2", ARRAY_BUFFER, false);
+        const skinned = rig ? {
+            JOINTS_0: addAccessor(p.joints, UNSIGNED_BYTE, "VEC4", ARRAY_BUFFER, false),
+            WEIGHTS_0: addAccessor(p.weights, FLOAT, "VEC4", ARRAY_BUFFER, false),
+        } : {};
         const vertexCount = p.positions.length / 3;
         const small = vertexCount <= 65535;
         const indexData = small ? Uint16Array.from(p.indices) : Uint32Array.from(p.indices);
@@ -82,23 +92,55 @@ export function writeGlb(name, primitives) {
             },
         });
         return {
-            attributes: { POSITION: positions, NORMAL: normals, TEXCOORD_0: uvs },
+            attributes: { POSITION: positions, NORMAL: normals, TEXCOORD_0: uvs, ...skinned },
             indices,
             material: materials.length - 1,
             mode: TRIANGLES,
         };
     });
 
+    const nodes = [{ name, mesh: 0 }];
+    const extra = {};
+    if (rig) {
+        nodes[0].skin = 0;
+        rig.joints.forEach((j) => nodes.push({ name: j.name, translation: j.translation }));
+        rig.joints.forEach((j, i) => {
+            if (j.parent >= 0)
+                (nodes[1 + j.parent].children ??= []).push(1 + i);
+        });
+        const ibm = Float32Array.from(rig.joints.flatMap((j) => j.inverseBind));
+        extra.skins = [{
+            name,
+            joints: rig.joints.map((_, i) => 1 + i),
+            skeleton: 1,
+            inverseBindMatrices: addAccessor(ibm, FLOAT, "MAT4", undefined, false),
+        }];
+        extra.animations = rig.clips.map((clip) => {
+            const samplers = [], channels = [];
+            for (const c of clip.channels) {
+                const input = addAccessor(Float32Array.from(c.times), FLOAT, "SCALAR", undefined, true);
+                const output = addAccessor(Float32Array.from(c.values), FLOAT,
+                    c.path === "rotation" ? "VEC4" : "VEC3", undefined, false);
+                samplers.push({ input, output, interpolation: c.interpolation });
+                channels.push({ sampler: samplers.length - 1, target: { node: 1 + c.joint, path: c.path } });
+            }
+            return { name: clip.name, samplers, channels };
+        });
+    }
+    for (const v of bufferViews)
+        if (v.target === undefined)
+            delete v.target;
     const json = {
         asset: { version: "2.0", generator: "wildbeast tools/models" },
         scene: 0,
-        scenes: [{ name, nodes: [0] }],
-        nodes: [{ name, mesh: 0 }],
+        scenes: [{ name, nodes: rig ? [0, 1] : [0] }],
+        nodes,
         meshes: [{ name, primitives: gltfPrimitives }],
         materials,
         accessors,
         bufferViews,
         buffers: [{ byteLength }],
+        ...extra,
     };
 
     const jsonBytes = Buffer.from(JSON.stringify(json), "utf8");

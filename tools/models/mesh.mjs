@@ -33,11 +33,30 @@ export function tiltForward(p, deg) {
 export class MeshBuilder {
     constructor() {
         this.parts = new Map(); // material name -> { material, positions, normals, uvs, indices }
+        // With a skeleton: (point in the game frame) -> [[joint, weight], ...] for what is added
+        // next (Skeleton.rigid, Skeleton.segment); none for models without a skin.
+        this.weigh = null;
+    }
+
+    bind(weigh) {
+        this.weigh = weigh;
+    }
+
+    // Up to four joints and weights per vertex, the weights summing to 1.
+    pushWeights(part, gamePoint) {
+        if (!this.weigh)
+            return;
+        const w = this.weigh(gamePoint).filter(([, x]) => x > 1e-4).sort((a, b) => b[1] - a[1]).slice(0, 4);
+        const sum = w.reduce((s, [, x]) => s + x, 0);
+        for (let k = 0; k < 4; k++) {
+            part.joints.push(k < w.length ? w[k][0] : 0);
+            part.weights.push(k < w.length ? w[k][1] / sum : 0);
+        }
     }
 
     material(name, colour, roughness = 0.9) {
         if (!this.parts.has(name))
-            this.parts.set(name, { material: { name, colour, roughness }, positions: [], normals: [], uvs: [], indices: [] });
+            this.parts.set(name, { material: { name, colour, roughness }, positions: [], normals: [], uvs: [], indices: [], joints: [], weights: [] });
         return name;
     }
 
@@ -59,6 +78,7 @@ export class MeshBuilder {
             const base = part.positions.length / 3;
             for (const p of [a, b, d]) {
                 part.positions.push(...p);
+                this.pushWeights(part, toGltf(p));
                 part.normals.push(...n);
                 // Creature parts carry no texture; a planar UV keeps every primitive's layout alike.
                 part.uvs.push(0.5 - p[0], 1 - p[1]);
@@ -76,6 +96,7 @@ export class MeshBuilder {
         const gn = vertices.map((v) => toGltf(v.n));
         for (let i = 0; i < vertices.length; i++) {
             part.positions.push(...gp[i]);
+            this.pushWeights(part, vertices[i].p);
             part.normals.push(...gn[i]);
             part.uvs.push(...vertices[i].uv);
         }
@@ -175,6 +196,7 @@ export class MeshBuilder {
             normals: Float32Array.from(p.normals),
             uvs: Float32Array.from(p.uvs),
             indices: Uint32Array.from(p.indices),
+            ...(this.weigh ? { joints: Uint8Array.from(p.joints), weights: Float32Array.from(p.weights) } : {}),
         }));
     }
 }

@@ -1,5 +1,6 @@
 #include "engine/resources/DirectoryResources.h"
 
+#include "engine/animation/AnimationControllerReader.h"
 #include "engine/audio/WavReader.h"
 #include "engine/resources/GltfModelReader.h"
 #include "engine/resources/StyleValues.h"
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <system_error>
 #include <vector>
 
@@ -97,12 +99,22 @@ std::shared_ptr<const Asset> DirectoryResources::loadAsset(std::string_view path
     if (auto it = cache_.find(path); it != cache_.end()) {
         return it->second;
     }
+    // An asset that names itself (a controller whose model is its own path) is not one.
+    if (loading_.contains(path)) {
+        return nullptr;
+    }
+    struct Loading {
+        std::set<std::string, std::less<>>& set;
+        std::set<std::string, std::less<>>::iterator at;
+        ~Loading() { set.erase(at); }
+    } loading{loading_, loading_.emplace(path).first};
 
     const std::string rel(path);
     const std::filesystem::path png = root_ / (rel + ".png");
     const std::filesystem::path style = root_ / (rel + ".style.json");
     const std::filesystem::path glb = root_ / (rel + ".glb");
     const std::filesystem::path wav = root_ / (rel + ".wav");
+    const std::filesystem::path controller = root_ / (rel + ".controller.json");
     std::shared_ptr<Asset> loaded;
     if (isFile(png)) {
         loaded = loadTexture(png);
@@ -112,6 +124,8 @@ std::shared_ptr<const Asset> DirectoryResources::loadAsset(std::string_view path
         loaded = loadModel(glb);
     } else if (isFile(wav)) {
         loaded = loadSound(wav);
+    } else if (isFile(controller)) {
+        loaded = loadController(controller);
     }
     if (!loaded) {
         return nullptr;
@@ -166,6 +180,22 @@ std::shared_ptr<Asset> DirectoryResources::loadSound(const std::filesystem::path
     }
     log_.warning("Resources: could not read the sound " + file.string() + ": " + error);
     return nullptr;
+}
+
+std::shared_ptr<Asset> DirectoryResources::loadController(const std::filesystem::path& file) {
+    std::vector<unsigned char> bytes;
+    std::string error = "unreadable file";
+    std::shared_ptr<Asset> controller;
+    if (readFile(file, bytes)) {
+        controller = AnimationControllerReader::read(
+            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+            [this](const std::string& path) { return load<ModelAsset>(path); }, error);
+    }
+    if (!controller) {
+        log_.warning("Resources: could not read the animation controller " + file.string() + ": " +
+                     error);
+    }
+    return controller;
 }
 
 std::shared_ptr<Asset> DirectoryResources::loadStyle(const std::filesystem::path& file) {

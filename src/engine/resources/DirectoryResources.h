@@ -9,7 +9,9 @@
 //                        "backgroundColor" ([r, g, b, a], each 0..1) and "alignment" (one of
 //                        "UpperLeft" ... "LowerRight"); members left out keep the defaults;
 //   "<path>.glb"         a 3D model (binary glTF 2.0, see GltfModelReader);
-//   "<path>.wav"         a sound clip (48 kHz, see WavReader).
+//   "<path>.wav"         a sound clip (48 kHz, see WavReader);
+//   "<path>.controller.json"  an animation controller (see AnimationControllerReader), with
+//                        the model whose clips it plays.
 // When more than one of these exists the first in this list is the asset.
 //
 // A path is segments joined by '/': never empty, no empty, "." or ".." segment, no leading '/',
@@ -24,6 +26,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace wb {
@@ -43,10 +46,12 @@ private:
     std::shared_ptr<Asset> loadStyle(const std::filesystem::path& file);
     std::shared_ptr<Asset> loadModel(const std::filesystem::path& file);
     std::shared_ptr<Asset> loadSound(const std::filesystem::path& file);
+    std::shared_ptr<Asset> loadController(const std::filesystem::path& file);
 
     std::filesystem::path root_;
     Log& log_;
     std::map<std::string, std::shared_ptr<const Asset>, std::less<>> cache_;
+    std::set<std::string, std::less<>> loading_; // paths being read now
 };
 
 } // namespace wb

@@ -43,8 +43,10 @@ Mat nodeMatrix(const tinygltf::Node& node) {
     return Mat::trs(t, q.normalized(), s);
 }
 
-// The accessor's elements as floats (`width` per element), normalised integers mapped to 0..1.
-bool readFloats(const tinygltf::Model& model, int index, int width, std::vector<float>& out) {
+// The accessor's elements as floats (`width` per element), normalised integers mapped to 0..1
+// (or, with `rawIntegers`, kept as the integers they are: joint indices).
+bool readFloats(const tinygltf::Model& model, int index, int width, std::vector<float>& out,
+                bool rawIntegers = false) {
     if (index < 0 || index >= static_cast<int>(model.accessors.size())) {
         return false;
     }
@@ -86,12 +88,12 @@ bool readFloats(const tinygltf::Model& model, int index, int width, std::vector<
                 std::memcpy(&v, c, 4);
                 break;
             case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
-                v = *c / 255.0f;
+                v = rawIntegers ? float(*c) : *c / 255.0f;
                 break;
             case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
                 std::uint16_t u;
                 std::memcpy(&u, c, 2);
-                v = u / 65535.0f;
+                v = rawIntegers ? float(u) : u / 65535.0f;
                 break;
             }
             default:
@@ -183,6 +185,7 @@ std::shared_ptr<const Texture2D> textureOf(const tinygltf::Model& model, int tex
 struct Flattener {
     const tinygltf::Model& model;
     ModelAsset& out;
+    std::size_t skinJointCount = 0;
     std::map<int, std::size_t> partOfMaterial;
     std::map<int, std::shared_ptr<const Texture2D>> textures;
     std::string error;
@@ -206,7 +209,7 @@ struct Flattener {
         return out.parts.back();
     }
 
-    bool addPrimitive(const tinygltf::Primitive& prim, const Mat& world) {
+    bool addPrimitive(const tinygltf::Primitive& prim, const Mat& world, bool skinned) {
         if (prim.mode != TINYGLTF_MODE_TRIANGLES && prim.mode != -1) {
             return true; // points and lines are not drawn
         }
@@ -231,6 +234,24 @@ struct Flattener {
             if (!readFloats(model, it->second, 2, uv) || uv.size() / 2 != count) {
                 error = "unreadable texture coordinates";
                 return false;
+            }
+        }
+        std::vector<float> joints, weights;
+        if (skinned) {
+            auto j = prim.attributes.find("JOINTS_0");
+            auto w = prim.attributes.find("WEIGHTS_0");
+            if (j == prim.attributes.end() || w == prim.attributes.end() ||
+                !readFloats(model, j->second, 4, joints, true) ||
+                !readFloats(model, w->second, 4, weights) || joints.size() != count * 4 ||
+                weights.size() != count * 4) {
+                error = "a skinned primitive without readable joints and weights";
+                return false;
+            }
+            for (float joint : joints) {
+                if (joint >= static_cast<float>(skinJointCount) || joint > 255) {
+                    error = "a vertex names a joint the skin does not have";
+                    return false;
+                }
             }
         }
         std::vector<std::uint32_t> idx;
@@ -262,6 +283,29 @@ struct Flattener {
         ModelPart& part = partFor(prim.material);
         MeshData& mesh = part.mesh;
         const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
+        if (!mesh.vertices.empty() && skinned == mesh.skin.empty()) {
+            error = "skinned and unskinned primitives share a material";
+            return false;
+        }
+        if (skinned) {
+            for (std::size_t i = 0; i < count; ++i) {
+                SkinVertex sv{};
+                float sum = 0;
+                for (int k = 0; k < 4; ++k) {
+                    sv.joints[k] = static_cast<std::uint8_t>(joints[i * 4 + k]);
+                    sv.weights[k] = weights[i * 4 + k];
+                    sum += sv.weights[k];
+                }
+                // Exporters round; the weights of a vertex must still move it as a whole.
+                for (float& w : sv.weights) {
+                    w = sum > 0 ? w / sum : 0.0f;
+                }
+                if (sum <= 0) {
+                    sv.weights[0] = 1;
+                }
+                mesh.skin.push_back(sv);
+            }
+        }
         if (mesh.vertices.size() + count > std::numeric_limits<std::uint32_t>::max()) {
             error = "too many vertices";
             return false;
@@ -329,9 +373,15 @@ struct Flattener {
                 error = "a node names a missing mesh";
                 return false;
             }
+            const bool skinned = node.skin >= 0;
+            if (skinned && node.skin != 0) {
+                error = "more than one skin";
+                return false;
+            }
+            // A skinned mesh is in the bind pose: its node's place does not move it.
             for (const tinygltf::Primitive& prim :
                  model.meshes[static_cast<std::size_t>(node.mesh)].primitives) {
-                if (!addPrimitive(prim, world)) {
+                if (!addPrimitive(prim, skinned ? Mat::identity() : world, skinned)) {
                     return false;
                 }
             }
@@ -344,6 +394,174 @@ struct Flattener {
         return true;
     }
 };
+
+// glTF's frame to the game's: X is mirrored, so a translation's X flips, and a rotation keeps
+// its X part and flips Y and Z (M R M with M = diag(-1, 1, 1)).
+Vector3 mirrored(Vector3 v) {
+    return {-v.x, v.y, v.z};
+}
+Quaternion mirrored(Quaternion q) {
+    return {q.x, -q.y, -q.z, q.w};
+}
+
+JointPose restOf(const tinygltf::Node& node) {
+    JointPose p;
+    if (node.matrix.size() == 16) {
+        // Rare for joints; taken as a translation only (exporters write TRS for joints).
+        p.translation = {float(node.matrix[12]), float(node.matrix[13]), float(node.matrix[14])};
+    }
+    if (node.translation.size() == 3) {
+        p.translation = {float(node.translation[0]), float(node.translation[1]),
+                         float(node.translation[2])};
+    }
+    if (node.rotation.size() == 4) {
+        p.rotation = Quaternion{float(node.rotation[0]), float(node.rotation[1]),
+                                float(node.rotation[2]), float(node.rotation[3])}
+                         .normalized();
+    }
+    if (node.scale.size() == 3) {
+        p.scale = {float(node.scale[0]), float(node.scale[1]), float(node.scale[2])};
+    }
+    return {mirrored(p.translation), mirrored(p.rotation), p.scale};
+}
+
+bool readClips(const tinygltf::Model& model, const std::map<int, int>& jointOfNode, ModelAsset& out,
+               std::string& error) {
+    for (std::size_t a = 0; a < model.animations.size(); ++a) {
+        const tinygltf::Animation& anim = model.animations[a];
+        AnimationClip clip;
+        clip.name = anim.name.empty() ? "clip" + std::to_string(a) : anim.name;
+        for (const tinygltf::AnimationChannel& ch : anim.channels) {
+            auto joint = jointOfNode.find(ch.target_node);
+            if (joint == jointOfNode.end()) {
+                continue; // moves a node that is not a joint: nothing of ours
+            }
+            AnimationChannel c;
+            c.joint = joint->second;
+            int width = 3;
+            if (ch.target_path == "translation") {
+                c.path = ChannelPath::Translation;
+            } else if (ch.target_path == "rotation") {
+                c.path = ChannelPath::Rotation;
+                width = 4;
+            } else if (ch.target_path == "scale") {
+                c.path = ChannelPath::Scale;
+            } else {
+                continue; // morph weights
+            }
+            if (ch.sampler < 0 || ch.sampler >= static_cast<int>(anim.samplers.size())) {
+                error = clip.name + ": a channel without a sampler";
+                return false;
+            }
+            const tinygltf::AnimationSampler& sampler =
+                anim.samplers[static_cast<std::size_t>(ch.sampler)];
+            if (sampler.interpolation == "STEP") {
+                c.interpolation = Interpolation::Step;
+            } else if (sampler.interpolation == "CUBICSPLINE") {
+                c.interpolation = Interpolation::CubicSpline;
+            } else {
+                c.interpolation = Interpolation::Linear;
+            }
+            if (!readFloats(model, sampler.input, 1, c.times) ||
+                !readFloats(model, sampler.output, width, c.values)) {
+                error = clip.name + ": unreadable keys";
+                return false;
+            }
+            const std::size_t perKey = static_cast<std::size_t>(width) *
+                                       (c.interpolation == Interpolation::CubicSpline ? 3 : 1);
+            if (c.times.empty() || c.values.size() != c.times.size() * perKey ||
+                !std::is_sorted(c.times.begin(), c.times.end()) || c.times.front() < 0 ||
+                !std::all_of(c.times.begin(), c.times.end(),
+                             [](float t) { return std::isfinite(t); })) {
+                error = clip.name + ": keys out of order or of the wrong count";
+                return false;
+            }
+            for (std::size_t i = 0; i < c.values.size(); i += static_cast<std::size_t>(width)) {
+                // Tangents are vectors of the same kind: the same mirror applies to them.
+                if (c.path == ChannelPath::Translation) {
+                    c.values[i] = -c.values[i];
+                } else if (c.path == ChannelPath::Rotation) {
+                    c.values[i + 1] = -c.values[i + 1];
+                    c.values[i + 2] = -c.values[i + 2];
+                }
+            }
+            clip.duration = std::max(clip.duration, c.times.back());
+            clip.channels.push_back(std::move(c));
+        }
+        out.clips.push_back(std::move(clip));
+    }
+    return true;
+}
+
+bool readSkeleton(const tinygltf::Model& model, ModelAsset& out, std::string& error) {
+    const tinygltf::Skin& skin = model.skins[0];
+    if (skin.joints.empty() || skin.joints.size() > 256) {
+        error = "a skin needs 1 to 256 joints";
+        return false;
+    }
+    std::map<int, int> jointOfNode;
+    for (std::size_t i = 0; i < skin.joints.size(); ++i) {
+        const int node = skin.joints[i];
+        if (node < 0 || node >= static_cast<int>(model.nodes.size()) ||
+            !jointOfNode.emplace(node, static_cast<int>(i)).second) {
+            error = "a skin names a missing or repeated joint";
+            return false;
+        }
+    }
+    Skeleton& sk = out.skeleton;
+    sk.joints.resize(skin.joints.size());
+    for (std::size_t n = 0; n < model.nodes.size(); ++n) {
+        auto parent = jointOfNode.find(static_cast<int>(n));
+        for (int child : model.nodes[n].children) {
+            auto c = jointOfNode.find(child);
+            if (c != jointOfNode.end() && parent != jointOfNode.end()) {
+                sk.joints[static_cast<std::size_t>(c->second)].parent = parent->second;
+            }
+        }
+    }
+    std::vector<float> ibm;
+    if (skin.inverseBindMatrices >= 0 && (!readFloats(model, skin.inverseBindMatrices, 16, ibm) ||
+                                          ibm.size() != skin.joints.size() * 16)) {
+        error = "unreadable inverse bind matrices";
+        return false;
+    }
+    for (std::size_t i = 0; i < skin.joints.size(); ++i) {
+        Joint& j = sk.joints[i];
+        const tinygltf::Node& node = model.nodes[static_cast<std::size_t>(skin.joints[i])];
+        j.name = node.name;
+        j.rest = restOf(node);
+        if (!ibm.empty()) {
+            // Column-major in the file; mirrored on both sides (M B M), which flips the sign of
+            // every element in X's row or X's column but not both.
+            for (int c = 0; c < 4; ++c) {
+                for (int r = 0; r < 4; ++r) {
+                    const float sign = (r == 0) != (c == 0) ? -1.0f : 1.0f;
+                    j.inverseBind.m[r][c] =
+                        sign * ibm[i * 16 + static_cast<std::size_t>(c * 4 + r)];
+                }
+            }
+        }
+    }
+    // Parents first: repeat passes until every joint whose parent is placed is placed. A cycle
+    // (a broken file) leaves joints out.
+    std::vector<bool> placed(sk.joints.size(), false);
+    for (bool progress = true; progress;) {
+        progress = false;
+        for (std::size_t i = 0; i < sk.joints.size(); ++i) {
+            const int p = sk.joints[i].parent;
+            if (!placed[i] && (p < 0 || placed[static_cast<std::size_t>(p)])) {
+                placed[i] = true;
+                sk.order.push_back(static_cast<int>(i));
+                progress = true;
+            }
+        }
+    }
+    if (sk.order.size() != sk.joints.size()) {
+        error = "the joints form a cycle";
+        return false;
+    }
+    return readClips(model, jointOfNode, out, error);
+}
 
 } // namespace
 
@@ -361,7 +579,7 @@ std::shared_ptr<ModelAsset> GltfModelReader::read(std::span<const std::uint8_t> 
         return nullptr;
     }
     auto asset = std::make_shared<ModelAsset>();
-    Flattener f{model, *asset, {}, {}, {}};
+    Flattener f{model, *asset, model.skins.empty() ? 0 : model.skins[0].joints.size(), {}, {}, {}};
     std::vector<int> roots;
     if (model.defaultScene >= 0 && model.defaultScene < static_cast<int>(model.scenes.size())) {
         roots = model.scenes[static_cast<std::size_t>(model.defaultScene)].nodes;
@@ -393,6 +611,9 @@ std::shared_ptr<ModelAsset> GltfModelReader::read(std::span<const std::uint8_t> 
     }
     asset->boundsMin = lo;
     asset->boundsMax = hi;
+    if (!model.skins.empty() && !readSkeleton(model, *asset, error)) {
+        return nullptr;
+    }
     return asset;
 }
 

@@ -13,9 +13,18 @@ struct MeshVertex {
     float uv[2];
 };
 
+// The joints that move a vertex of a skinned mesh (indices into the model's skeleton) and how
+// much each does; the weights sum to 1.
+struct SkinVertex {
+    std::uint8_t joints[4];
+    float weights[4];
+};
+
 struct MeshData {
     std::vector<MeshVertex> vertices;
     std::vector<std::uint32_t> indices;
+    // One per vertex for a skinned mesh; empty otherwise.
+    std::vector<SkinVertex> skin;
 };
 
 } // namespace wb

@@ -1,6 +1,9 @@
 #pragma once
-// Plays an object's animations from a state-machine asset, driven by named integer parameters.
-// Headless, it keeps the parameters; a renderer picks states from them.
+// Plays an object's animations from a controller asset (`controller`, "animation/Wolf"), driven
+// by named integer parameters. The engine advances the machine once per frame, after every
+// component's per-frame step, headless too: so the state it shows (`stateName`, `stateTime`) is
+// the same whether or not a picture is drawn. Poses are sampled only for drawn frames, from
+// `playhead()`.
 
 #include "platform/components/AnimationParameter.h"
 #include "platform/core/Component.h"
@@ -13,8 +16,34 @@
 
 namespace wb {
 
+// What a machine plays at the end of the frame, written by the engine: the state and its time,
+// and the clips to pose from (indices into the model's clips; -1 for none). During a cross-fade
+// `fromClip` plays on under the new clip, which weighs `weight` (0..1).
+struct AnimationPlayhead {
+    const std::string* state = nullptr; // the controller's name of the state
+    float time = 0;                     // seconds into the state's clip
+    int clip = -1;
+    int fromClip = -1;
+    float fromTime = 0;
+    float weight = 1;
+};
+
 class AnimationStateMachine : public Component {
 public:
+    // The controller asset's path, without extension ("animation/Wolf" for
+    // animation/Wolf.controller.json). Empty: the machine keeps parameters and plays nothing.
+    std::string controller;
+
+    // The current state's name ("" before the first frame or without a controller) and seconds
+    // into its clip.
+    std::string_view stateName() const {
+        return playhead_.state ? std::string_view(*playhead_.state) : std::string_view();
+    }
+    float stateTime() const { return playhead_.time; }
+    const AnimationPlayhead& playhead() const { return playhead_; }
+    // For the engine, which advances the machine.
+    void showPlayhead(const AnimationPlayhead& p) { playhead_ = p; }
+
     void setInteger(std::string_view name, int value) {
         for (Parameter& p : params_) {
             if (*p.name == name) {
@@ -44,8 +73,9 @@ public:
         }
         params_.push_back({key, value});
     }
-    int integer(const AnimationParameter& handle) const {
-        const std::string* key = handle.key();
+    int integer(const AnimationParameter& handle) const { return integer(handle.key()); }
+    // By the name's entry (AnimationParameter::entryFor).
+    int integer(const std::string* key) const {
         for (const Parameter& p : params_) {
             if (p.name == key) {
                 return p.value;
@@ -70,6 +100,7 @@ private:
     };
     // A handful per controller: a flat list, in the pool next to the other machines' lists.
     std::vector<Parameter, PoolAllocator<Parameter>> params_;
+    AnimationPlayhead playhead_;
 };
 
 } // namespace wb

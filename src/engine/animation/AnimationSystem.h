@@ -1,0 +1,54 @@
+#pragma once
+// The world's animation step: every animation state machine of the loaded scenes, advanced once
+// per frame after every component's per-frame step (so the codes a controller wrote in this
+// frame are seen in this frame), in the order the machines were attached. Headless as drawn:
+// the step only moves states and clip times; poses are the renderer's.
+//
+// A machine's controller asset is looked up the first frame the machine is active and enabled;
+// one that names no controller keeps its parameters and plays nothing, and one whose controller
+// does not load (the scene check refuses such scenes) does the same after one warning. A
+// machine steps only while active and enabled. No allocation per frame.
+
+#include "engine/animation/AnimationController.h"
+#include "engine/animation/AnimationEventSink.h"
+#include "engine/animation/StateMachinePlayback.h"
+
+#include <memory>
+#include <vector>
+
+namespace wb {
+
+class AnimationStateMachine;
+class CharacterMover;
+class Component;
+
+class AnimationSystem {
+public:
+    void add(AnimationStateMachine& machine);
+    void remove(const Component& component);
+    void advance(float frameTime);
+
+    // Where the states' events go; none (the default) drops them.
+    void setEventSink(AnimationEventSink* sink) { sink_ = sink; }
+    AnimationEventSink* eventSink() const { return sink_; }
+
+    // The controller a machine plays, once it has been looked up; none otherwise.
+    const AnimationController* controllerOf(const AnimationStateMachine& machine) const;
+
+private:
+    struct Entry {
+        AnimationStateMachine* machine = nullptr;
+        std::shared_ptr<const AnimationController> controller;
+        const CharacterMover* mover = nullptr;
+        bool resolved = false;
+        StateMachinePlayback playback;
+    };
+    void resolve(Entry& e);
+
+    std::vector<Entry> entries_;
+    std::vector<Entry> added_; // while advancing
+    bool advancing_ = false;
+    AnimationEventSink* sink_ = nullptr;
+};
+
+} // namespace wb

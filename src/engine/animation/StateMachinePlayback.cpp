@@ -1,0 +1,156 @@
+#include "engine/animation/StateMachinePlayback.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace wb {
+
+namespace {
+
+bool holds(const ControllerCondition& c, int v) {
+    switch (c.op) {
+    case CompareOp::Equal:
+        return v == c.value;
+    case CompareOp::NotEqual:
+        return v != c.value;
+    case CompareOp::Less:
+        return v < c.value;
+    case CompareOp::LessEqual:
+        return v <= c.value;
+    case CompareOp::Greater:
+        return v > c.value;
+    case CompareOp::GreaterEqual:
+        return v >= c.value;
+    }
+    return false;
+}
+
+// The clip time after `dt` more: wrapped in a looping state, held at the end otherwise.
+float moved(const ControllerState& s, float time, float dt) {
+    const float t = time + dt * s.speed;
+    if (s.loop) {
+        return s.length > 0 ? std::fmod(t, s.length) : 0.0f;
+    }
+    return std::min(t, s.length);
+}
+
+} // namespace
+
+void StateMachinePlayback::begin(const AnimationController& controller) {
+    state_ = controller.start;
+    time_ = 0;
+    from_ = -1;
+    fade_ = fadeDuration_ = 0;
+    airborne_ = 0;
+}
+
+void StateMachinePlayback::enter(int state, float fade) {
+    // A switch during a fade fades from the state left now (the one that weighed most).
+    from_ = state_;
+    fromTime_ = time_;
+    state_ = state;
+    time_ = 0;
+    fade_ = 0;
+    fadeDuration_ = fade;
+}
+
+const ControllerTransition* StateMachinePlayback::findTransition(const AnimationController& c,
+                                                                 const AnimationStateMachine& p,
+                                                                 bool grounded) const {
+    const ControllerState& current = c.states[static_cast<std::size_t>(state_)];
+    for (const ControllerTransition& t : c.transitions) {
+        if (t.to == state_) {
+            continue;
+        }
+        if (t.fromAny) {
+            if (!current.interruptible) {
+                continue;
+            }
+        } else if (std::find(t.from.begin(), t.from.end(), state_) == t.from.end()) {
+            continue;
+        }
+        if (t.grounded == 1 && !grounded) {
+            continue;
+        }
+        if (t.grounded == 0 && (grounded || airborne_ < t.airborneFor)) {
+            continue;
+        }
+        bool all = true;
+        for (const ControllerCondition& cond : t.when) {
+            if (!holds(cond, p.integer(cond.parameter))) {
+                all = false;
+                break;
+            }
+        }
+        if (all) {
+            return &t;
+        }
+    }
+    return nullptr;
+}
+
+void StateMachinePlayback::advance(const AnimationController& c,
+                                   const AnimationStateMachine& parameters, bool grounded,
+                                   float frameTime, EventListener* listener) {
+    if (state_ < 0) {
+        begin(c);
+    }
+    airborne_ = grounded ? 0.0f : airborne_ + frameTime;
+    if (from_ >= 0) {
+        fade_ += frameTime;
+        fromTime_ = moved(c.states[static_cast<std::size_t>(from_)], fromTime_, frameTime);
+        if (fade_ >= fadeDuration_) {
+            from_ = -1;
+        }
+    }
+    if (const ControllerTransition* t = findTransition(c, parameters, grounded)) {
+        enter(t->to, t->fade);
+        return;
+    }
+    const ControllerState& s = c.states[static_cast<std::size_t>(state_)];
+    const float before = time_;
+    const float raw = time_ + frameTime * s.speed;
+    if (listener != nullptr && !s.events.empty()) {
+        // Events in [before, raw), wrapping through the clip's end in a looping state.
+        for (const ControllerEvent& e : s.events) {
+            const bool passed = s.loop && raw >= s.length
+                                    ? e.time >= before || e.time < raw - s.length
+                                    : e.time >= before && e.time < raw;
+            if (passed) {
+                listener->event(e);
+            }
+        }
+    }
+    time_ = moved(s, before, frameTime);
+    if (!s.loop && raw >= s.length) {
+        // The transitions are tried from the exit state, and the fade goes from the finished
+        // clip straight to where they lead.
+        const int finished = state_;
+        state_ = s.exit;
+        int target = s.exit;
+        if (const ControllerTransition* t = findTransition(c, parameters, grounded)) {
+            target = t->to;
+        }
+        state_ = finished;
+        enter(target, s.exitFade);
+    }
+}
+
+AnimationPlayhead StateMachinePlayback::playhead(const AnimationController& c) const {
+    AnimationPlayhead p;
+    if (state_ < 0) {
+        return p;
+    }
+    const ControllerState& s = c.states[static_cast<std::size_t>(state_)];
+    p.state = &s.name;
+    p.time = time_;
+    p.clip = s.clip;
+    if (from_ >= 0 && fadeDuration_ > 0) {
+        p.fromClip = c.states[static_cast<std::size_t>(from_)].clip;
+        p.fromTime = fromTime_;
+        p.weight = std::min(1.0f, fade_ / fadeDuration_);
+    }
+    return p;
+}
+
+} // namespace wb

@@ -1,0 +1,52 @@
+#pragma once
+// Where one animation state machine is in its controller: the state and its clip time, and the
+// state it fades from. `advance` is the machine's whole frame; it allocates nothing and reads no
+// clock of its own, so the same inputs give the same states on every run, headless or drawn.
+//
+// One frame: the transitions are tried (AnimationControllerReader describes the rules); if none
+// is taken, the state's clip time moves on by `frameTime` x the state's speed, wrapping in a
+// looping state and, at the end of one that does not loop, going to its exit state (where the
+// transitions are tried once more). Events whose times the clip passes are reported, and a
+// state entered starts at time 0, so its events at 0 fire with the next frame's advance.
+
+#include "engine/animation/AnimationController.h"
+#include "platform/components/AnimationStateMachine.h"
+
+namespace wb {
+
+class StateMachinePlayback {
+public:
+    // Called with each event's name as the clip passes it.
+    struct EventListener {
+        virtual void event(const ControllerEvent& e) = 0;
+
+    protected:
+        ~EventListener() = default;
+    };
+
+    void begin(const AnimationController& controller);
+    // `grounded`: whether the object's mover touched the ground in its last move (true when it
+    // has no mover).
+    void advance(const AnimationController& controller, const AnimationStateMachine& parameters,
+                 bool grounded, float frameTime, EventListener* listener);
+    AnimationPlayhead playhead(const AnimationController& controller) const;
+
+    int state() const { return state_; }
+    float time() const { return time_; }
+
+private:
+    // The first transition that may be taken from the current state, or none.
+    const ControllerTransition* findTransition(const AnimationController& c,
+                                               const AnimationStateMachine& p, bool grounded) const;
+    void enter(int state, float fade);
+
+    int state_ = -1;
+    float time_ = 0;
+    int from_ = -1; // the state faded from, while a fade lasts
+    float fromTime_ = 0;
+    float fade_ = 0;         // seconds into the fade
+    float fadeDuration_ = 0; // 0: no fade
+    float airborne_ = 0;     // seconds the mover has been off the ground
+};
+
+} // namespace wb

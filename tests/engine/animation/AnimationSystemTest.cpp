@@ -1,0 +1,247 @@
+// The shipped controllers turn the creatures' codes into states as the game needs them: every
+// stance and locomotion code its state, every one-shot code its action for the whole clip even
+// though the code lasts one frame, then back to the locomotion the parameters ask for; and the
+// machine's rules (events, interruptions, cross-fades, the fall) on a small controller of its own.
+#include "engine/animation/AnimationSystem.h"
+#include "engine/animation/AnimationControllerReader.h"
+#include "engine/physics/CapsuleMover.h"
+#include "engine/resources/DirectoryResources.h"
+#include "platform/components/AnimationStateMachine.h"
+#include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace wb::test {
+namespace {
+
+struct ShippedController : ::testing::Test {
+    TestWorld tw;
+    DirectoryResources resources{WB_ASSET_DIR, tw.world.engineLog()};
+    AnimationStateMachine* machine = nullptr;
+
+    void make(const char* controller) {
+        tw.world.setResources(&resources);
+        tw.scene("Level", [&](World& w) {
+            machine = &w.createObject("Creature").addComponent<AnimationStateMachine>();
+            machine->controller = controller;
+            machine->setInteger("battle", 0);
+            machine->setInteger("moving", 0);
+        });
+    }
+    // One frame in which the creature's controller wrote these parameters.
+    std::string frame(int battle, int moving) {
+        machine->setInteger("battle", battle);
+        machine->setInteger("moving", moving);
+        tw.step();
+        return std::string(machine->stateName());
+    }
+    float clipLength() const {
+        const AnimationController* c = tw.world.animation().controllerOf(*machine);
+        return c->states[static_cast<std::size_t>(c->findState(machine->stateName()))].length;
+    }
+};
+
+struct Locomotion {
+    int battle, moving;
+    const char* state;
+};
+const Locomotion kLocomotion[] = {
+    {0, 0, "idle"},       {0, 1, "walk"},      {1, 2, "battleRun"},
+    {1, 0, "battleIdle"}, {0, 2, "battleRun"}, // the wolf's run before the stance is first chosen
+    {1, 1, "walk"},
+};
+
+struct Action {
+    int code;
+    const char* state;
+};
+const Action kWolfActions[] = {{3, "bite"},    {4, "swipe"}, {5, "howl"}, {6, "kick"},  {7, "jump"},
+                               {10, "pounce"}, {11, "rear"}, {12, "dig"}, {13, "shake"}};
+const Action kApeActions[] = {{3, "punch"},     {4, "swipe"},     {6, "slam"},    {7, "jump"},
+                              {8, "chestBeat"}, {9, "roar"},      {10, "kick"},   {11, "stomp"},
+                              {12, "throw"},    {13, "uppercut"}, {16, "crouch"}, {20, "leap"}};
+
+void expectLocomotion(ShippedController& t) {
+    for (const Locomotion& l : kLocomotion) {
+        // Twice: the first frame may still be leaving the previous state's action.
+        t.frame(l.battle, l.moving);
+        EXPECT_EQ(t.frame(l.battle, l.moving), l.state) << l.battle << "/" << l.moving;
+    }
+}
+
+// The code for one frame, then the walk code: the action plays its whole clip, then walks.
+void expectActions(ShippedController& t, std::span<const Action> actions) {
+    for (const Action& a : actions) {
+        t.frame(0, 0);
+        t.frame(0, 0);
+        ASSERT_EQ(t.frame(0, a.code), a.state) << a.code;
+        const float length = t.clipLength();
+        int frames = 1;
+        while (t.frame(0, 1) == a.state && frames < 1000) {
+            ++frames;
+        }
+        // The clip's length in frames, give or take the frame it ends in.
+        EXPECT_NEAR(frames, length * 60, 1.01) << a.state;
+        EXPECT_EQ(t.machine->stateName(), "walk") << "after " << a.state;
+    }
+}
+
+TEST_F(ShippedController, WolfStancesAndCodes) {
+    make("animation/Wolf");
+    tw.step();
+    EXPECT_EQ(machine->stateName(), "idle");
+    expectLocomotion(*this);
+    expectActions(*this, kWolfActions);
+}
+
+TEST_F(ShippedController, ApeStancesAndCodes) {
+    make("animation/ApeBeast");
+    expectLocomotion(*this);
+    expectActions(*this, kApeActions);
+}
+
+TEST_F(ShippedController, ActionEndsInTheStanceChosenMeanwhile) {
+    make("animation/Wolf");
+    frame(0, 0);
+    ASSERT_EQ(frame(0, 3), "bite");
+    // The battle switch during the bite: the bite goes on, then the battle stance shows.
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(frame(1, 0), "bite");
+    }
+    // A code for another action while the bite may not be cut is not taken.
+    EXPECT_EQ(frame(1, 4), "bite");
+    while (frame(1, 0) == "bite") {
+    }
+    EXPECT_EQ(machine->stateName(), "battleIdle");
+    // Back to calm.
+    frame(0, 0);
+    EXPECT_EQ(frame(0, 0), "idle");
+}
+
+TEST_F(ShippedController, AHeldCodeRepeatsItsActionAfterEachEnd) {
+    // The ape writes 7 in every frame "Jump" is held on the ground.
+    make("animation/ApeBeast");
+    std::vector<float> starts;
+    for (int f = 0; f < 150; ++f) {
+        frame(0, 7);
+        if (machine->stateName() == "jump" && machine->stateTime() == 0) {
+            starts.push_back(f / 60.0f);
+        }
+    }
+    ASSERT_GE(starts.size(), 2u);
+    EXPECT_NEAR(starts[1] - starts[0], 0.9f, 1.5f / 60);
+}
+
+// A small controller of our own on a model with two clips.
+struct Rules : ::testing::Test {
+    std::shared_ptr<ModelAsset> model = [] {
+        auto m = std::make_shared<ModelAsset>();
+        m->clips.push_back({"loop", 1.0f, {}});
+        m->clips.push_back({"hit", 0.5f, {}});
+        return m;
+    }();
+    TestWorld tw;
+    AnimationStateMachine* machine = nullptr;
+
+    std::shared_ptr<AnimationController> read(const std::string& json, std::string& error) {
+        return AnimationControllerReader::read(
+            json, [&](const std::string& path) { return path == "m" ? model : nullptr; }, error);
+    }
+};
+
+const char* kRules = R"({"model": "m", "states": [
+    {"name": "idle", "clip": "loop", "speed": 2, "events": [{"time": 0.0, "name": "start"},
+                                                            {"time": 0.9, "name": "late"}]},
+    {"name": "hit", "clip": "hit", "loop": false, "events": [{"time": 0.25, "name": "smack"}]},
+    {"name": "block", "clip": "hit", "loop": false, "interruptible": false},
+    {"name": "fall", "clip": "loop"}],
+  "transitions": [
+    {"from": "*", "to": "hit", "when": [["moving", "==", 3]], "fade": 0.1},
+    {"from": "*", "to": "block", "when": [["moving", ">=", 4], ["moving", "<", 6]], "fade": 0},
+    {"from": "idle", "to": "fall", "airborne": 0.15},
+    {"from": "fall", "to": "idle", "grounded": true}]})";
+
+struct Recorder final : StateMachinePlayback::EventListener {
+    std::vector<std::string> names;
+    void event(const ControllerEvent& e) override { names.push_back(e.name); }
+};
+
+TEST_F(Rules, EventsInterruptionsFadesAndTheGround) {
+    std::string error;
+    auto c = read(kRules, error);
+    ASSERT_TRUE(c) << error;
+    tw.scene("Rules", [&](World& w) {
+        machine = &w.createObject("M").addComponent<AnimationStateMachine>();
+    });
+    StateMachinePlayback p;
+    Recorder events;
+    const float dt = 0.1f;
+    auto step = [&](int moving, bool grounded = true) {
+        machine->setInteger("moving", moving);
+        p.advance(*c, *machine, grounded, dt, &events);
+        return c->states[static_cast<std::size_t>(p.state())].name;
+    };
+    // idle plays at twice the clip's speed and wraps: two laps in ten frames, each event once
+    // per lap (the one at 0 as a lap begins).
+    for (int i = 0; i < 10; ++i) {
+        step(0);
+    }
+    EXPECT_EQ(events.names, (std::vector<std::string>{"start", "late", "start", "late"}));
+
+    // A one-frame trigger: hit starts at 0 and fades in over 0.1 s from idle.
+    events.names.clear();
+    EXPECT_EQ(step(3), "hit");
+    AnimationPlayhead head = p.playhead(*c);
+    EXPECT_EQ(head.clip, 1);
+    EXPECT_EQ(head.fromClip, 0);
+    EXPECT_FLOAT_EQ(head.weight, 0.0f);
+    EXPECT_EQ(step(0), "hit");
+    EXPECT_EQ(p.playhead(*c).fromClip, -1) << "the fade is over after its 0.1 s";
+    // An interruptible action may be cut by another code.
+    EXPECT_EQ(step(5), "block");
+    EXPECT_EQ(events.names, std::vector<std::string>{}) << "hit was cut before its smack";
+    // A block may not be cut: codes are ignored until its clip ends, then it goes to the start.
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(step(3), "block") << i;
+    }
+    EXPECT_EQ(step(0), "idle");
+
+    // Off the ground: a moment's bump stays idle, a longer time in the air falls; landing ends it.
+    EXPECT_EQ(step(0, false), "idle");
+    EXPECT_EQ(step(0, false), "fall");
+    EXPECT_EQ(step(0, false), "fall");
+    EXPECT_EQ(step(0, true), "idle");
+}
+
+TEST_F(Rules, AControllerThatDoesNotFitRefusesToLoad) {
+    const std::pair<const char*, const char*> bad[] = {
+        {R"({"model": "x", "states": [{"name": "a", "clip": "loop"}]})", "no model \"x\""},
+        {R"({"model": "m", "states": [{"name": "a", "clip": "run"}]})", "no clip \"run\""},
+        {R"({"model": "m", "states": [{"name": "a", "clip": "loop"}], "start": "b"})",
+         "no state \"b\""},
+        {R"({"model": "m", "states": [{"name": "a", "clip": "loop"}, {"name": "a", "clip": "hit"}]})",
+         "named twice"},
+        {R"({"model": "m", "states": [{"name": "a", "clip": "loop", "looping": true}]})",
+         "unknown member \"looping\""},
+        {R"({"model": "m", "states": [{"name": "a", "clip": "loop"}],
+             "transitions": [{"from": "*", "to": "a", "when": [["moving", "=", 1]]}]})",
+         "[parameter, operator, integer]"},
+        {R"({"model": "m", "states": [{"name": "a", "clip": "hit",
+             "events": [{"time": 0.7, "name": "late"}]}]})",
+         "within the clip"},
+        {R"({"model": "m", "states": []})", "at least one state"},
+    };
+    for (const auto& [json, why] : bad) {
+        std::string error;
+        EXPECT_FALSE(read(json, error)) << json;
+        EXPECT_NE(error.find(why), std::string::npos) << error;
+    }
+}
+
+} // namespace
+} // namespace wb::test
