@@ -47,6 +47,8 @@ Game::Game(GameOptions options, std::string scriptText, std::string assetDir)
     world_.setAds(&ads_);
     world_.setBrowser(&browser_);
     world_.setAudio(&audio_);
+    // The creatures' bites, swipes, roars, jumps and landings come from their clips.
+    world_.animation().setEventSink(&animationSounds_);
     world_.setSceneSource(loader_.source());
     world_.addPoller([this] {
         web_.poll();

@@ -12,6 +12,7 @@
 #include "engine/World.h"
 #include "engine/ads/AdOverlay.h"
 #include "engine/ads/SimulatedAdNetwork.h"
+#include "engine/audio/AnimationSounds.h"
 #include "engine/audio/WavWriter.h"
 #include "engine/audio/WorldAudio.h"
 #include "engine/gui/RecordingGui.h"
@@ -96,6 +97,7 @@ private:
     UiPointer uiPointer_{world_};
     AdOverlay adOverlay_{world_, ads_};
     WorldAudio audio_{world_, resources_};
+    AnimationSounds animationSounds_;
     WavWriter audioFile_;
     InputScript script_;
     InputScriptWaits waits_{world_, gui_, *prefs_, ads_};
