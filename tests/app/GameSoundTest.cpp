@@ -130,6 +130,30 @@ TEST(GameSound, FootstepsOfAWalkStartAtTheirFramesSamplesAndStandingIsSilent) {
                 game.world().engineLog().capturedTexts().end());
 }
 
+// The wolf's bite (the primary pointer, code 3) is heard when its animation closes the jaws: the
+// controller's bite state names the sound at 0.28 s of its clip.
+TEST(GameSound, ABiteIsHeardWhenTheAnimationBites) {
+    Folder dir;
+    const std::string wav = (dir.path / "bite.wav").string();
+    Game game(levelOptions(dir, wav, 90), R"([{"frame": 30, "tap": ["Pointer0"]}])");
+    game.world().engineLog().capture(true);
+    std::string error;
+    ASSERT_TRUE(game.start(error)) << error;
+    game.run();
+    const SoundClip heard = readBack(wav);
+    std::size_t first = 0;
+    while (first < heard.frames() && silent(heard, first)) {
+        ++first;
+    }
+    ASSERT_LT(first, heard.frames()) << "the bite is not heard";
+    // The tap's frame, then 0.28 s of the clip: heard in the frame that reaches it.
+    const double at = static_cast<double>(first) / SoundClip::kSampleRate;
+    EXPECT_GE(at, 30 / 60.0 + 0.28 - 1 / 60.0 - 1e-9);
+    EXPECT_LE(at, 30 / 60.0 + 0.28 + 2 / 60.0);
+    // The clip fades in from silence: its first audible sample comes within a millisecond.
+    EXPECT_LT(first % kSamplesPerFrame, 48u) << "from the start of a frame's mix";
+}
+
 // The mix follows game time alone: a realtime run writes the same file as a fast one; --mute
 // writes the same length of silence.
 TEST(GameSound, TheFileIsTheSameAtAnyPaceAndSilentWhenMuted) {
