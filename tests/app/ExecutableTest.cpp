@@ -311,7 +311,7 @@ TEST_F(Executable, WolfLevelTraceShowsWalkAndBattleRunSpeeds) {
     EXPECT_NEAR(z(70) - z(10), 6.0, 1e-3) << "walk: 6 units per second";
     EXPECT_NEAR(z(190) - z(130), 21.0, 1e-3) << "battle run: 21 units per second";
     EXPECT_NEAR(wolf(200)["p"][1].get<double>(), 0.0, 1e-4) << "stays on the ground";
-    EXPECT_EQ(frames[200]["objects"]["Wolf/Flashlight"]["light"], true);
+    EXPECT_EQ(frames[200]["objects"]["Wolf/Flashlight"]["light"], false) << "off in daylight";
     EXPECT_EQ(frames[200]["objects"]["Wolf/NameTag"]["active"], true);
 }
 

@@ -77,12 +77,21 @@ bool FollowCamera::aim(Vector3& lookAt, Vector3& direction, float& length) const
 float FollowCamera::freeReach(Vector3 from, Vector3 direction, float length) const {
     float free = length;
     const Vector3 grow{clearance, clearance, clearance};
+    // The swept sphere's bounds: a level's many boxes are mostly nowhere near it, and a few
+    // comparisons pass them by before the ray test.
+    const Vector3 to = from + direction * length;
+    const Vector3 sweptMin =
+        Vector3{std::min(from.x, to.x), std::min(from.y, to.y), std::min(from.z, to.z)} - grow;
+    const Vector3 sweptMax =
+        Vector3{std::max(from.x, to.x), std::max(from.y, to.y), std::max(from.z, to.z)} + grow;
     for (const BoxCollider* box : World::of(runtime()).boxColliders()) {
-        if (!box->activeAndEnabled()) {
+        const Vector3 lo = box->min(), hi = box->max();
+        if (lo.x > sweptMax.x || hi.x < sweptMin.x || lo.z > sweptMax.z || hi.z < sweptMin.z ||
+            lo.y > sweptMax.y || hi.y < sweptMin.y || !box->activeAndEnabled()) {
             continue;
         }
         float at = 0.0f;
-        if (entersBox(from, direction, box->min() - grow, box->max() + grow, free, at)) {
+        if (entersBox(from, direction, lo - grow, hi + grow, free, at)) {
             free = std::min(free, at);
         }
     }

@@ -157,6 +157,12 @@ TEST_F(WolfLevel, TheFlashlightLightsTheGroundInFrontOfTheWolf) {
                           wolf->transform().right() * 1.2f;
     const Vector3 beside = wolf->transform().position() + wolf->transform().right() * 12.0f +
                            wolf->transform().forward() * 4.0f;
+    // The level is in daylight: the flashlight starts off, and F switches it on.
+    LightSource* light = tw.world.findObject("Wolf/Flashlight")->getComponent<LightSource>();
+    ASSERT_FALSE(light->enabled());
+    tw.input().at(tw.world.clock().frameCount() + 1, ScriptedInput::Change::tap(Key::KeyF));
+    tw.step();
+    ASSERT_TRUE(light->enabled());
     draw();
     keep("-on");
     auto a = project(ahead);
@@ -167,7 +173,6 @@ TEST_F(WolfLevel, TheFlashlightLightsTheGroundInFrontOfTheWolf) {
 
     tw.input().at(tw.world.clock().frameCount() + 1, ScriptedInput::Change::tap(Key::KeyF));
     tw.step();
-    LightSource* light = tw.world.findObject("Wolf/Flashlight")->getComponent<LightSource>();
     ASSERT_FALSE(light->enabled());
     draw();
     keep("-off");
@@ -176,6 +181,25 @@ TEST_F(WolfLevel, TheFlashlightLightsTheGroundInFrontOfTheWolf) {
     EXPECT_GT(onAhead, offAhead + 30.0f) << onAhead << " lit, " << offAhead << " dark";
     // Outside the cone nothing changes.
     EXPECT_NEAR(onBeside, offBeside, 1.0f);
+}
+
+// A box right behind the wolf: the camera stands in front of it, between it and the wolf, and
+// the wolf shows whole rather than hidden by the box.
+TEST_F(WolfLevel, ABoxBehindTheWolfPullsTheCameraInFront) {
+    tw.world.screenState().resize(540, 960);
+    loadScene("Wolf");
+    SceneObject* wolf = tw.world.findObject("Wolf");
+    SceneObject* box = tw.world.findObject("Box2"); // a 2 m box at (8, 1, 25)
+    ASSERT_TRUE(wolf && box);
+    wolf->transform().setLocalPosition({8, 0, 28});
+    tw.steps(3);
+    auto* camera = tw.world.findObject("MainCamera")->getComponent<FollowCamera>();
+    const Vector3 at = camera->transform().position();
+    EXPECT_GT(at.z, 26.0f) << "in front of the box's face at z = 26";
+    EXPECT_LT(at.z, 28.0f) << "still behind the wolf";
+    const WolfPixels w = wolfPixels();
+    keep("");
+    EXPECT_GT(w.count, 5000) << "the wolf fills the near view";
 }
 
 // Phones have OpenGL ES 3.0: the same passes and shaders draw the same picture there.

@@ -164,6 +164,15 @@ const Expected kModels[] = {
     {"Ground", {-100.0f, 0.0f, -100.0f}, {100.0f, 0.0f, 100.0f}, 1e-4f},
     {"Globe", {-1.0f, -1.0f, -1.0f}, {1.0f, 1.0f, 1.0f}, 1e-5f},
     {"LocatorMarker", {-0.05f, 0.0f, -0.05f}, {0.05f, 0.15f, 0.05f}, -1},
+    // The level's props (tools/level): the ground reaches well past the fences, the fences
+    // stand on the ground, the unit ramp fills its box, the baked trees and rocks stay inside.
+    {"LevelGround", {-300.0f, 0.0f, -300.0f}, {300.0f, 0.0f, 300.0f}, 1e-4f},
+    {"RunPath", {-1.5f, 0.0f, -75.0f}, {1.5f, 0.0f, 75.0f}, 1e-4f},
+    {"Fence250", {-125.1f, 0.0f, -0.1f}, {125.1f, 1.6f, 0.1f}, 1e-4f},
+    {"Fence260", {-130.1f, 0.0f, -0.1f}, {130.1f, 1.6f, 0.1f}, 1e-4f},
+    {"Ramp", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, 1e-6f},
+    {"LevelTrees", {-125.0f, 0.0f, -100.0f}, {125.0f, 8.0f, 160.0f}, -1},
+    {"LevelRocks", {-125.0f, -1.5f, -100.0f}, {125.0f, 2.5f, 160.0f}, -1},
 };
 
 void PrintTo(const Expected& e, std::ostream* os) {
