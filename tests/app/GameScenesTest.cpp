@@ -21,7 +21,7 @@ struct Scenes : ::testing::Test {
 };
 
 TEST_F(Scenes, EveryShippedSceneLoads) {
-    for (const char* name : {"Start", "Menu", "Wolf", "Ape"}) {
+    for (const char* name : {"Start", "Menu", "Wolf", "Ape", "WolfPoses", "ApePoses"}) {
         std::string error;
         EXPECT_TRUE(loader.prepare(name, error)) << name << ": " << error;
     }

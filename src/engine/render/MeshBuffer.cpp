@@ -29,10 +29,27 @@ MeshBuffer::MeshBuffer(const MeshData& mesh) : indexCount_(static_cast<int>(mesh
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
+    if (!mesh.skin.empty() && mesh.skin.size() == mesh.vertices.size()) {
+        glGenBuffers(1, &skin_);
+        glBindBuffer(GL_ARRAY_BUFFER, skin_);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(mesh.skin.size() * sizeof(SkinVertex)),
+                     mesh.skin.data(), GL_STATIC_DRAW);
+        const auto skinStride = static_cast<GLsizei>(sizeof(SkinVertex));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_FALSE, skinStride,
+                              reinterpret_cast<const void*>(offsetof(SkinVertex, joints)));
+        glEnableVertexAttribArray(4);
+        glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, skinStride,
+                              reinterpret_cast<const void*>(offsetof(SkinVertex, weights)));
+    }
     glBindVertexArray(0);
 }
 
 MeshBuffer::~MeshBuffer() {
+    if (skin_ != 0) {
+        glDeleteBuffers(1, &skin_);
+    }
     glDeleteBuffers(1, &indices_);
     glDeleteBuffers(1, &vertices_);
     glDeleteVertexArrays(1, &vertexArray_);

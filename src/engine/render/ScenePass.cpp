@@ -5,6 +5,7 @@
 #include "engine/render/RenderFrame.h"
 #include "engine/render/TextureCache.h"
 #include "engine/resources/ModelAsset.h"
+#include "platform/components/AnimationStateMachine.h"
 #include "platform/components/Camera.h"
 #include "platform/components/LightSource.h"
 #include "platform/components/Model.h"
@@ -20,20 +21,35 @@ namespace wb {
 
 namespace {
 
+// A skinned vertex moves with up to four joints: the sum of their skin matrices (each the
+// joint's posed model-space transform times its inverse bind matrix) by the vertex's weights.
 constexpr const char* kVertexShader = R"(
+#define MAX_JOINTS 32
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aJoints;
+layout(location = 4) in vec4 aWeights;
 uniform mat4 uModel;
 uniform mat4 uNormalMatrix;
 uniform mat4 uViewProjection;
+uniform int uSkinned;
+uniform mat4 uJoints[MAX_JOINTS];
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 local = vec4(aPosition, 1.0);
+    vec3 normal = aNormal;
+    if (uSkinned != 0) {
+        mat4 skin = aWeights.x * uJoints[int(aJoints.x)] + aWeights.y * uJoints[int(aJoints.y)]
+                  + aWeights.z * uJoints[int(aJoints.z)] + aWeights.w * uJoints[int(aJoints.w)];
+        local = skin * local;
+        normal = mat3(skin) * normal;
+    }
+    vec4 world = uModel * local;
     vWorld = world.xyz;
-    vNormal = mat3(uNormalMatrix) * aNormal;
+    vNormal = mat3(uNormalMatrix) * normal;
     vUv = aUv;
     gl_Position = uViewProjection * world;
 }
@@ -138,6 +154,8 @@ bool ScenePass::prepare(const GlContext& context, std::string& error) {
     u_.lightDirection = program_.uniform("uLightDirection");
     u_.lightColor = program_.uniform("uLightColor");
     u_.lightCone = program_.uniform("uLightCone");
+    u_.skinned = program_.uniform("uSkinned");
+    u_.joints = program_.uniform("uJoints");
     const std::uint8_t white[4] = {255, 255, 255, 255};
     white_.upload(1, 1, white);
     return true;
@@ -221,6 +239,49 @@ void ScenePass::gatherLights(World& world) {
     }
 }
 
+bool ScenePass::pose(SceneObject& object, const ModelAsset& model) {
+    const Skeleton& skeleton = model.skeleton;
+    if (skeleton.empty() || skeleton.joints.size() > kMaxJoints) {
+        return false;
+    }
+    const auto* machine = object.getComponent<AnimationStateMachine>();
+    if (machine == nullptr) {
+        return false;
+    }
+    const AnimationPlayhead& head = machine->playhead();
+    const auto clips = static_cast<int>(model.clips.size());
+    if (head.clip < 0 || head.clip >= clips) {
+        return false;
+    }
+    // Buffers grow to the largest skeleton seen, once; every later frame reuses them.
+    for (Pose* p : {&shown_, &from_, &blended_}) {
+        p->resize(skeleton);
+    }
+    if (world_.size() < skeleton.joints.size()) {
+        world_.resize(skeleton.joints.size());
+        skin_.resize(skeleton.joints.size());
+    }
+    sampleClip(skeleton, model.clips[static_cast<std::size_t>(head.clip)], head.time, shown_);
+    const Pose* pose = &shown_;
+    if (head.fromClip >= 0 && head.fromClip < clips && head.weight < 1.0f) {
+        sampleClip(skeleton, model.clips[static_cast<std::size_t>(head.fromClip)], head.fromTime,
+                   from_);
+        blendPoses(from_, shown_, head.weight, blended_);
+        pose = &blended_;
+    }
+    const std::size_t n = skeleton.joints.size();
+    skinMatrices(skeleton, *pose, std::span(world_.data(), n), std::span(skin_.data(), n));
+    // Column-major for GL.
+    for (std::size_t j = 0; j < n; ++j) {
+        for (int c = 0; c < 4; ++c) {
+            for (int r = 0; r < 4; ++r) {
+                jointData_[j * 16 + static_cast<std::size_t>(c * 4 + r)] = skin_[j].m[r][c];
+            }
+        }
+    }
+    return true;
+}
+
 void ScenePass::draw(RenderFrame& frame) {
     World& world = frame.world;
     Camera* camera = world.mainCamera();
@@ -267,6 +328,12 @@ void ScenePass::draw(RenderFrame& frame) {
         std::shared_ptr<const Texture2D> override;
         if (!model->texture.empty()) {
             override = resources.load<Texture2D>(model->texture);
+        }
+        const bool posed = pose(o, *asset);
+        ShaderProgram::set(u_.skinned, posed ? 1 : 0);
+        if (posed) {
+            glUniformMatrix4fv(u_.joints, static_cast<GLsizei>(asset->skeleton.joints.size()),
+                               GL_FALSE, jointData_);
         }
         const Matrix4x4 m = o.transform().localToWorld();
         ShaderProgram::set(u_.model, m);

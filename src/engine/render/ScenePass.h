@@ -5,7 +5,14 @@
 // (the models' colours, tints and lights; textures are decoded from sRGB) and the picture is
 // written in sRGB; the camera's background is taken as it is. Models' GPU copies are made on
 // first sight and kept. Without a main camera the picture is black.
+//
+// A skinned model on an object with an animation state machine is drawn in the pose of the
+// machine's playhead: its clip sampled at its time (blended under the clip it fades from), the
+// skin matrices sent to the vertex shader, which moves each vertex by its joints. Poses are
+// sampled only here, for a frame that is drawn, into buffers that grow once to the largest
+// skeleton (at most kMaxJoints joints; a larger one keeps its rest pose).
 
+#include "engine/animation/Pose.h"
 #include "engine/render/GpuTexture.h"
 #include "engine/render/MeshBuffer.h"
 #include "engine/render/ShaderProgram.h"
@@ -22,6 +29,7 @@ namespace wb {
 class Camera;
 class GlContext;
 class ModelAsset;
+class SceneObject;
 class Texture2D;
 class World;
 struct RenderFrame;
@@ -29,6 +37,7 @@ struct RenderFrame;
 class ScenePass {
 public:
     static constexpr int kMaxLights = 8;
+    static constexpr std::size_t kMaxJoints = 32;
 
     ScenePass();
     ~ScenePass();
@@ -53,10 +62,13 @@ private:
         int color = -1, texture = -1, lit = -1, eye = -1, ambient = -1;
         int lightCount = -1, lightPosition = -1, lightDirection = -1, lightColor = -1,
             lightCone = -1;
+        int skinned = -1, joints = -1;
     };
 
     const std::vector<GpuPart>& partsOf(const ModelAsset& model);
     void gatherLights(World& world);
+    // Fills jointData_ with the object's pose of `model`; false: draw it in its rest pose.
+    bool pose(SceneObject& object, const ModelAsset& model);
 
     ShaderProgram program_;
     Uniforms u_;
@@ -69,6 +81,10 @@ private:
     float lightDirection_[kMaxLights * 4] = {};
     float lightColor_[kMaxLights * 4] = {};
     float lightCone_[kMaxLights * 2] = {};
+    // Pose scratch, made once.
+    Pose shown_, from_, blended_;
+    std::vector<Matrix4x4> world_, skin_;
+    float jointData_[kMaxJoints * 16] = {};
 };
 
 } // namespace wb

@@ -4,6 +4,7 @@
 #include "RenderFixture.h"
 
 #include "engine/camera/FollowCamera.h"
+#include "platform/components/AnimationStateMachine.h"
 #include "platform/components/LightSource.h"
 #include "platform/components/Model.h"
 #include "platform/core/Transform.h"
@@ -145,6 +146,54 @@ TEST_F(WolfLevel, TheWolfsPixelsMoveWhileItWalks) {
     // Walking away from the camera: up the picture, and smaller.
     EXPECT_LT(after.y, before.y - 20);
     EXPECT_LT(after.count, before.count);
+}
+
+// The ape's right arm is skinned to its shoulder and elbow: in the punch the arm's pixels leave
+// the place by the knee where the hand hangs at rest and appear ahead of the shoulder, where the
+// arm now points.
+TEST_F(RenderFixture, ASkinnedArmsPixelsMoveWhereItsShoulderTurns) {
+    tw.world.screenState().resize(480, 480);
+    loadScene("ApePoses");
+    SceneObject* ape = tw.world.findObject("Ape");
+    auto* machine = ape->getComponent<AnimationStateMachine>();
+    // Seen from its right side, so the arm held out in front is clear of the body.
+    Transform& camera = tw.world.findObject("MainCamera")->transform();
+    camera.setLocalPosition({4, 1.0f, 0.4f});
+    camera.setLocalEulerAngles({0, -90, 0});
+    // The ape's pixels: where the picture differs from one drawn without it.
+    auto apeAt = [&] {
+        RgbaImage with = draw();
+        ape->getComponent<Model>()->setEnabled(false);
+        RgbaImage without = draw();
+        ape->getComponent<Model>()->setEnabled(true);
+        picture = with;
+        return [with, without](std::pair<int, int> at) {
+            int n = 0;
+            for (int dy = -3; dy <= 3; ++dy) {
+                for (int dx = -3; dx <= 3; ++dx) {
+                    n += !near(with.at(at.first + dx, at.second + dy),
+                               without.at(at.first + dx, at.second + dy), 2);
+                }
+            }
+            return n > 40; // most of the 49 pixels
+        };
+    };
+    tw.steps(2);
+    auto rest = apeAt();
+    keep("-rest");
+    // Projected once the picture's size is known.
+    const auto hand = project({0.42f, 0.32f, 0.15f});
+    const auto ahead = project({0.4f, 1.15f, 0.75f});
+    ASSERT_TRUE(hand && ahead);
+    EXPECT_TRUE(rest(*hand)) << "the hand hangs by the knee";
+    EXPECT_FALSE(rest(*ahead)) << "nothing ahead of the shoulder";
+    tw.input().tapPointer(0); // the punch
+    tw.steps(15);             // 0.25 s in: the arm is straight out
+    ASSERT_EQ(machine->stateName(), "punch");
+    auto punch = apeAt();
+    keep("-punch");
+    EXPECT_FALSE(punch(*hand)) << "the hand has left the knee";
+    EXPECT_TRUE(punch(*ahead)) << "the arm points ahead";
 }
 
 TEST_F(WolfLevel, TheFlashlightLightsTheGroundInFrontOfTheWolf) {
