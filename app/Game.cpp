@@ -3,9 +3,11 @@
 #include "app/GameComponents.h"
 #include "app/GameWindow.h"
 #include "app/SdlAudioOutput.h"
+#include "app/StopSignals.h"
 #include "platform/components/AnimationStateMachine.h"
 #include "platform/ui/UiButton.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -279,11 +281,26 @@ bool Game::step(double frameTime) {
     if (endAfterScript_ && scriptDoneAt_ >= 0 && framesRun_ >= scriptDoneAt_ + *endAfterScript_) {
         return false;
     }
-    pacer_.beforeFrame(world_.frameClock().nextFrameStart());
+    if (stopSignal() != 0) {
+        world_.log().info("Stopped by signal " + std::to_string(stopSignal()));
+        return false;
+    }
+    // A host that calls each frame (a browser) measures it itself and hands in its time.
+    const bool measure = options_.measuredFrameTime && pacer_.pace() != FramePacer::Pace::Host;
+    double measured = 0;
+    if (measure) {
+        measured = pacer_.measureFrame(options_.frameTime);
+    } else {
+        pacer_.beforeFrame(world_.frameClock().nextFrameStart());
+    }
     if (window_) {
         window_->pumpEvents();
     }
-    world_.step(frameTime);
+    if (measure) {
+        world_.stepMeasured(static_cast<float>(std::min<double>(measured, options_.kLongestFrame)));
+    } else {
+        world_.step(static_cast<float>(frameTime));
+    }
     ++framesRun_;
     trace_.write(world_);
     if (narrate_) {

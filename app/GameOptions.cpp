@@ -71,13 +71,20 @@ bool parseGameOptions(int argc, const char* const* argv, GameOptions& o, std::st
     app.add_option("--scene", o.scene, "first scene")->capture_default_str();
     app.add_option("--frames", frames, "stop after N frames with exit 0")
         ->check(CLI::NonNegativeNumber);
-    app.add_option("--dt", o.frameTime, "fixed frame time in seconds")
+    app.add_option("--dt", o.frameTime,
+                   "fixed frame time in seconds (default: measured at realtime pace and in a "
+                   "window, 1/60 at fast pace)")
         ->check(CLI::Range(0.0001f, 1.0f));
     app.add_option("--pace", pace,
                    "realtime, or fast: frames back to back except while a web request or an ad "
                    "load or opening is pending, when game time keeps to the wall clock")
         ->check(CLI::IsMember({"realtime", "fast"}));
-    app.add_option("--input", o.inputFile, "input script (JSON)")->check(CLI::ExistingFile);
+    auto* input =
+        app.add_option("--input", o.inputFile, "input script (JSON)")->check(CLI::ExistingFile);
+    app.add_flag("--demo", o.demo,
+                 "play the built-in demo script (its preferences go to their own folder unless "
+                 "--data-dir is given)")
+        ->excludes(input);
     app.add_option("--data-dir", o.dataDir, "where the preferences database lives");
     app.add_option("--assets", o.assetDir,
                    "the game's assets (default: found beside the executable)")
@@ -117,6 +124,7 @@ bool parseGameOptions(int argc, const char* const* argv, GameOptions& o, std::st
         return false;
     }
     o.realtime = pace == "realtime";
+    o.measuredFrameTime = (o.window || o.realtime) && app.count("--dt") == 0;
     if (frames >= 0) {
         o.frames = frames;
     }
@@ -168,7 +176,7 @@ bool parseGameOptions(int argc, const char* const* argv, GameOptions& o, std::st
         o.debugGeography = debugGeography;
     }
     if (o.dataDir.empty()) {
-        o.dataDir = defaultDataDir();
+        o.dataDir = defaultDataDir() + (o.demo ? "-demo" : "");
     }
     return true;
 }

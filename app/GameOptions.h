@@ -19,10 +19,18 @@ struct GameOptions {
     std::string scene = "Start";
     std::optional<long> frames; // none: run until the game quits
     float frameTime = 1.0f / 60.0f;
-    bool realtime = true;  // each frame takes its frame time of wall clock
-    std::string inputFile; // "" : the built-in demo script
-    std::string dataDir;   // "" : the default data directory
-    std::string assetDir;  // "" : found beside the executable
+    bool realtime = true; // each frame takes its frame time of wall clock
+    // Each frame's time is the wall-clock time since the previous frame began (at least
+    // `frameTime`, at most kLongestFrame), so slow frames do not slow the game down: a window,
+    // and realtime pace without --dt. Otherwise every frame lasts exactly `frameTime`.
+    bool measuredFrameTime = false;
+    static constexpr float kLongestFrame = 0.1f; // a stall does not throw the creatures far
+    std::string inputFile;                       // "" : no input script (the player plays)
+    // The built-in demo script plays (scripts/run.sh); its preferences default to their own
+    // folder (defaultDataDir() + "-demo"), so it never answers for a player.
+    bool demo = false;
+    std::string dataDir;  // "" : the default data directory
+    std::string assetDir; // "" : found beside the executable
     std::string configFile;
     std::string ipLookupUrl; // overrides the config's when set
     // A country code: the run answers its own lookup for that country (see DebugGeography).

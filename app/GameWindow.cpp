@@ -47,6 +47,7 @@ GameWindow::GameWindow(World& world, RecordingGui& gui, RecordingKeyboard& keybo
 GameWindow::~GameWindow() {
     input_.reset(); // closes the pads before the video subsystem goes
     renderer_.reset();
+    gone_.reset(); // after the window: its own destruction is no error
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
 }
 
@@ -112,6 +113,7 @@ std::unique_ptr<GameWindow> GameWindow::open(World& world, RecordingGui& gui,
         giveUp();
         return nullptr;
     }
+    w->gone_ = std::make_unique<WindowGoneWatch>(w->sdlWindow());
     // Pads are welcome but not needed: a system without joystick support plays without them.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
 
@@ -179,7 +181,15 @@ void GameWindow::pumpEvents() {
     }
     // The screen may have been resized by the game since the last frame.
     fitView();
-    input_->pump();
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0) {
+        gone_->handle(e);
+        input_->handle(e);
+    }
+    if (gone_->gone() && !world_.quitRequested()) {
+        world_.log().info("The window was destroyed: quitting");
+        world_.quit();
+    }
 }
 
 } // namespace wb

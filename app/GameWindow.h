@@ -6,10 +6,12 @@
 //
 // While the game's on-screen keyboard is open, or a retained-UI text field is being edited, the
 // window takes typed text (SDL text input): text goes to that keyboard (or field), Backspace
-// deletes, Enter finishes. Closing the window quits the game as the application's quit does.
+// deletes, Enter finishes. Closing the window quits the game as the application's quit does,
+// and so does a window destroyed from outside.
 
 #include "engine/input/SdlInput.h"
 #include "engine/render/Renderer.h"
+#include "engine/window/WindowGoneWatch.h"
 
 #include <memory>
 #include <string>
@@ -34,8 +36,14 @@ public:
 
     // Before a frame: everything that happened since the last one.
     void pumpEvents();
-    // After a frame has been drawn: shows it.
-    void present() { renderer_->present(); }
+    // After a frame has been drawn: shows it (unless the window has been destroyed).
+    void present() {
+        if (!gone_->gone()) {
+            renderer_->present();
+        }
+    }
+    // The window was destroyed from outside (see WindowGoneWatch); the game quits.
+    bool gone() const { return gone_->gone(); }
 
     Renderer& renderer() { return *renderer_; }
     SDL_Window* sdlWindow() const { return renderer_->context().window(); }
@@ -51,6 +59,7 @@ private:
     RecordingKeyboard& keyboard_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<SdlInput> input_;
+    std::unique_ptr<WindowGoneWatch> gone_;
     bool textInput_ = false;
 };
 

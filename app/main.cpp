@@ -3,6 +3,7 @@
 #include "app/DemoScript.h"
 #include "app/Game.h"
 #include "app/GameOptions.h"
+#include "app/StopSignals.h"
 
 #include <nlohmann/json.hpp>
 
@@ -51,9 +52,10 @@ int main(int argc, char** argv) {
         return printPrefs(options);
     }
     std::string script;
-    if (options.inputFile.empty()) {
+    if (options.demo) {
         script = std::string(wb::kDemoScript);
-    } else if (!wb::readBoundedFile(options.inputFile, script, error)) {
+    } else if (!options.inputFile.empty() &&
+               !wb::readBoundedFile(options.inputFile, script, error)) {
         return fail(options.inputFile + ": " + error);
     }
     if (options.assetDir.empty()) {
@@ -64,7 +66,8 @@ int main(int argc, char** argv) {
                         "); name them with --assets DIR");
         }
     }
-    bool demo = options.inputFile.empty();
+    const bool demo = options.demo;
+    wb::catchStopSignals();
     // Nothing here reads the GUI's draws: only the game's own readers need them recorded.
     options.guiDrawsReadOutside = false;
     wb::Game game(options, script, options.assetDir);
@@ -77,6 +80,10 @@ int main(int argc, char** argv) {
     if (demo && !options.frames) {
         // The demo ends a second after its last event.
         game.endAfterScript(60);
+    }
+    if (script.empty() && !options.window && !options.frames) {
+        game.world().log().info("No input script: the game runs until it quits or is stopped "
+                                "(Ctrl-C); --demo plays the built-in one");
     }
     game.run();
     return 0;

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs the game's main job headless. Extra arguments go to the executable.
+# Sets up, builds and runs the game's main job headless: the built-in demo (--demo). Extra
+# arguments go to the executable.
 # The default run answers its own IP lookup as Germany (--debug-geography DE), so it shows the
 # whole consent road; an --ip-lookup-url or --debug-geography given here wins.
 set -euo pipefail
@@ -7,7 +8,8 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake --preset release >/dev/null
 cmake --build --preset release --target wildbeast >/dev/null
-defaults=()
+# The built-in demo plays unless a script of your own is given.
+defaults=(--demo)
 # The default run keeps its preferences under the build folder, unless told otherwise.
 data_dir=(--data-dir build/release/run-data)
 geography=(--debug-geography DE)
@@ -15,6 +17,7 @@ for arg in "$@"; do
   case "$arg" in
     --data-dir|--data-dir=*) data_dir=() ;;
     --ip-lookup-url|--ip-lookup-url=*|--debug-geography|--debug-geography=*) geography=() ;;
+    --input|--input=*) defaults=() ;;
   esac
 done
 defaults+=("${data_dir[@]}" "${geography[@]}")

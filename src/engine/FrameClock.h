@@ -11,6 +11,13 @@ public:
 
     // Starts a frame that lasts `frameTime` seconds after the previous one.
     void advance(float frameTime);
+    // The previous frame turned out to last `seconds` (measured on the wall clock, not foreseen):
+    // the next frame starts that long after it. Nothing before the first frame.
+    void measureLastFrame(float seconds) {
+        if (!first_) {
+            frameTime_ = seconds;
+        }
+    }
 
     float fixedStep() const override { return fixedStep_; }
     float smoothedFrameTime() const override { return smoothed_; }

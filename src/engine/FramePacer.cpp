@@ -36,4 +36,23 @@ void FramePacer::beforeFrame(double frameStart) {
     lastGame_ = frameStart;
 }
 
+double FramePacer::measureFrame(double minInterval) {
+    const auto now = Clock::now();
+    if (!hadFrame_) {
+        hadFrame_ = true;
+        lastWall_ = now;
+        return minInterval;
+    }
+    const auto due = lastWall_ + std::chrono::duration_cast<Clock::duration>(
+                                     std::chrono::duration<double>(minInterval));
+    if (due > now) {
+        std::this_thread::sleep_until(due);
+        waited_ += Clock::now() - now;
+    }
+    const auto start = Clock::now();
+    const double since = std::chrono::duration<double>(start - lastWall_).count();
+    lastWall_ = start;
+    return since;
+}
+
 } // namespace wb

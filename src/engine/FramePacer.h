@@ -35,6 +35,10 @@ public:
 
     // Waits until the frame that starts at game time `frameStart` (seconds) is due.
     void beforeFrame(double frameStart);
+    // For frames whose time is measured: waits until at least `minInterval` seconds have passed
+    // since the previous frame began, then gives the wall-clock seconds since then (the first
+    // frame: `minInterval`). The pace and the probes play no part.
+    double measureFrame(double minInterval);
 
     // Wall-clock seconds spent waiting so far.
     double secondsWaited() const { return std::chrono::duration<double>(waited_).count(); }

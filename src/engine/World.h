@@ -114,6 +114,12 @@ public:
 
     // --- The frame
     void step(float frameTime);
+    // A frame that starts `sincePrevious` seconds after the previous one began, as measured on
+    // the wall clock (a window, realtime pace); its frame time is that span.
+    void stepMeasured(float sincePrevious) {
+        clock_.measureLastFrame(sincePrevious);
+        step(sincePrevious);
+    }
     void run(int frames, float frameTime) {
         for (int i = 0; i < frames && !quit_; ++i) {
             step(frameTime);

@@ -186,10 +186,12 @@ TEST_F(Executable, PreferenceTroubleIsToldAndPrintPrefsOnlyReads) {
     EXPECT_NE(game.out.find("moved it to"), std::string::npos) << game.out;
 }
 
-// The default run: the demo answers its own lookup as Germany over real HTTP and waits for each
-// thing it goes on from; at the fast pace every wait is met, none gives up.
-TEST_F(Executable, DefaultDemoWithDebugGeographyWalksTheWholeConsentRoad) {
-    Result r = run("--pace fast --debug-geography DE " + dataDir(), dir);
+// The default run (scripts/run.sh): the demo answers its own lookup as Germany over real HTTP
+// and waits for each thing it goes on from; at the fast pace every wait is met, none gives up.
+// Its answer goes to the demo's own data folder, never to the player's.
+TEST_F(Executable, DemoWithDebugGeographyWalksTheWholeConsentRoad) {
+    const std::string xdg = "env XDG_DATA_HOME=" + (dir / "xdg").string();
+    Result r = run("--demo --pace fast --debug-geography DE", dir, xdg);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const char* inOrder[] = {
         "[info] Locate: Current Location, allowed to load saved location\n",
@@ -224,9 +226,44 @@ TEST_F(Executable, DefaultDemoWithDebugGeographyWalksTheWholeConsentRoad) {
     EXPECT_NE(r.out.find("[info] HandleInterstitialOpened event received\n"), std::string::npos);
     EXPECT_EQ(r.out.find("gave up"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("[warning]"), std::string::npos) << r.out;
-    Result prefs = run("--print-prefs " + dataDir(), dir);
+    Result prefs =
+        run("--print-prefs --data-dir " + (dir / "xdg" / "wildbeast-demo").string(), dir);
     EXPECT_EQ(nlohmann::json::parse(prefs.out),
               nlohmann::json::parse(R"({"CountryCode": "DE", "NPA": 1})"));
+    EXPECT_FALSE(fs::exists(dir / "xdg" / "wildbeast")) << "the player's folder stays untouched";
+}
+
+// A window without a script waits for the player: the consent panel stays up, unanswered.
+TEST_F(Executable, AWindowWithoutAScriptDecidesNothingForThePlayer) {
+    Result r = run("--window --frames 150 --debug-geography DE " + dataDir(), dir,
+                   "env SDL_VIDEODRIVER=offscreen");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("[info] CountryDetection.Locate: Located! - DE, Germany, Europe\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("input script"), std::string::npos) << r.out;
+    Result prefs = run("--print-prefs " + dataDir(), dir);
+    EXPECT_EQ(nlohmann::json::parse(prefs.out), nlohmann::json::parse(R"({"CountryCode": "DE"})"));
+}
+
+// SIGINT and SIGTERM end any run as a quit does, also one that draws pictures; `timeout` sends
+// the signal and reports the game's own exit status.
+TEST_F(Executable, StopSignalsEndARunCleanly) {
+    for (const char* signal : {"INT", "TERM"}) {
+        for (const char* args : {"", " --screenshot 999999:never.png"}) {
+            Result r = run(std::string("--pace realtime --frames 999999 --scene Wolf") + args +
+                               " " + dataDir(),
+                           dir, std::string("timeout --preserve-status -k 20 -s ") + signal + " 2");
+            EXPECT_EQ(r.exitCode, 0) << signal << args << ": " << r.err;
+            EXPECT_NE(r.out.find("[info] Stopped by signal "), std::string::npos)
+                << signal << args << ": " << r.out;
+            if (*args != '\0') {
+                EXPECT_NE(r.out.find("no screenshot never.png: frame 999999 was never reached"),
+                          std::string::npos)
+                    << "the end of the run reports as at any end: " << r.out;
+            }
+        }
+    }
 }
 
 // A debug country outside the list goes straight on to the menu, as a real start there does.

@@ -10,8 +10,18 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
+
+// Last: Xlib's macros (None, Bool, ...) would clash with names above.
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xlib.h>
 
 namespace wb::test {
 namespace {
@@ -201,6 +211,95 @@ TEST_F(Windowed, ClosingTheWindowQuitsAndScreenshotsStillWork) {
     windowEvent(SDL_WINDOWEVENT_CLOSE);
     EXPECT_FALSE(game->step());
     EXPECT_TRUE(game->world().quitRequested());
+}
+
+// A real X server without a screen, for what only a real window system does. Stopped (by the
+// process id it was started with) when the test ends.
+class VirtualXServer {
+public:
+    VirtualXServer() {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            return;
+        }
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            // Its talk stays out of the test's output, and it holds no pipe of ours open.
+            const int quiet = open("/dev/null", O_RDWR);
+            dup2(quiet, 0);
+            dup2(quiet, 1);
+            dup2(quiet, 2);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24",
+                   "-nolisten", "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        // Xvfb writes its display number once it accepts clients.
+        char buf[16] = {};
+        pollfd ready{fds[0], POLLIN, 0};
+        const ssize_t n =
+            pid_ > 0 && poll(&ready, 1, 10000) == 1 ? read(fds[0], buf, sizeof buf - 1) : 0;
+        close(fds[0]);
+        if (n > 0) {
+            display_ = ":" + std::string(buf, static_cast<std::size_t>(n - (buf[n - 1] == '\n')));
+        }
+    }
+    ~VirtualXServer() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    const std::string& display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+// `xdotool windowclose` destroys the window without asking it to close; drawing on it then is
+// an X error, which used to end the process with exit status 1.
+TEST(GameWindowX11, AWindowDestroyedFromOutsideQuitsAsAClosedOneDoes) {
+    VirtualXServer x;
+    if (x.display().empty()) {
+        GTEST_SKIP() << "no Xvfb to run a real X server (scripts/setup.sh installs it)";
+    }
+    setenv("DISPLAY", x.display().c_str(), 1);
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("WAYLAND_DISPLAY");
+    const fs::path dir =
+        fs::temp_directory_path() / ("wildbeast-x11-" + std::to_string(::getpid()));
+    GameOptions options;
+    options.scene = "Wolf";
+    options.window = true;
+    options.dataDir = dir.string();
+    options.adsMode = "silent";
+    auto game = std::make_unique<Game>(options, "[]");
+    std::string error;
+    ASSERT_TRUE(game->start(error)) << error;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(game->step());
+    }
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(game->window()->sdlWindow(), &info)) << SDL_GetError();
+    ASSERT_EQ(info.subsystem, SDL_SYSWM_X11);
+    Display* other = XOpenDisplay(x.display().c_str());
+    ASSERT_NE(other, nullptr);
+    XDestroyWindow(other, info.info.x11.window);
+    XSync(other, False);
+    XCloseDisplay(other);
+    int frames = 0;
+    while (frames < 60 && game->step()) {
+        ++frames;
+    }
+    EXPECT_LT(frames, 60) << "the game quits";
+    EXPECT_TRUE(game->world().quitRequested());
+    EXPECT_TRUE(game->window()->gone());
+    game.reset();
+    fs::remove_all(dir);
 }
 
 } // namespace
