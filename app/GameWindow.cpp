@@ -45,9 +45,19 @@ GameWindow::GameWindow(World& world, RecordingGui& gui, RecordingKeyboard& keybo
     : world_(world), gui_(gui), keyboard_(keyboard) {}
 
 GameWindow::~GameWindow() {
+    // A window destroyed from outside is destroyed once more by SDL, which the window system
+    // answers with an error: the video connection stays open until that answer is in.
+    const bool gone = gone_ && gone_->gone();
+    if (gone) {
+        SDL_InitSubSystem(SDL_INIT_VIDEO);
+    }
     input_.reset(); // closes the pads before the video subsystem goes
     renderer_.reset();
-    gone_.reset(); // after the window: its own destruction is no error
+    if (gone) {
+        gone_->settle();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    gone_.reset();
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
 }
 

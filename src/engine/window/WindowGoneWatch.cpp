@@ -15,6 +15,7 @@ namespace {
 #ifdef SDL_VIDEO_DRIVER_X11
 // The watched window and what became of it; Xlib's error handler is a plain function.
 ::Window watched = 0;
+Display* watchedDisplay = nullptr;
 std::atomic<bool> windowGone{false};
 XErrorHandler previousHandler = nullptr;
 
@@ -39,6 +40,7 @@ WindowGoneWatch::WindowGoneWatch(SDL_Window* window) {
         return;
     }
     watched = info.info.x11.window;
+    watchedDisplay = info.info.x11.display;
     windowGone = false;
     previousHandler = XSetErrorHandler(onXError);
     // The window system's own events (its DestroyNotify) come through SDL's queue.
@@ -72,6 +74,14 @@ void WindowGoneWatch::handle(const SDL_Event& event) {
     }
 #else
     (void)event;
+#endif
+}
+
+void WindowGoneWatch::settle() {
+#ifdef SDL_VIDEO_DRIVER_X11
+    if (watchedDisplay != nullptr) {
+        XSync(watchedDisplay, False);
+    }
 #endif
 }
 

@@ -25,6 +25,10 @@ public:
     void handle(const SDL_Event& event);
     // The window no longer exists: nothing may be drawn on it, and the game should quit.
     bool gone() const;
+    // After SDL's own destruction of a window that was gone (which names it once more): waits
+    // for the window system's answers, so the error comes while it is still caught, before SDL's
+    // shutdown puts the process-ending handler back.
+    void settle();
 };
 
 } // namespace wb
