@@ -3,6 +3,7 @@
 #include "app/Game.h"
 #include "engine/audio/WavReader.h"
 #include "platform/components/SoundSource.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -152,6 +153,29 @@ TEST(GameSound, ABiteIsHeardWhenTheAnimationBites) {
     EXPECT_LE(at, 30 / 60.0 + 0.28 + 2 / 60.0);
     // The clip fades in from silence: its first audible sample comes within a millisecond.
     EXPECT_LT(first % kSamplesPerFrame, 48u) << "from the start of a frame's mix";
+}
+
+// The whole game's steady frame with sound running, written to a file: the wolf walking and
+// stepping, its animation advancing, the mix made and written, allocates nothing.
+TEST(GameSound, ASteadyWalkingFrameWithSoundWrittenAllocatesNothing) {
+    Folder dir;
+    const std::string wav = (dir.path / "steady.wav").string();
+    Game game(levelOptions(dir, wav, 100000),
+              R"([{"frame": 0, "hold": ["ArrowUp"], "axis": {"Vertical": 1}}])");
+    game.world().engineLog().capture(true);
+    std::string error;
+    ASSERT_TRUE(game.start(error)) << error;
+    for (int i = 0; i < 120; ++i) {
+        game.step();
+    }
+    SoundSource* steps = game.world().findObject("Wolf")->getComponent<SoundSource>();
+    const int before = steps->playCount();
+    AllocationCounter counter;
+    for (int i = 0; i < 180; ++i) {
+        game.step();
+    }
+    EXPECT_EQ(counter.count(), 0u);
+    EXPECT_GE(steps->playCount() - before, 3) << "steps were heard meanwhile";
 }
 
 // The mix follows game time alone: a realtime run writes the same file as a fast one; --mute
