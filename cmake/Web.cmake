@@ -74,5 +74,12 @@ target_include_directories(wb_web_sdl2 SYSTEM PUBLIC "${CMAKE_BINARY_DIR}/web-sd
   "${sdl}/include")
 target_include_directories(wb_web_sdl2 PRIVATE "${sdl}/src")
 target_compile_options(wb_web_sdl2 PRIVATE -w -O2)
+# SDL's Web Audio and pad code call these page functions; the linker keeps them only when asked.
+# Web Audio starts on the page's first touch, click or key (autoResumeAudioContext), as
+# browsers require.
+# (Given through a file: the build tool would read their "$" as its own.)
+file(WRITE "${CMAKE_BINARY_DIR}/web-sdl2-js-functions.json" "[\"$autoResumeAudioContext\", \"$dynCall\"]")
+target_link_options(wb_web_sdl2 INTERFACE
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-sdl2-js-functions.json")
 add_library(SDL2::SDL2 ALIAS wb_web_sdl2)
 add_library(PkgConfig::SDL2 ALIAS wb_web_sdl2)

@@ -10,6 +10,7 @@
 #include "app/Game.h"
 #include "app/GameOptions.h"
 #include "app/GameWindow.h"
+#include "engine/input/TouchControls.h"
 #include "engine/prefs/DurablePrefStore.h"
 #include "engine/render/GlApi.h"
 #include "platform/ui/UiRect.h"
@@ -98,6 +99,11 @@ void frame() {
     p.lastFrameMs = now;
     followCanvas(*p.game);
     const bool goesOn = p.game->step(dt);
+    if (p.game->framesRun() == 1) {
+        // From the start of the page's navigation (the clock's zero) to the first frame drawn.
+        p.game->world().log().info("First frame " + std::to_string(std::lround(now)) +
+                                   " ms after the page began loading");
+    }
     if (p.storeWanted) {
         p.storeWanted = false;
         p.held = true;
@@ -108,6 +114,16 @@ void frame() {
         emscripten_cancel_main_loop();
         wb_page_ended("The game has ended.");
     }
+}
+
+// Screen pixels to the window's (CSS) pixels, through the window's letterbox.
+nlohmann::json cssRect(Game& game, const Rect& r) {
+    const Letterbox& box = game.window()->letterbox();
+    const float scale = box.width / static_cast<float>(game.world().screen().width());
+    return {{"x", box.x + r.x * scale},
+            {"y", box.y + r.y * scale},
+            {"width", r.width * scale},
+            {"height", r.height * scale}};
 }
 
 } // namespace
@@ -153,16 +169,36 @@ EMSCRIPTEN_KEEPALIVE const char* wb_object_rect(const char* path) {
         const wb::Screen& screen = p.game->world().screen();
         const wb::Rect r = rect->screenRect(
             {static_cast<float>(screen.width()), static_cast<float>(screen.height())});
-        // Screen pixels to window (CSS) pixels through the window's letterbox.
-        const wb::Letterbox& box = p.game->window()->letterbox();
-        const float scale = box.width / static_cast<float>(screen.width());
-        nlohmann::json out = {{"x", box.x + r.x * scale},
-                              {"y", box.y + r.y * scale},
-                              {"width", r.width * scale},
-                              {"height", r.height * scale}};
-        p.reply = out.dump();
+        p.reply = wb::cssRect(*p.game, r).dump();
     }
     return p.reply.c_str();
+}
+
+// For the page's tests: the on-screen stick of the level, as wb_object_rect gives a rectangle.
+EMSCRIPTEN_KEEPALIVE const char* wb_stick_rect() {
+    wb::Page& p = wb::page();
+    p.reply = "null";
+    if (p.game) {
+        p.game->world().forEachObject([&](wb::SceneObject& o) {
+            auto* controls = o.getComponent<wb::TouchControls>();
+            if (controls != nullptr && controls->activeAndEnabled() && controls->hasStick) {
+                p.reply = wb::cssRect(*p.game, controls->stickArea().rect()).dump();
+                return false;
+            }
+            return true;
+        });
+    }
+    return p.reply.c_str();
+}
+
+// For the page's tests: whether an interstitial covers the game, and how many frames ran.
+EMSCRIPTEN_KEEPALIVE int wb_ad_on_screen() {
+    wb::Page& p = wb::page();
+    return p.game && p.game->ads().coveringAd() != 0 ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE double wb_frames_run() {
+    wb::Page& p = wb::page();
+    return p.game ? static_cast<double>(p.game->framesRun()) : 0.0;
 }
 
 // For the page's tests: the WebGL error flag (0 when none), read and cleared.
