@@ -191,6 +191,18 @@ EMSCRIPTEN_KEEPALIVE const char* wb_stick_rect() {
     return p.reply.c_str();
 }
 
+// For the page's tests: where a scene object is in the world, as JSON [x, y, z]; "null" when
+// there is no such object.
+EMSCRIPTEN_KEEPALIVE const char* wb_object_position(const char* path) {
+    wb::Page& p = wb::page();
+    p.reply = "null";
+    if (wb::SceneObject* o = p.game ? p.game->world().findObject(path) : nullptr) {
+        const wb::Vector3 v = o->transform().position();
+        p.reply = nlohmann::json::array({v.x, v.y, v.z}).dump();
+    }
+    return p.reply.c_str();
+}
+
 // For the page's tests: whether an interstitial covers the game, and how many frames ran.
 EMSCRIPTEN_KEEPALIVE int wb_ad_on_screen() {
     wb::Page& p = wb::page();

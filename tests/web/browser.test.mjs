@@ -226,20 +226,21 @@ test("a phone in Germany: flag and consent, 'No' kept across a reload, the wolf 
       await until("the interstitial closed", async () => !(await hook("adOnScreen")));
     }
     const stick = await until("the on-screen stick", () => hook("stickRect"));
-    const before = await lineMatching(/^\[info\] Wolf at /, lines.length, 5);
-    const position = (line) => line.match(/at \(([-\d.]+), ([-\d.]+), ([-\d.]+)\)/).slice(1).map(Number);
+    const before = await hook("objectPosition", "Wolf");
     const frames0 = await hook("framesRun"), time0 = Date.now();
-    // Push the stick forward and hold it for two seconds.
+    // Push the stick forward and hold it for 90 frames (a second and a half of game time,
+    // however slowly the software GPU draws them).
     const cx = stick.x + stick.width / 2, cy = stick.y + stick.height / 2;
     await page.touchscreen.touchStart(cx, cy);
     for (let i = 1; i <= 8; i++) await page.touchscreen.touchMove(cx, cy - (stick.height / 2) * i / 8);
-    const walking = lines.length;
-    await new Promise((r) => setTimeout(r, 2200));
-    const during = await lineMatching(/^\[info\] Wolf at .*moving [12]/, walking, 5);
+    await until("90 frames", async () => (await hook("framesRun")) > frames0 + 90, 60);
+    const during = await hook("objectPosition", "Wolf");
+    const walkLine = lines.find((l) => /^\[info\] Wolf at .*moving [12]/.test(l));
     await page.touchscreen.touchEnd();
     const fps = ((await hook("framesRun")) - frames0) / ((Date.now() - time0) / 1000);
-    const [x0, , z0] = position(before), [x1, , z1] = position(during);
-    assert.ok(Math.hypot(x1 - x0, z1 - z0) > 0.5, `the wolf moved: ${before} -> ${during}`);
+    const moved = Math.hypot(during[0] - before[0], during[2] - before[2]);
+    assert.ok(moved > 0.5, `the wolf moved: ${before} -> ${during}`);
+    assert.ok(walkLine, "the log tells the wolf walking");
     const shot = await screenshot("wolf-level.png");
     // A level, not an empty screen: many colours over the picture.
     const colours = new Set();
