@@ -16,6 +16,8 @@
 namespace wb::test {
 namespace {
 
+// The speed factor is the clip's playback speed: the playing clip (the player's first) moves on
+// by s times the frame time each frame.
 TEST(AnimSpeed, SetsTheNamedClipsSpeedOnceAtStart) {
     for (float s : {0.2f, 1.0f}) {
         TestWorld tw;
@@ -24,7 +26,7 @@ TEST(AnimSpeed, SetsTheNamedClipsSpeedOnceAtStart) {
         tw.scene("Level", [&](World& w) {
             SceneObject& o = w.createObject("Wolf");
             clips = &o.addComponent<ClipPlayer>();
-            clips->clips = {{"walk", 1.0f, 1.0f}, {"idle", 2.0f, 1.0f}};
+            clips->clips = {{"idle", 2.0f, 1.0f}, {"walk", 1.0f, 1.0f}};
             effect = &o.addComponent<animSpeed>();
             effect->clipName = "idle";
             effect->s = s;
@@ -35,6 +37,9 @@ TEST(AnimSpeed, SetsTheNamedClipsSpeedOnceAtStart) {
         effect->s = 3.0f;
         tw.step();
         EXPECT_FLOAT_EQ(clips->state("idle")->speed, s) << "later changes have no effect";
+        tw.steps(30);
+        EXPECT_NEAR(clips->state("idle")->time, 32 * TestWorld::kFrameTime * s, 1e-5f);
+        EXPECT_EQ(clips->state("walk")->time, 0.0f) << "only the first clip plays";
     }
 }
 

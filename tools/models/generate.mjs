@@ -10,7 +10,7 @@ import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { writeGlb } from "./glb.mjs";
 import { MeshBuilder } from "./mesh.mjs";
-import { clipToGltf } from "./rig.mjs";
+import { Skeleton, clipToGltf, cycle, wave } from "./rig.mjs";
 import { wolfClips, wolfSkeleton } from "./wolfClips.mjs";
 import { apeClips, apeSkeleton } from "./apeClips.mjs";
 
@@ -131,6 +131,38 @@ function apeBeast() {
     return { primitives: m.primitives(), rig: { joints: sk.toGltf(), clips: apeClips().map((c) => clipToGltf(sk, c)) } };
 }
 
+// A banner on a pole, 3.2 m tall: the cloth hangs from the pole's top towards +X (the game's
+// right), in five strips along a chain of joints, and the clip "sway" (2 s) runs a wave down it.
+function banner() {
+    const m = new MeshBuilder();
+    const s = new Skeleton();
+    const wood = m.material("BannerPole", "#6b4a2f");
+    const cloth = m.material("BannerCloth", "#b8242a", 1.0);
+    const trim = m.material("BannerTrim", "#e8c547", 0.8);
+    s.joint("pole", null, [0, 0, 0]);
+    const strips = 5, width = 1.3, top = 3.0, drop = 0.9;
+    for (let i = 0; i <= strips; i++)
+        s.joint(`cloth${i}`, i === 0 ? "pole" : `cloth${i - 1}`, [0.06 + (width * i) / strips, top, 0]);
+    m.bind(s.rigid("pole"));
+    m.box(wood, [0, 1.6, 0], [0.09, 3.2, 0.09]);
+    m.box(trim, [0, 3.22, 0], [0.14, 0.06, 0.14]);
+    for (let i = 0; i < strips; i++) {
+        const x0 = 0.06 + (width * i) / strips, x1 = 0.06 + (width * (i + 1)) / strips;
+        m.bind(s.segment(`cloth${i}`, `cloth${i + 1}`));
+        // The last strip ends in a swallowtail: its lower edge rises.
+        const low1 = i === strips - 1 ? top - drop * 0.6 : top - drop;
+        m.hexahedron(i % 2 ? trim : cloth, [
+            [x0, top - drop, -0.01], [x1, low1, -0.01], [x1, low1, 0.01], [x0, top - drop, 0.01],
+            [x0, top, -0.01], [x1, top, -0.01], [x1, top, 0.01], [x0, top, 0.01],
+        ]);
+    }
+    const rotations = {};
+    for (let i = 0; i < strips; i++)
+        rotations[`cloth${i}`] = cycle(2.0, 8, (p) => [0, 14 * wave(p, -0.12 * i) + (i === 0 ? 10 : 0), 3 * wave(p, 0.25 - 0.12 * i)]);
+    const clips = [{ name: "sway", duration: 2.0, rotations }];
+    return { primitives: m.primitives(), rig: { joints: s.toGltf(), clips: clips.map((c) => clipToGltf(s, c)) } };
+}
+
 function box() {
     const m = new MeshBuilder();
     const mat = m.material("Box", "#a67c52");
@@ -214,7 +246,7 @@ function locatorMarker() {
     return m.primitives();
 }
 
-const models = { Wolf: wolf, ApeBeast: apeBeast, Box: box, Ground: ground, Globe: globe, LocatorMarker: locatorMarker };
+const models = { Wolf: wolf, ApeBeast: apeBeast, Banner: banner, Box: box, Ground: ground, Globe: globe, LocatorMarker: locatorMarker };
 
 const check = process.argv.includes("--check");
 mkdirSync(outDir, { recursive: true });

@@ -7,6 +7,7 @@
 #include "engine/resources/ModelAsset.h"
 #include "platform/components/AnimationStateMachine.h"
 #include "platform/components/Camera.h"
+#include "platform/components/ClipPlayer.h"
 #include "platform/components/LightSource.h"
 #include "platform/components/Model.h"
 #include "platform/core/SceneObject.h"
@@ -244,11 +245,20 @@ bool ScenePass::pose(SceneObject& object, const ModelAsset& model) {
     if (skeleton.empty() || skeleton.joints.size() > kMaxJoints) {
         return false;
     }
-    const auto* machine = object.getComponent<AnimationStateMachine>();
-    if (machine == nullptr) {
+    AnimationPlayhead head;
+    if (const auto* machine = object.getComponent<AnimationStateMachine>()) {
+        head = machine->playhead();
+    } else if (const auto* player = object.getComponent<ClipPlayer>()) {
+        // The legacy player's clip, by name, looping at the model's own length.
+        const ClipState* playing = player->playing();
+        head.clip = playing ? model.findClip(playing->name) : -1;
+        if (head.clip >= 0) {
+            const float length = model.clips[static_cast<std::size_t>(head.clip)].duration;
+            head.time = length > 0 ? std::fmod(playing->time, length) : 0.0f;
+        }
+    } else {
         return false;
     }
-    const AnimationPlayhead& head = machine->playhead();
     const auto clips = static_cast<int>(model.clips.size());
     if (head.clip < 0 || head.clip >= clips) {
         return false;

@@ -7,10 +7,11 @@
 // first sight and kept. Without a main camera the picture is black.
 //
 // A skinned model on an object with an animation state machine is drawn in the pose of the
-// machine's playhead: its clip sampled at its time (blended under the clip it fades from), the
-// skin matrices sent to the vertex shader, which moves each vertex by its joints. Poses are
-// sampled only here, for a frame that is drawn, into buffers that grow once to the largest
-// skeleton (at most kMaxJoints joints; a larger one keeps its rest pose).
+// machine's playhead (on an object with a clip player instead, in its playing clip's pose): its
+// clip sampled at its time (blended under the clip it fades from), the skin matrices sent to the
+// vertex shader, which moves each vertex by its joints. Poses are sampled only here, for a frame
+// that is drawn, into buffers that grow once to the largest skeleton (at most kMaxJoints joints; a
+// larger one keeps its rest pose).
 
 #include "engine/animation/Pose.h"
 #include "engine/render/GpuTexture.h"
