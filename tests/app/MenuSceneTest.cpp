@@ -55,6 +55,42 @@ TEST(ShippedMenu, TabWalksDownTheControlsAndWrapsToTheFirst) {
     fs::remove_all(dir);
 }
 
+// Keys press the selected button as a tap does: Enter and Space start the selected beast's
+// level; on the name field (no button) they do nothing.
+TEST(ShippedMenu, EnterAndSpacePressTheSelectedButton) {
+    const fs::path dir = fs::temp_directory_path() / ("wb-menu-keys-" + std::to_string(::getpid()));
+    struct Case {
+        int tabs; // from the first control
+        Key key;
+        const char* scene; // where the game is a frame later
+    } cases[] = {
+        {0, Key::Enter, "Wolf"},       {1, Key::Space, "Ape"},
+        {0, Key::NumpadEnter, "Wolf"}, {2, Key::Enter, "Menu"}, // the name field
+        {0, Key::KeyP, "Menu"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir);
+        GameOptions options;
+        options.dataDir = dir.string();
+        options.realtime = false;
+        options.scene = "Menu";
+        options.adsMode = "silent";
+        Game game(options, "[]");
+        std::string error;
+        ASSERT_TRUE(game.start(error)) << error;
+        game.step();
+        for (int i = 0; i < c.tabs; ++i) {
+            game.world().scriptedInput().tap(Key::Tab);
+            game.step();
+        }
+        game.world().scriptedInput().tap(c.key);
+        game.step();
+        game.step();
+        EXPECT_EQ(game.world().currentName(), c.scene) << keyName(c.key) << " after " << c.tabs;
+    }
+    fs::remove_all(dir);
+}
+
 // The name typed into the menu's field is saved as it is typed: the next start's menu shows it,
 // and the level writes it on the creature's tag, drawn where the tag is on screen.
 TEST(ShippedMenu, TypedNameIsKeptAndWrittenOnTheCreaturesTag) {

@@ -80,8 +80,10 @@ void UiPainter::paintObject(SceneObject& object, Vector2 screenSize, Canvas2D& c
             if (field != nullptr && field->isEditing()) {
                 const float w =
                     std::max(1.0f, std::round(static_cast<float>(size) * kCaretPerFontPixel));
-                // With only a hint showing, the caret stands where typing will begin.
-                const float x = hint ? std::round(r.x + r.width * 0.5f) : layout_.caretTop().x;
+                // With only a hint showing, the caret stands just before the hint's first
+                // letter, where the text begins, not inside the hint's words.
+                const float x = hint ? std::round(layout_.caretTop().x - layout_.width()) - 2 * w
+                                     : layout_.caretTop().x;
                 canvas.fill({std::clamp(x, r.x, r.x + r.width - w), layout_.caretTop().y, w,
                              layout_.lineHeight()},
                             text->color);

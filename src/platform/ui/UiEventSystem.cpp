@@ -2,8 +2,10 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
+#include "platform/services/InputSource.h"
 #include "platform/services/Log.h"
 #include "platform/services/SceneManager.h"
+#include "platform/ui/UiButton.h"
 #include "platform/ui/UiSelectable.h"
 
 #include <string>
@@ -35,6 +37,22 @@ void UiEventSystem::onStart() {
     if (currentSelected() == nullptr && firstSelectedObject() != nullptr) {
         setSelected(firstSelectedObject());
     }
+}
+
+void UiEventSystem::onFrame() {
+    const InputSource& in = runtime().input();
+    if (!in.anyPressed() || !(in.keyPressed(Key::Enter) || in.keyPressed(Key::NumpadEnter) ||
+                              in.keyPressed(Key::Space))) {
+        return;
+    }
+    // Only the event system the player is using: the current one.
+    SceneObject* selected = currentSelected();
+    auto* button = selected != nullptr ? selected->getComponent<UiButton>() : nullptr;
+    if (button == nullptr || !selected->activeInHierarchy() || !button->isInteractive() ||
+        current(runtime().scenes()) != this) {
+        return;
+    }
+    button->click();
 }
 
 void UiEventSystem::setSelected(SceneObject* object) {

@@ -3,7 +3,8 @@
 // selected one, and tells selectable controls when they gain or lose the selection.
 //
 // At start, when nothing is selected yet, the designated first-selected object is selected,
-// so a menu opens with its first control ready.
+// so a menu opens with its first control ready. Enter and Space (a pad's start and south
+// buttons give them) press the selected button, as a click or a tap on it does.
 //
 // The current event system of the loaded scenes is the one enabled most recently among those
 // that are active and enabled; a disabled one, or one on an inactive object, is never current.
@@ -25,6 +26,7 @@ public:
 
     void onEnabled() override;
     void onStart() override;
+    void onFrame() override;
 
     // The current event system of the loaded scenes, or nullptr when none is active and enabled.
     static UiEventSystem* current(SceneManager& scenes);

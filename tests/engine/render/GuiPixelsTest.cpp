@@ -341,6 +341,27 @@ TEST(MenuPixels, NameFieldShowsItsHintThenWhatIsTypedWithACaretWhileEditing) {
     UiPointerEventData click(*events);
     field->onPointerClick(click);
     ASSERT_TRUE(field->isEditing());
+    // Nothing typed yet: the caret stands where the text begins, before the hint's first letter,
+    // not in the middle of its words.
+    const RgbaImage& editing = menu.draw("menu-name-editing.png");
+    int firstHintInk = int(r.xMax());
+    int lastCaret = -1;
+    for (int x = int(r.x); x < int(r.xMax()); ++x) {
+        int run = 0;
+        for (int y = int(r.y); y < int(r.yMax()); ++y) {
+            const Pixel p = editing.at(x, y);
+            run += dark(p) ? 1 : 0;
+            if (p[0] > 100 && p[0] < 200 && x < firstHintInk) {
+                firstHintInk = x;
+            }
+        }
+        if (run >= 40) {
+            lastCaret = x;
+        }
+    }
+    ASSERT_GE(lastCaret, 0) << "a caret while editing";
+    EXPECT_LT(lastCaret, firstHintInk);
+    EXPECT_GT(lastCaret, firstHintInk - 20) << "right before the hint";
     field->text = "Ada";
     const RgbaImage& typed = menu.draw("menu-name-typed.png");
     EXPECT_GT(countIn(typed, r, dark), 300) << "the name in dark ink";
