@@ -8,6 +8,9 @@
 #   wolf-run.png         the wolf running through its level
 #   play-touch.png       the wolf played with two fingers: the stick (centre 240,1620, radius
 #                        150 on the 1080x1920 screen) pushed forward and right, "2" held
+#   wolf-strip.png,      each creature in its pose scene (speed 0, so it acts on the spot):
+#   ape-strip.png        idle, walk, battle run, two attacks (the wolf's bite and swipe, the
+#                        ape's punch and slam) and mid-jump, side by side
 # The German start answers its lookup with --debug-geography DE; the waiting one asks a local
 # port that takes the connection and never answers.
 # Usage: scripts/shots.sh [build dir, default build/release]
@@ -74,6 +77,33 @@ cat >"$tmp/touch.json" <<'EOF'
  {"frame": 30, "touch": {"id": 2, "down": [640, 1640]}}]
 EOF
 shot play-touch "$tmp/touch.json" --scene Wolf --frames 91 --screenshot "90:$out/play-touch.png"
+
+# The creatures' motions: one run per creature, a picture at each moment, then a strip.
+cat >"$tmp/wolf-strip.json" <<'EOF'
+[{"frame": 60, "hold": ["ArrowUp"]},
+ {"frame": 120, "hold": ["Digit2"]}, {"frame": 122, "release": ["Digit2"]},
+ {"frame": 170, "release": ["ArrowUp"]},
+ {"frame": 200, "tap": ["Pointer0"]},
+ {"frame": 260, "tap": ["Pointer1"]},
+ {"frame": 320, "tap": ["Space"]}]
+EOF
+# The ape's second attack is the slam (middle button); it jumps on the held "Jump" button.
+sed -e 's/"tap": \["Pointer1"\]/"tap": ["Pointer2"]/' \
+  -e 's/{"frame": 320, "tap": \["Space"\]}/{"frame": 320, "button": {"Jump": true}}, {"frame": 321, "button": {"Jump": false}}/' \
+  "$tmp/wolf-strip.json" >"$tmp/ape-strip.json"
+for creature in wolf:WolfPoses ape:ApePoses; do
+  name=${creature%%:*}
+  shots=()
+  # idle, walk, battle run, 0.25 s into the first attack, 0.3 s into the second, mid-jump
+  for at in 40:idle 100:walk 160:run 215:attack1 278:attack2 347:jump; do
+    shots+=(--screenshot "${at%%:*}:$tmp/$name-${at##*:}.png")
+  done
+  shot "$name-poses" "$tmp/$name-strip.json" --scene "${creature##*:}" --screen 400x400 \
+    --frames 360 "${shots[@]}" >/dev/null
+  python3 scripts/png_strip.py "$out/$name-strip.png" \
+    "$tmp/$name"-{idle,walk,run,attack1,attack2,jump}.png
+  echo "$out/$name-strip.png"
+done
 
 # Smaller files for the README, the same pixels.
 if command -v optipng >/dev/null; then
