@@ -2,6 +2,7 @@
 // cache, kind mismatches, unreadable files, and paths that would leave the asset folder.
 #include "engine/EngineLog.h"
 #include "engine/resources/DirectoryResources.h"
+#include "platform/services/SoundClip.h"
 
 #include <gtest/gtest.h>
 
@@ -150,6 +151,17 @@ TEST_F(ScratchAssets, AnUndecodableImageGivesNoneWithAWarning) {
     write("s/bad.png", "not a png at all");
     EXPECT_FALSE(store.loadAsset("s/bad"));
     EXPECT_EQ(warnings(), 1);
+}
+
+// A sound that cannot be a clip of ours is refused with the file and the reason in one warning.
+TEST_F(ScratchAssets, AnUnreadableSoundGivesNoneWithTheReason) {
+    DirectoryResources store(root, log);
+    write("s/bad.wav", "RIFF1234WAVEjunk"); // a header, then no chunk
+    EXPECT_FALSE(store.loadAsset("s/bad"));
+    ASSERT_EQ(warnings(), 1);
+    EXPECT_EQ(log.captured().back().text, "Resources: could not read the sound " +
+                                              (root / "s/bad.wav").string() + ": no format chunk");
+    EXPECT_TRUE(assets.load<SoundClip>("sounds/click")) << "the shipped one reads";
 }
 
 } // namespace
