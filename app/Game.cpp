@@ -33,24 +33,24 @@ SimulatedAdConfig adConfigFromText(const std::string& mode) {
 
 Game::Game(GameOptions options, std::string scriptText, std::string assetDir)
     : options_(std::move(options)), scriptText_(std::move(scriptText)),
-      prefs_(std::make_unique<SqlitePrefStore>(options_.dataDir, world_.engineLog())),
-      resources_(assetDir, world_.engineLog()), gui_(world_.screenState()),
+      prefs_(std::make_unique<SqlitePrefStore>(options_.dataDir, world_.services().engineLog())),
+      resources_(assetDir, world_.services().engineLog()), gui_(world_.services().screenState()),
       ads_(adConfigFromText(options_.adsMode), kAdDelivery),
-      browser_(world_.engineLog(), {options_.browserCommand}),
+      browser_(world_.services().engineLog(), {options_.browserCommand}),
       loader_(std::filesystem::path(assetDir) / "scenes", registry_, resources_) {
     registerGameComponents(registry_);
-    world_.screenState().set(options_.screenWidth, options_.screenHeight, options_.dpi);
-    world_.mutableSettings() = options_.settings;
-    world_.setPrefs(prefs_.get());
-    world_.setWeb(&web_);
-    world_.setResources(&resources_);
-    world_.setGui(&gui_);
-    world_.setKeyboard(&keyboard_);
-    world_.setAds(&ads_);
-    world_.setBrowser(&browser_);
-    world_.setAudio(&audio_);
+    world_.services().screenState().set(options_.screenWidth, options_.screenHeight, options_.dpi);
+    world_.services().mutableSettings() = options_.settings;
+    world_.services().setPrefs(prefs_.get());
+    world_.services().setWeb(&web_);
+    world_.services().setResources(&resources_);
+    world_.services().setGui(&gui_);
+    world_.services().setKeyboard(&keyboard_);
+    world_.services().setAds(&ads_);
+    world_.services().setBrowser(&browser_);
+    world_.services().setAudio(&audio_);
     // The creatures' bites, swipes, roars, jumps and landings come from their clips.
-    world_.animation().setEventSink(&animationSounds_);
+    world_.services().animation().setEventSink(&animationSounds_);
     world_.setSceneSource(loader_.source());
     world_.addPoller([this] {
         web_.poll();
@@ -68,18 +68,19 @@ Game::Game(GameOptions options, std::string scriptText, std::string assetDir)
         SceneObject* o = world_.findObject(path);
         UiButton* button = o ? o->getComponent<UiButton>() : nullptr;
         if (button == nullptr || !button->isInteractive()) {
-            world_.log().warning("click on \"" + path + "\" ignored: no active button there");
+            world_.services().log().warning("click on \"" + path +
+                                            "\" ignored: no active button there");
             return;
         }
         button->click();
     };
     targets_.pointer = [this](Vector2 p) {
         // The script counts from the top-left; pointers are reported from the bottom-left.
-        gui_.queuePointerTap(p.x, static_cast<float>(world_.screen().height()) - p.y);
+        gui_.queuePointerTap(p.x, static_cast<float>(world_.services().screen().height()) - p.y);
     };
     // Fingers off the on-screen controls (and the mouse) point at the GUI.
-    world_.touchScreen().setFreePointer([this](Finger::Phase phase, Vector2 p) {
-        const float y = static_cast<float>(world_.screen().height()) - p.y;
+    world_.services().touchScreen().setFreePointer([this](Finger::Phase phase, Vector2 p) {
+        const float y = static_cast<float>(world_.services().screen().height()) - p.y;
         if (phase == Finger::Phase::Down) {
             gui_.queuePointerDown(p.x, y);
         } else if (phase == Finger::Phase::Up) {
@@ -94,12 +95,13 @@ Game::Game(GameOptions options, std::string scriptText, std::string assetDir)
         }
     };
     targets_.guiKey = [this](Key k) { gui_.queueKey(k); };
-    targets_.touch = [this](const Finger& f) { world_.touchScreen().next(f); };
+    targets_.touch = [this](const Finger& f) { world_.services().touchScreen().next(f); };
     targets_.holds = [this](const WaitCondition& c) { return waits_.holds(c); };
-    targets_.info = [this](const std::string& line) { world_.log().info(line); };
-    targets_.warning = [this](const std::string& line) { world_.log().warning(line); };
-    world_.setSceneLoadHook(
-        [this](const std::string& name) { world_.log().info("Loading scene \"" + name + "\""); });
+    targets_.info = [this](const std::string& line) { world_.services().log().info(line); };
+    targets_.warning = [this](const std::string& line) { world_.services().log().warning(line); };
+    world_.setSceneLoadHook([this](const std::string& name) {
+        world_.services().log().info("Loading scene \"" + name + "\"");
+    });
     // The frame's sound is mixed once everything that may play has run (GUI clicks included).
     // An interstitial over the game silences it, as on a phone.
     world_.addFrameShownHook([this] {
@@ -110,7 +112,7 @@ Game::Game(GameOptions options, std::string scriptText, std::string assetDir)
 
 Game::~Game() {
     // The objects go with the world: they must not reach the sound on the way.
-    world_.setAudio(nullptr);
+    world_.services().setAudio(nullptr);
 }
 
 bool Game::start(std::string& error) {
@@ -147,7 +149,7 @@ bool Game::start(std::string& error) {
             error = "--debug-geography: no loopback port for the responder";
             return false;
         }
-        world_.mutableSettings().ipLookupUrl = debugGeography_->lookupUrl();
+        world_.services().mutableSettings().ipLookupUrl = debugGeography_->lookupUrl();
     }
     gui_.setRecording(options_.guiDrawsReadOutside || window_ || !options_.screenshots.empty() ||
                       options_.traceGui || script_.waitsOnDraws());
@@ -195,7 +197,8 @@ bool Game::prepareSound(std::string& error) {
         if (speaker_) {
             audio_.addSink(*speaker_);
         } else {
-            world_.log().warning("no audio device (" + why + "): the game plays without sound");
+            world_.services().log().warning("no audio device (" + why +
+                                            "): the game plays without sound");
         }
     }
     return true;
@@ -207,7 +210,7 @@ Renderer* Game::renderer() {
 
 void Game::showFrame() {
     // One drawing serves the window and every screenshot of the frame.
-    const auto frame = static_cast<long>(world_.clock().frameCount());
+    const auto frame = static_cast<long>(world_.services().clock().frameCount());
     bool shot = false;
     for (std::size_t i = 0; i < options_.screenshots.size(); ++i) {
         shot = shot || (options_.screenshots[i].frame == frame && !screenshotTaken_[i]);
@@ -225,7 +228,7 @@ void Game::showFrame() {
 }
 
 void Game::takeScreenshots() {
-    const auto frame = static_cast<long>(world_.clock().frameCount());
+    const auto frame = static_cast<long>(world_.services().clock().frameCount());
     bool captured = false;
     for (std::size_t i = 0; i < options_.screenshots.size(); ++i) {
         const ScreenshotRequest& shot = options_.screenshots[i];
@@ -238,10 +241,10 @@ void Game::takeScreenshots() {
         }
         std::string error;
         if (writePng(picture_, shot.path, error)) {
-            world_.log().info("Screenshot of frame " + std::to_string(frame) + " written to " +
-                              shot.path);
+            world_.services().log().info("Screenshot of frame " + std::to_string(frame) +
+                                         " written to " + shot.path);
         } else {
-            world_.log().warning(error);
+            world_.services().log().warning(error);
         }
         screenshotTaken_[i] = true;
     }
@@ -255,26 +258,27 @@ void Game::finish() {
         if (audioFile_.close()) {
             char line[64];
             std::snprintf(line, sizeof line, "%.3f", seconds);
-            world_.log().info(std::string("Sound of ") + line + " s written to " +
-                              options_.audioOut);
+            world_.services().log().info(std::string("Sound of ") + line + " s written to " +
+                                         options_.audioOut);
         } else {
-            world_.log().warning("the audio file " + options_.audioOut + " is incomplete");
+            world_.services().log().warning("the audio file " + options_.audioOut +
+                                            " is incomplete");
         }
     }
     for (std::size_t i = 0; i < screenshotTaken_.size(); ++i) {
         if (!screenshotTaken_[i]) {
             const ScreenshotRequest& shot = options_.screenshots[i];
-            world_.log().warning("no screenshot " + shot.path + ": frame " +
-                                 std::to_string(shot.frame) + " was never reached");
+            world_.services().log().warning("no screenshot " + shot.path + ": frame " +
+                                            std::to_string(shot.frame) + " was never reached");
         }
     }
 }
 
 bool Game::step(double frameTime) {
-    if (world_.quitRequested() || (options_.frames && framesRun_ >= *options_.frames)) {
+    if (world_.services().quitRequested() || (options_.frames && framesRun_ >= *options_.frames)) {
         return false;
     }
-    script_.play(world_.scriptedInput(), targets_, options_.frameTime);
+    script_.play(world_.services().scriptedInput(), targets_, options_.frameTime);
     if (script_.finished() && scriptDoneAt_ < 0) {
         scriptDoneAt_ = framesRun_;
     }
@@ -282,7 +286,7 @@ bool Game::step(double frameTime) {
         return false;
     }
     if (stopSignal() != 0) {
-        world_.log().info("Stopped by signal " + std::to_string(stopSignal()));
+        world_.services().log().info("Stopped by signal " + std::to_string(stopSignal()));
         return false;
     }
     // A host that calls each frame (a browser) measures it itself and hands in its time.
@@ -291,7 +295,7 @@ bool Game::step(double frameTime) {
     if (measure) {
         measured = pacer_.measureFrame(options_.frameTime);
     } else {
-        pacer_.beforeFrame(world_.frameClock().nextFrameStart());
+        pacer_.beforeFrame(world_.services().frameClock().nextFrameStart());
     }
     if (window_) {
         window_->pumpEvents();
@@ -306,7 +310,8 @@ bool Game::step(double frameTime) {
     if (narrate_) {
         narrateCreatures();
     }
-    return !world_.quitRequested() && !(options_.frames && framesRun_ >= *options_.frames);
+    return !world_.services().quitRequested() &&
+           !(options_.frames && framesRun_ >= *options_.frames);
 }
 
 void Game::narrateCreatures() {
@@ -327,7 +332,7 @@ void Game::narrateCreatures() {
                       "%s at (%.1f, %.1f, %.1f) heading %.0f, battle %d, moving %d",
                       o.name().c_str(), p.x, p.y, p.z, o.transform().localEulerAngles().y,
                       anim->integer("battle"), moving);
-        world_.log().info(line);
+        world_.services().log().info(line);
         return true;
     });
 }

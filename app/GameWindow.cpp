@@ -112,8 +112,8 @@ std::unique_ptr<GameWindow> GameWindow::open(World& world, RecordingGui& gui,
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
         usable = {0, 0, 600, 1067};
     }
-    defaultSize(usable.w, usable.h, world.screen().width(), world.screen().height(),
-                options.windowWidth, options.windowHeight);
+    defaultSize(usable.w, usable.h, world.services().screen().width(),
+                world.services().screen().height(), options.windowWidth, options.windowHeight);
     std::unique_ptr<GameWindow> w(new GameWindow(world, gui, keyboard));
     w->renderer_ = Renderer::create(options, error);
     SDL_QuitSubSystem(SDL_INIT_VIDEO); // the context holds its own reference
@@ -129,7 +129,7 @@ std::unique_ptr<GameWindow> GameWindow::open(World& world, RecordingGui& gui,
 
     SdlInput::Hooks hooks;
     GameWindow* self = w.get();
-    hooks.quit = [self] { self->world_.quit(); };
+    hooks.quit = [self] { self->world_.services().quit(); };
     hooks.resized = [self](int, int) { self->fitView(); };
     hooks.text = [self](std::string_view text) {
         if (self->keyboard_.isOpen()) {
@@ -166,7 +166,8 @@ std::unique_ptr<GameWindow> GameWindow::open(World& world, RecordingGui& gui,
             self->gui_.queueKey(key);
         }
     };
-    w->input_ = std::make_unique<SdlInput>(world.deviceInput(), world.touchScreen(), hooks);
+    w->input_ = std::make_unique<SdlInput>(world.services().deviceInput(),
+                                           world.services().touchScreen(), hooks);
     // Desktop SDL starts with text input on; here it is on only while the keyboard is open.
     SDL_StopTextInput();
     w->fitView();
@@ -179,8 +180,9 @@ void GameWindow::fitView() {
     SDL_GetWindowSize(sdlWindow(), &ww, &wh);
     const float fw = static_cast<float>(std::max(1, ww));
     const float fh = static_cast<float>(std::max(1, wh));
-    input_->setView(Letterbox::fit(world_.screen().width(), world_.screen().height(), fw, fh), fw,
-                    fh);
+    input_->setView(Letterbox::fit(world_.services().screen().width(),
+                                   world_.services().screen().height(), fw, fh),
+                    fw, fh);
 }
 
 void GameWindow::pumpEvents() {
@@ -196,9 +198,9 @@ void GameWindow::pumpEvents() {
         gone_->handle(e);
         input_->handle(e);
     }
-    if (gone_->gone() && !world_.quitRequested()) {
-        world_.log().info("The window was destroyed: quitting");
-        world_.quit();
+    if (gone_->gone() && !world_.services().quitRequested()) {
+        world_.services().log().info("The window was destroyed: quitting");
+        world_.services().quit();
     }
 }
 

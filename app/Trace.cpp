@@ -145,8 +145,9 @@ Trace::~Trace() {
 }
 
 std::string Trace::line(World& world, const RecordingGui* gui) {
-    std::string out = "{\"frame\":" + std::to_string(world.clock().frameCount()) + ",\"time\":";
-    number(out, world.clock().gameTime());
+    std::string out =
+        "{\"frame\":" + std::to_string(world.services().clock().frameCount()) + ",\"time\":";
+    number(out, world.services().clock().gameTime());
 
     if (first_ || world.currentName() != scene_) {
         scene_ = world.currentName();

@@ -71,19 +71,20 @@ int main(int argc, char** argv) {
     // Nothing here reads the GUI's draws: only the game's own readers need them recorded.
     options.guiDrawsReadOutside = false;
     wb::Game game(options, script, options.assetDir);
-    game.world().engineLog().printToStdout();
+    game.world().services().engineLog().printToStdout();
     if (!game.start(error)) {
         return fail(error);
     }
-    game.world().log().info("Assets from " + options.assetDir);
+    game.world().services().log().info("Assets from " + options.assetDir);
     game.narrate(demo);
     if (demo && !options.frames) {
         // The demo ends a second after its last event.
         game.endAfterScript(60);
     }
     if (script.empty() && !options.window && !options.frames) {
-        game.world().log().info("No input script: the game runs until it quits or is stopped "
-                                "(Ctrl-C); --demo plays the built-in one");
+        game.world().services().log().info(
+            "No input script: the game runs until it quits or is stopped "
+            "(Ctrl-C); --demo plays the built-in one");
     }
     game.run();
     return 0;

@@ -23,7 +23,7 @@ SimulatedAdConfig silent() {
 void BM_RequestInterstitial(benchmark::State& state) {
     SimulatedAdNetwork net(silent());
     World world;
-    world.setAds(&net);
+    world.services().setAds(&net);
     MyGoogleAdmobManager* m = nullptr;
     world.loadSceneNow("Start", [&](World& w) {
         m = &w.createObject("AdManager").addComponent<MyGoogleAdmobManager>();
@@ -38,7 +38,7 @@ BENCHMARK(BM_RequestInterstitial);
 void BM_ShowInterstitialNotReady(benchmark::State& state) {
     SimulatedAdNetwork net(silent());
     World world;
-    world.setAds(&net);
+    world.services().setAds(&net);
     MyGoogleAdmobManager* m = nullptr;
     world.loadSceneNow("Start", [&](World& w) {
         m = &w.createObject("AdManager").addComponent<MyGoogleAdmobManager>();

@@ -52,11 +52,11 @@ BENCHMARK(BM_MixOneFrameOfEightVoices);
 
 void BM_WorldSoundStepWithEightSources(benchmark::State& state) {
     World world;
-    DirectoryResources assets(WB_ASSET_DIR, world.engineLog());
+    DirectoryResources assets(WB_ASSET_DIR, world.services().engineLog());
     WorldAudio audio(world, assets);
     CountingSink sink;
     audio.addSink(sink);
-    world.setAudio(&audio);
+    world.services().setAudio(&audio);
     auto step = assets.load<SoundClip>("sounds/footstep");
     std::vector<SoundSource*> sources;
     world.loadSceneNow("Level", [&](World& w) {
@@ -81,7 +81,7 @@ void BM_WorldSoundStepWithEightSources(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(sink.sum);
     state.counters["voices"] = audio.mixer().voicesPlaying();
-    world.setAudio(nullptr);
+    world.services().setAudio(nullptr);
 }
 BENCHMARK(BM_WorldSoundStepWithEightSources);
 

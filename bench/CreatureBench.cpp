@@ -31,7 +31,7 @@ template <class Controller> SceneObject& addCreature(World& w, std::string name,
 }
 
 void holdForward(World& w) {
-    auto& in = w.scriptedInput();
+    auto& in = w.services().scriptedInput();
     in.hold(Key::ArrowUp);
     in.hold(Key::Digit2);
     in.setAxis("Vertical", 1);

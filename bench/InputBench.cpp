@@ -30,7 +30,7 @@ void BM_FramesWithTwoFingers(benchmark::State& state) {
     World w;
     TouchControls* tc = nullptr;
     w.loadSceneNow("Level", [&](World& world) { tc = &addControls(world); });
-    SdlInput sdl(w.deviceInput(), w.touchScreen(), {});
+    SdlInput sdl(w.services().deviceInput(), w.services().touchScreen(), {});
     sdl.setView(Letterbox::fit(1080, 1920, 540, 960), 540, 960);
     const Vector2 stick = tc->stickArea().centre;
     const Vector2 button = tc->buttonArea(3).centre;
@@ -52,7 +52,7 @@ void BM_FramesWithTwoFingers(benchmark::State& state) {
         key.key.keysym.scancode = SDL_SCANCODE_U;
         sdl.handle(key);
         w.step(1.0f / 60.0f);
-        benchmark::DoNotOptimize(w.input().axis("Vertical"));
+        benchmark::DoNotOptimize(w.services().input().axis("Vertical"));
         ++frame;
     }
     state.SetItemsProcessed(state.iterations());
@@ -63,10 +63,10 @@ BENCHMARK(BM_FramesWithTwoFingers);
 void BM_ControllerQueries(benchmark::State& state) {
     World w;
     w.loadSceneNow("Level", [&](World& world) { addControls(world); });
-    w.scriptedInput().hold(Key::ArrowUp);
-    w.scriptedInput().setAxis("Vertical", 0.5f);
+    w.services().scriptedInput().hold(Key::ArrowUp);
+    w.services().scriptedInput().setAxis("Vertical", 0.5f);
     w.step(1.0f / 60.0f);
-    const InputSource& in = w.input();
+    const InputSource& in = w.services().input();
     for (auto _ : state) {
         int n = in.keyHeld(Key::Digit2) + in.keyHeld(Key::Digit1) + in.keyHeld(Key::ArrowUp);
         n += in.pointerPressed(0) + in.pointerPressed(1) + in.pointerPressed(2);

@@ -93,7 +93,7 @@ struct EngineWolves {
                 wolves.push_back(&addWolf(w, static_cast<float>(i) * kSpacing));
             }
         });
-        holdForward(world.scriptedInput());
+        holdForward(world.services().scriptedInput());
     }
     void step() { world.step(kFrameTime); }
     Vector3 position(int i) const {
@@ -271,7 +271,7 @@ void BM_CreateWolves(benchmark::State& state) {
         world->endBuild();
         state.PauseTiming();
         // What a wolf holds while it plays: its first frame adds the animation parameters.
-        holdForward(world->scriptedInput());
+        holdForward(world->services().scriptedInput());
         world->step(kFrameTime);
         allocations += static_cast<double>(gAllocations - a0);
         bytes += static_cast<double>(gAllocatedBytes - b0);
@@ -302,11 +302,11 @@ void stepLevel(benchmark::State& state, const char* scene, LevelGui mode) {
     World world;
     ComponentRegistry registry;
     registerGameComponents(registry);
-    DirectoryResources resources(WB_ASSET_DIR, world.engineLog());
-    RecordingGui gui(world.screenState());
+    DirectoryResources resources(WB_ASSET_DIR, world.services().engineLog());
+    RecordingGui gui(world.services().screenState());
     if (mode != LevelGui::None) {
-        world.setResources(&resources);
-        world.setGui(&gui);
+        world.services().setResources(&resources);
+        world.services().setGui(&gui);
         gui.setRecording(mode == LevelGui::Recorded);
     }
     SceneLoader loader(std::filesystem::path(WB_ASSET_DIR) / "scenes", registry, resources);
@@ -316,7 +316,7 @@ void stepLevel(benchmark::State& state, const char* scene, LevelGui mode) {
         state.SkipWithError(error.c_str());
         return;
     }
-    holdForward(world.scriptedInput());
+    holdForward(world.services().scriptedInput());
     world.step(kFrameTime);
     for (auto _ : state) {
         world.step(kFrameTime);

@@ -52,7 +52,7 @@ void BM_NavigatorFrame(benchmark::State& state) {
     world.step(1.0f / 60.0f);
     for (auto _ : state) {
         if (pressing) {
-            world.scriptedInput().tap(Key::Tab);
+            world.services().scriptedInput().tap(Key::Tab);
         }
         world.step(1.0f / 60.0f);
     }

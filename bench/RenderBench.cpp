@@ -33,7 +33,7 @@ GameOptions options(const char* scene, int width, int height) {
 std::unique_ptr<Game> started(const char* scene, int width, int height,
                               const std::string& assetDir = WB_ASSET_DIR) {
     auto game = std::make_unique<Game>(options(scene, width, height), "", assetDir);
-    game->world().engineLog().capture(true);
+    game->world().services().engineLog().capture(true);
     std::string error;
     if (!game->start(error)) {
         return nullptr;

@@ -13,9 +13,9 @@ namespace {
 
 struct Screen1080 {
     Screen1080() {
-        world.screenState().set(1080, 1920, 420.0f);
-        world.setGui(&gui);
-        world.setResources(&assets);
+        world.services().screenState().set(1080, 1920, 420.0f);
+        world.services().setGui(&gui);
+        world.services().setResources(&assets);
         world.loadSceneNow("Start", [&](World& w) {
             ctrl = &w.createObject("ScreenCtrl").addComponent<ScreenCtrl>();
             indicator = &w.createObject("Spinner").addComponent<LoadingIndicator>();
@@ -24,8 +24,8 @@ struct Screen1080 {
         world.step(1.0f / 60.0f);
     }
     World world;
-    RecordingGui gui{world.screenState()};
-    DirectoryResources assets{WB_ASSET_DIR, world.engineLog()};
+    RecordingGui gui{world.services().screenState()};
+    DirectoryResources assets{WB_ASSET_DIR, world.services().engineLog()};
     ScreenCtrl* ctrl = nullptr;
     LoadingIndicator* indicator = nullptr;
 };

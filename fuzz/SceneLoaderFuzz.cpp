@@ -45,16 +45,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     wb::World world;
-    wb::RecordingGui gui(world.screenState());
+    wb::RecordingGui gui(world.services().screenState());
     wb::RecordingKeyboard keyboard;
-    world.screenState().set(1080, 1920, 420.0f);
-    world.setResources(&s.resources);
-    world.setGui(&gui);
-    world.setKeyboard(&keyboard);
-    world.setAds(&s.ads);
+    world.services().screenState().set(1080, 1920, 420.0f);
+    world.services().setResources(&s.resources);
+    world.services().setGui(&gui);
+    world.services().setKeyboard(&keyboard);
+    world.services().setAds(&s.ads);
     world.setSceneSource(s.loader.source());
     world.loadSceneNow("Fuzz", plan);
-    wb::ScriptedInput& input = world.scriptedInput();
+    wb::ScriptedInput& input = world.services().scriptedInput();
     input.hold(wb::Key::ArrowUp);
     input.setAxis("Vertical", 1.0f);
     input.setAxis("Horizontal", -0.5f);

@@ -80,9 +80,9 @@ void followCanvas(Game& game) {
     int sw = 0;
     int sh = 0;
     screenFor(w, h, sw, sh);
-    const Screen& screen = game.world().screen();
+    const Screen& screen = game.world().services().screen();
     if (screen.width() != sw || screen.height() != sh) {
-        game.world().screenState().set(sw, sh, screen.dpi());
+        game.world().services().screenState().set(sw, sh, screen.dpi());
     }
 }
 
@@ -101,8 +101,8 @@ void frame() {
     const bool goesOn = p.game->step(dt);
     if (p.game->framesRun() == 1) {
         // From the start of the page's navigation (the clock's zero) to the first frame drawn.
-        p.game->world().log().info("First frame " + std::to_string(std::lround(now)) +
-                                   " ms after the page began loading");
+        p.game->world().services().log().info("First frame " + std::to_string(std::lround(now)) +
+                                              " ms after the page began loading");
     }
     if (p.storeWanted) {
         p.storeWanted = false;
@@ -119,7 +119,7 @@ void frame() {
 // Screen pixels to the window's (CSS) pixels, through the window's letterbox.
 nlohmann::json cssRect(Game& game, const Rect& r) {
     const Letterbox& box = game.window()->letterbox();
-    const float scale = box.width / static_cast<float>(game.world().screen().width());
+    const float scale = box.width / static_cast<float>(game.world().services().screen().width());
     return {{"x", box.x + r.x * scale},
             {"y", box.y + r.y * scale},
             {"width", r.width * scale},
@@ -135,7 +135,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void wb_preferences_stored(int ok) {
     wb::Page& p = wb::page();
     if (ok) {
-        p.game->world().log().info("Preferences stored");
+        p.game->world().services().log().info("Preferences stored");
     }
     p.held = false;
     p.lastFrameMs = emscripten_get_now(); // the wait is not game time
@@ -166,7 +166,7 @@ EMSCRIPTEN_KEEPALIVE const char* wb_object_rect(const char* path) {
     wb::SceneObject* o = p.game ? p.game->world().findObject(path) : nullptr;
     auto* rect = o != nullptr ? o->getComponent<wb::UiRect>() : nullptr;
     if (rect != nullptr && o->activeInHierarchy()) {
-        const wb::Screen& screen = p.game->world().screen();
+        const wb::Screen& screen = p.game->world().services().screen();
         const wb::Rect r = rect->screenRect(
             {static_cast<float>(screen.width()), static_cast<float>(screen.height())});
         p.reply = wb::cssRect(*p.game, r).dump();
@@ -241,19 +241,20 @@ int main(int argc, char** argv) {
     wb::Page& p = wb::page();
     p.game = std::make_unique<wb::Game>(options, "", options.assetDir);
     wb::Game& game = *p.game;
-    game.world().engineLog().printToStdout();
+    game.world().services().engineLog().printToStdout();
     // The browser's animation frames set the pace; nothing may wait on the page's thread.
     game.pacer().setPace(wb::FramePacer::Pace::Host);
     p.prefs =
         std::make_unique<wb::DurablePrefStore>(game.prefs(), [] { wb::page().storeWanted = true; });
-    game.world().setPrefs(p.prefs.get());
+    game.world().services().setPrefs(p.prefs.get());
     if (!game.start(error)) {
         std::fprintf(stderr, "wildbeast: %s\n", error.c_str());
         wb_page_ended(error.c_str());
         return 2;
     }
     game.narrate(narrate);
-    game.world().log().info("Preferences at start: " + std::string(wb_preferences_json()));
+    game.world().services().log().info("Preferences at start: " +
+                                       std::string(wb_preferences_json()));
     // 0: at the browser's display rate; true: main() does not return, the game lives on.
     emscripten_set_main_loop(wb::frame, 0, true);
     return 0;

@@ -3,13 +3,13 @@
 #include "creature/MissingPart.h"
 
 #include "platform/components/Camera.h"
+#include "platform/components/CameraList.h"
 #include "platform/core/Runtime.h"
-#include "platform/services/SceneManager.h"
 
 namespace wb {
 
 void LookAtCam::onFrame() {
-    Camera* cam = runtime().scenes().mainCamera();
+    Camera* cam = runtime().cameras().main();
     if (cam == nullptr) {
         // A main camera may come with a later scene or leave with an earlier one, so the loader
         // cannot vouch for it.

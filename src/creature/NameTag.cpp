@@ -1,11 +1,11 @@
 #include "creature/NameTag.h"
 
 #include "platform/components/Camera.h"
+#include "platform/components/CameraList.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/services/PrefStore.h"
-#include "platform/services/SceneManager.h"
 #include "platform/services/Screen.h"
 
 #include <algorithm>
@@ -20,7 +20,7 @@ void NameTag::onStart() {
 }
 
 bool NameTag::screenRect(Rect& out) const {
-    Camera* cam = runtime().scenes().mainCamera();
+    Camera* cam = runtime().cameras().main();
     const Screen& screen = runtime().screen();
     if (cam == nullptr || screen.width() <= 0 || screen.height() <= 0) {
         return false;

@@ -2,24 +2,15 @@
 
 #include "engine/ComponentLifecycle.h"
 #include "engine/gui/GuiBackend.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/GroundPlane.h"
-#include "platform/components/AnimationStateMachine.h"
-#include "platform/components/Camera.h"
 #include "platform/core/HierarchyListener.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 
 namespace wb {
 
 using CL = ComponentLifecycle;
 
-World::World() : Runtime(clock_, combined_) {
-    combined_.add(input_);
-    combined_.add(devices_);
-    combined_.add(touch_);
+World::World() {
     scenes_.push_back(std::make_unique<Scene>("(kept across loads)"));
     scenes_.push_back(std::make_unique<Scene>(""));
     pendingCreate_.reserve(64);
@@ -31,27 +22,11 @@ World::~World() {
     for (auto& scene : scenes_) {
         for (auto& o : scene->objects()) {
             for (Component& c : o->components()) {
-                runs_.stopAll(&c);
+                services_.runs().stopAll(&c);
             }
         }
     }
     scenes_.clear();
-}
-
-Gui& World::gui() {
-    if (gui_ == nullptr) {
-        std::fprintf(stderr, "wildbeast: a component drew GUI in a world without a GUI backend\n");
-        std::abort();
-    }
-    return *gui_;
-}
-
-AdSdk& World::ads() {
-    if (ads_ == nullptr) {
-        std::fprintf(stderr, "wildbeast: a component used the ad SDK in a world without one\n");
-        std::abort();
-    }
-    return *ads_;
 }
 
 const std::string& World::currentName() const {
@@ -66,7 +41,7 @@ SceneObject& World::createObject(std::string name, SceneObject* parent) {
     if (parent != nullptr && parent->scene() != nullptr) {
         scene = parent->scene();
     }
-    auto object = std::make_unique<SceneObject>(*this, scene, std::move(name));
+    auto object = std::make_unique<SceneObject>(services_, scene, std::move(name));
     SceneObject& made = *object;
     if (parent != nullptr) {
         object->transform().setParent(&parent->transform());
@@ -131,18 +106,6 @@ void World::create(Component& c) {
 
 void World::componentAttached(Component& component) {
     passListsStale_ = true;
-    if (auto* box = dynamic_cast<BoxCollider*>(&component)) {
-        boxes_.push_back(box);
-    }
-    if (auto* ground = dynamic_cast<GroundPlane*>(&component)) {
-        grounds_.push_back(ground);
-    }
-    if (auto* camera = dynamic_cast<Camera*>(&component)) {
-        cameras_.push_back(camera);
-    }
-    if (auto* machine = dynamic_cast<AnimationStateMachine*>(&component)) {
-        animation_.add(*machine);
-    }
     if (buildDepth_ > 0) {
         pendingCreate_.push_back(&component);
         return;
@@ -188,7 +151,7 @@ void World::refreshSubtree(SceneObject& object) {
         for (Component& c : o.components()) {
             if (!active) {
                 // Deactivating an object ends the runs of its components.
-                runs_.stopAll(&c);
+                services_.runs().stopAll(&c);
             }
             refreshEnabled(c);
         }
@@ -224,7 +187,7 @@ void World::childrenChanged(Transform& parent) {
 
 void World::destroyRequested(SceneObject& object) {
     for (Component& c : object.components()) {
-        runs_.stopAll(&c);
+        services_.runs().stopAll(&c);
         if (CL::enabledDelivered(c)) {
             CL::setEnabledDelivered(c, false);
             c.onDisabled();
@@ -234,10 +197,6 @@ void World::destroyRequested(SceneObject& object) {
 }
 
 void World::forget(Component& c) {
-    boxes_.erase(std::remove(boxes_.begin(), boxes_.end(), &c), boxes_.end());
-    grounds_.erase(std::remove(grounds_.begin(), grounds_.end(), &c), grounds_.end());
-    cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), &c), cameras_.end());
-    animation_.remove(c);
     pendingCreate_.erase(std::remove(pendingCreate_.begin(), pendingCreate_.end(), &c),
                          pendingCreate_.end());
 }
@@ -251,7 +210,7 @@ void World::sweepDestroyed() {
         for (auto& o : objects) {
             if (o->isDestroyed()) {
                 for (Component& c : o->components()) {
-                    runs_.stopAll(&c);
+                    services_.runs().stopAll(&c);
                     forget(c);
                 }
             }
@@ -316,12 +275,12 @@ void World::carryOutPendingLoad() {
     pendingLoad_.clear();
     std::string error;
     if (!sceneSource_) {
-        log_.warning("Scene \"" + name + "\" cannot be loaded: no scene source");
+        services_.log().warning("Scene \"" + name + "\" cannot be loaded: no scene source");
         return;
     }
     ScenePlan plan = sceneSource_(name, error);
     if (!plan) {
-        log_.warning("Scene \"" + name + "\" cannot be loaded: " + error);
+        services_.log().warning("Scene \"" + name + "\" cannot be loaded: " + error);
         return;
     }
     loadSceneNow(name, plan);
@@ -355,16 +314,6 @@ SceneObject* World::findObject(std::string_view path) {
         return found;
     }
     return found->find(path.substr(slash + 1));
-}
-
-Camera* World::mainCamera() {
-    // Cameras are few and registered as they are attached: no scene search per billboard.
-    for (Camera* cam : cameras_) {
-        if (cam->main && cam->activeAndEnabled()) {
-            return cam;
-        }
-    }
-    return nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -452,11 +401,13 @@ void World::startPending() {
 }
 
 void World::step(float frameTime) {
-    clock_.advance(frameTime);
+    FrameClock& clock = services_.frameClock();
+    RunScheduler& runs = services_.runs();
+    clock.advance(frameTime);
     // The scheduler counts frames from 1: 0 is the time before the first frame, when the first
     // scene's creation steps start their runs.
-    runs_.beginFrame(clock_.frameCount() + 1, clock_.preciseTime());
-    combined_.beginFrame(clock_.frameCount());
+    runs.beginFrame(clock.frameCount() + 1, clock.preciseTime());
+    services_.combinedInput().beginFrame(clock.frameCount());
     for (auto& hook : frameStart_) {
         hook();
     }
@@ -470,15 +421,15 @@ void World::step(float frameTime) {
             }
         },
         [](const Component& c) { return !CL::noFrameStep(c); });
-    animation_.advance(clock_.frameTime());
-    runs_.advance();
+    services_.animation().advance(clock.frameTime());
+    runs.advance();
     for (auto& poll : pollers_) {
         poll();
     }
-    if (gui_ != nullptr) {
-        int events = gui_->beginFrame();
+    if (GuiBackend* gui = services_.guiBackend()) {
+        int events = gui->beginFrame();
         for (int e = 0; e < events; ++e) {
-            gui_->beginEvent(e);
+            gui->beginEvent(e);
             visit(
                 guiSteps_,
                 [](Component& c) {
@@ -490,7 +441,7 @@ void World::step(float frameTime) {
             for (auto& overlay : guiOverlays_) {
                 overlay();
             }
-            gui_->endEvent();
+            gui->endEvent();
         }
     }
     for (auto& shown : frameShown_) {

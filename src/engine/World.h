@@ -1,5 +1,6 @@
 #pragma once
-// The world: loaded scenes, the frame loop, and the services components reach through Runtime.
+// The world: the loaded scenes, the frame loop and the hooks through which objects report
+// changes. The services that components reach through their Runtime are its `services()`.
 //
 // One frame, all on the calling thread:
 //   1. time advanced, input sampled;
@@ -13,23 +14,10 @@
 //      (frame-shown hooks);
 //   7. destroyed objects freed; a scene load requested this frame carried out.
 
-#include "engine/EngineLog.h"
-#include "engine/FrameClock.h"
-#include "engine/OfflineServices.h"
-#include "engine/ScreenState.h"
-#include "engine/SeededRandom.h"
-#include "engine/animation/AnimationSystem.h"
-#include "engine/input/CombinedInput.h"
-#include "engine/input/DeviceInput.h"
-#include "engine/input/ScriptedInput.h"
-#include "engine/input/TouchScreen.h"
-#include "engine/prefs/MemoryPrefStore.h"
+#include "engine/EngineServices.h"
 #include "engine/scenes/Scene.h"
 #include "platform/core/Component.h"
-#include "platform/core/RunScheduler.h"
 #include "platform/core/Runtime.h"
-#include "platform/services/Application.h"
-#include "platform/services/GameSettings.h"
 #include "platform/services/SceneManager.h"
 
 #include <functional>
@@ -39,11 +27,7 @@
 
 namespace wb {
 
-class GuiBackend;
-class BoxCollider;
-class GroundPlane;
-
-class World final : public Runtime, public ObjectHooks, public SceneManager, public Application {
+class World final : public ObjectHooks, public SceneManager {
 public:
     // Builds a scene's objects into the world.
     using ScenePlan = std::function<void(World&)>;
@@ -56,18 +40,10 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The engine object behind a component's runtime.
-    static World& of(Runtime& runtime) { return static_cast<World&>(runtime); }
+    // What components reach through their runtime: services, backends, input feeds, rooms.
+    EngineServices& services() { return services_; }
+    const EngineServices& services() const { return services_; }
 
-    // --- Backends (the world does not own them; unset ones use in-memory or offline stand-ins)
-    void setPrefs(PrefStore* prefs) { prefs_ = prefs ? prefs : &memoryPrefs_; }
-    void setWeb(WebClient* web) { web_ = web ? web : &offlineWeb_; }
-    void setResources(ResourceStore* r) { resources_ = r ? r : &emptyResources_; }
-    void setGui(GuiBackend* gui) { gui_ = gui; }
-    void setKeyboard(ScreenKeyboard* k) { keyboard_ = k ? k : &noKeyboard_; }
-    void setAds(AdSdk* ads) { ads_ = ads; }
-    void setBrowser(Browser* b) { browser_ = b ? b : &recordingBrowser_; }
-    void setAudio(Audio* a) { audio_ = a ? a : &silentAudio_; }
     void setSceneSource(SceneSource source) { sceneSource_ = std::move(source); }
     // Called once per frame in step 5, after the runs.
     void addPoller(std::function<void()> poll) { pollers_.push_back(std::move(poll)); }
@@ -82,24 +58,6 @@ public:
     void addFrameShownHook(std::function<void()> hook) { frameShown_.push_back(std::move(hook)); }
     // Called in every GUI event after every component's onGui: what covers the whole game.
     void addGuiOverlay(std::function<void()> draw) { guiOverlays_.push_back(std::move(draw)); }
-
-    ScriptedInput& scriptedInput() { return input_; }
-    // The real devices and the touch screen; with no window nothing reports to them.
-    DeviceInput& deviceInput() { return devices_; }
-    TouchScreen& touchScreen() { return touch_; }
-    // What the game reads: the script, the devices and the touch screen at once.
-    CombinedInput& combinedInput() { return combined_; }
-    FrameClock& frameClock() { return clock_; }
-    EngineLog& engineLog() { return log_; }
-    const EngineLog& engineLog() const { return log_; }
-    ScreenState& screenState() { return screen_; }
-    SeededRandom& seededRandom() { return random_; }
-    GameSettings& mutableSettings() { return settings_; }
-    RecordingBrowser& recordingBrowser() { return recordingBrowser_; }
-    GuiBackend* guiBackend() const { return gui_; }
-    // The animation state machines and where their events go.
-    AnimationSystem& animation() { return animation_; }
-    const AnimationSystem& animation() const { return animation_; }
 
     // --- Building scenes
     // Creates an object in the scene being built (or the current scene).
@@ -117,48 +75,23 @@ public:
     // A frame that starts `sincePrevious` seconds after the previous one began, as measured on
     // the wall clock (a window, realtime pace); its frame time is that span.
     void stepMeasured(float sincePrevious) {
-        clock_.measureLastFrame(sincePrevious);
+        services_.frameClock().measureLastFrame(sincePrevious);
         step(sincePrevious);
     }
     void run(int frames, float frameTime) {
-        for (int i = 0; i < frames && !quit_; ++i) {
+        for (int i = 0; i < frames && !services_.quitRequested(); ++i) {
             step(frameTime);
         }
     }
     const std::vector<std::unique_ptr<Scene>>& loadedScenes() const { return scenes_; }
     // The object named `path` ("GDPRPanel/No") among the roots of the loaded scenes.
     SceneObject* findObject(std::string_view path);
-    const std::vector<BoxCollider*>& boxColliders() const { return boxes_; }
-    const std::vector<GroundPlane*>& groundPlanes() const { return grounds_; }
-
-    // --- Runtime
-    Log& log() override { return log_; }
-    RandomSource& random() override { return random_; }
-    PrefStore& prefs() override { return *prefs_; }
-    WebClient& web() override { return *web_; }
-    ResourceStore& resources() override { return *resources_; }
-    Gui& gui() override;
-    ScreenKeyboard& keyboard() override { return *keyboard_; }
-    const Screen& screen() const override { return screen_; }
-    SceneManager& scenes() override { return *this; }
-    AdSdk& ads() override;
-    Browser& browser() override { return *browser_; }
-    Application& app() override { return *this; }
-    Audio& audio() override { return *audio_; }
-    const GameSettings& settings() const override { return settings_; }
-    RunScheduler& runs() override { return runs_; }
-    ObjectHooks& hooks() override { return *this; }
 
     // --- SceneManager
     void load(std::string_view name) override { pendingLoad_ = std::string(name); }
     const std::string& currentName() const override;
     void keepAcrossLoads(SceneObject& object) override;
     void forEachObject(const std::function<bool(SceneObject&)>& visit) override;
-    Camera* mainCamera() override;
-
-    // --- Application
-    void quit() override { quit_ = true; }
-    bool quitRequested() const override { return quit_; }
 
     // --- ObjectHooks
     void componentAttached(Component& component) override;
@@ -182,32 +115,8 @@ private:
     void carryOutPendingLoad();
     void forget(Component& c);
 
-    FrameClock clock_;
-    ScriptedInput input_;
-    DeviceInput devices_;
-    TouchScreen touch_;
-    CombinedInput combined_;
-    EngineLog log_;
-    SeededRandom random_;
-    ScreenState screen_;
-    GameSettings settings_;
-    RunScheduler runs_;
-    AnimationSystem animation_;
-    MemoryPrefStore memoryPrefs_;
-    OfflineWebClient offlineWeb_;
-    EmptyResources emptyResources_;
-    NoKeyboard noKeyboard_;
-    RecordingBrowser recordingBrowser_;
-    SilentAudio silentAudio_;
-
-    PrefStore* prefs_ = &memoryPrefs_;
-    WebClient* web_ = &offlineWeb_;
-    ResourceStore* resources_ = &emptyResources_;
-    GuiBackend* gui_ = nullptr;
-    ScreenKeyboard* keyboard_ = &noKeyboard_;
-    AdSdk* ads_ = nullptr;
-    Browser* browser_ = &recordingBrowser_;
-    Audio* audio_ = &silentAudio_;
+    // First, so that the objects freed with the scenes can still leave the rooms they joined.
+    EngineServices services_{*this, *this};
     SceneSource sceneSource_;
 
     // scenes_[0] holds the objects that survive loads; the current scene is the last one.
@@ -225,16 +134,12 @@ private:
     // Counts the sweeps that freed objects: a pass stops when one happens inside it.
     unsigned freedObjects_ = 0;
     bool refreshStackInUse_ = false;
-    std::vector<BoxCollider*> boxes_;
-    std::vector<GroundPlane*> grounds_;
-    std::vector<Camera*> cameras_;
     std::vector<std::function<void()>> pollers_;
     std::vector<std::function<void()>> frameStart_;
     std::vector<std::function<void()>> frameShown_;
     std::vector<std::function<void()>> guiOverlays_;
     std::function<void(const std::string&)> sceneLoadHook_;
     std::string pendingLoad_;
-    bool quit_ = false;
 };
 
 } // namespace wb

@@ -32,10 +32,10 @@ inline bool eventually(const std::function<bool()>& done) {
 
 struct AdFixture {
     explicit AdFixture(SimulatedAdConfig config = fastAds()) : net(config) {
-        tw.world.setAds(&net);
+        tw.world.services().setAds(&net);
         tw.watchIo([this] { return net.awaitedEvents() > 0; });
-        tw.world.mutableSettings().adAppId = "test-app~0000000001";
-        tw.world.mutableSettings().adUnitId = "test-app/0000000002";
+        tw.world.services().mutableSettings().adAppId = "test-app~0000000001";
+        tw.world.services().mutableSettings().adUnitId = "test-app/0000000002";
     }
     // A scene whose root object "AdManager" carries the manager; returns it.
     MyGoogleAdmobManager& managerScene(const std::string& name = "Start") {

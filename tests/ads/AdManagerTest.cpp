@@ -35,7 +35,7 @@ TEST(AdManager, RequestContentFollowsTheConsentPreference) {
         SCOPED_TRACE(c.npa ? std::to_string(*c.npa) : "absent");
         AdFixture f(fastAds(SimulatedAdMode::Silent));
         if (c.npa) {
-            f.tw.world.prefs().setInt("NPA", *c.npa);
+            f.tw.world.services().prefs().setInt("NPA", *c.npa);
         }
         MyGoogleAdmobManager& m = f.managerScene();
         m.RequestInterstitial();
@@ -108,12 +108,12 @@ TEST(AdManager, EachRequestDestroysThePreviousAdBeforeCreatingTheNext) {
     AdFixture f(fastAds(SimulatedAdMode::Silent)); // the first ad never answers
     MyGoogleAdmobManager& m = f.managerScene();
     f.tw.step();
-    f.tw.world.prefs().setInt("NPA", 1);
+    f.tw.world.services().prefs().setInt("NPA", 1);
     m.RequestInterstitial();
     EXPECT_EQ(f.net.liveAds(), 1);
 
     f.net.setConfig(fastAds());
-    f.tw.world.prefs().setInt("NPA", 0); // read afresh by the next request
+    f.tw.world.services().prefs().setInt("NPA", 0); // read afresh by the next request
     m.RequestInterstitial();
     EXPECT_EQ(f.net.liveAds(), 1);
 
@@ -206,7 +206,7 @@ TEST(AdManager, DestroyingTheWorldEndsTheAdAndItsHandlers) {
     SimulatedAdNetwork net(config);
     for (int i = 0; i < 20; ++i) { // some end before the event, some while it is delivered
         auto tw = std::make_unique<TestWorld>();
-        tw->world.setAds(&net);
+        tw->world.services().setAds(&net);
         MyGoogleAdmobManager* m = nullptr;
         tw->scene("Start", [&](World& w) {
             m = &w.createObject("AdManager").addComponent<MyGoogleAdmobManager>();

@@ -44,12 +44,14 @@ struct Road {
         options.settings.ipLookupUrl = ipLookupUrl;
         options.adsMode = "fill:0.05";
         game = std::make_unique<Game>(options, std::move(script));
-        game->world().engineLog().capture(true);
+        game->world().services().engineLog().capture(true);
         std::string error;
         EXPECT_TRUE(game->start(error)) << error;
     }
     World& world() { return game->world(); }
-    std::vector<std::string> log() const { return game->world().engineLog().capturedTexts(); }
+    std::vector<std::string> log() const {
+        return game->world().services().engineLog().capturedTexts();
+    }
     bool logged(const std::string& line) const {
         auto l = log();
         return std::find(l.begin(), l.end(), line) != l.end();
@@ -133,7 +135,7 @@ TEST(GameRoad, AFastFirstStartReachesThePanelAtTheGameTimeOfARealtimeRun) {
         DataDir dir;
         Road road(dir, server.url(), "[]", realtime);
         ASSERT_TRUE(road.stepUntil([&] { return road.panelActive(); }, 120));
-        panelTime[realtime ? 0 : 1] = road.world().clock().gameTime();
+        panelTime[realtime ? 0 : 1] = road.world().services().clock().gameTime();
         EXPECT_TRUE(road.logged("CountryDetection.Locate: Located! - DE, Germany, Europe"));
     }
     // The answer takes 0.3 s, so it is noticed at the poll step of 0.4 s, in either pace; a
@@ -178,7 +180,7 @@ TEST(GameRoad, ALookupThatNeverAnswersGivesUpAfterEightSecondsOfGameTime) {
     DataDir dir;
     Road road(dir, server.url());
     ASSERT_TRUE(road.stepUntil([&] { return road.world().currentName() == "Menu"; }, 700));
-    EXPECT_GT(road.world().clock().gameTime(), 8.0f);
+    EXPECT_GT(road.world().services().clock().gameTime(), 8.0f);
     EXPECT_TRUE(road.logged("CountryDetection.Locate: Could not locate. - XX, Unknown, Unknown"));
     EXPECT_EQ(road.game->prefs().getInt("NPA"), 0);
 }
@@ -191,7 +193,7 @@ TEST(GameRoad, LaterQuitsWithoutAnAnswer) {
     ASSERT_TRUE(road.stepUntil([&] { return road.panelActive(); }));
     road.game->world().findObject("GDPRPanel/Later")->getComponent<UiButton>()->click();
     EXPECT_FALSE(road.game->step());
-    EXPECT_TRUE(road.world().quitRequested());
+    EXPECT_TRUE(road.world().services().quitRequested());
     EXPECT_FALSE(road.game->prefs().hasKey("NPA"));
 }
 

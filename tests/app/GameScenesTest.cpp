@@ -15,7 +15,7 @@ namespace {
 struct Scenes : ::testing::Test {
     TestWorld tw;
     ComponentRegistry registry;
-    DirectoryResources resources{WB_ASSET_DIR, tw.world.engineLog()};
+    DirectoryResources resources{WB_ASSET_DIR, tw.world.services().engineLog()};
     SceneLoader loader{std::filesystem::path(WB_ASSET_DIR) / "scenes", registry, resources};
     void SetUp() override { registerGameComponents(registry); }
 };
@@ -100,11 +100,11 @@ TEST_F(Scenes, UnmetNeedsFailTheLoadOrTurnTheComponentOff) {
             continue;
         }
         ASSERT_TRUE(plan) << c.components << ": " << error;
-        tw.world.engineLog().clearCaptured();
+        tw.world.services().engineLog().clearCaptured();
         tw.world.loadSceneNow("Needs", plan);
         tw.steps(3);
         std::vector<std::string> warnings;
-        for (const LogLine& line : tw.world.engineLog().captured()) {
+        for (const LogLine& line : tw.world.services().engineLog().captured()) {
             if (line.level == LogLevel::Warning) {
                 warnings.push_back(line.text);
             }
@@ -143,9 +143,9 @@ TEST_F(Scenes, ALevelFrameWithAnimationAllocatesNothing) {
         void onAnimationEvent(SceneObject&, std::string_view) override { ++events; }
     } sink;
     for (const char* name : {"Wolf", "Ape"}) {
-        tw.world.setResources(&resources);
+        tw.world.services().setResources(&resources);
         tw.world.setSceneSource(loader.source());
-        tw.world.animation().setEventSink(&sink);
+        tw.world.services().animation().setEventSink(&sink);
         std::string error;
         ASSERT_TRUE(tw.world.loadSceneNow(name, error)) << error;
         auto& in = tw.input();
@@ -154,7 +154,7 @@ TEST_F(Scenes, ALevelFrameWithAnimationAllocatesNothing) {
         in.setAxis("Horizontal", 0.3f);
         // Taps of each attack and stance switches, queued before any frame is counted.
         using Change = ScriptedInput::Change;
-        const std::uint64_t start = tw.world.frameClock().frameCount() + 1;
+        const std::uint64_t start = tw.world.services().frameClock().frameCount() + 1;
         for (std::uint64_t f = 0; f < 1200; ++f) {
             if (f % 90 == 10) {
                 in.at(start + f, Change::tapPointer(static_cast<int>(f / 90 % 3)));
@@ -176,7 +176,7 @@ TEST_F(Scenes, ALevelFrameWithAnimationAllocatesNothing) {
         SceneObject* creature = tw.world.findObject(name);
         ASSERT_NE(creature, nullptr);
         EXPECT_FALSE(creature->getComponent<AnimationStateMachine>()->stateName().empty());
-        tw.world.animation().setEventSink(nullptr);
+        tw.world.services().animation().setEventSink(nullptr);
     }
 }
 

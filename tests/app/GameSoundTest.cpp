@@ -65,7 +65,7 @@ TEST(GameSound, FootstepsOfAWalkStartAtTheirFramesSamplesAndStandingIsSilent) {
     Folder dir;
     const std::string wav = (dir.path / "walk.wav").string();
     Game game(levelOptions(dir, wav, 420), kWalk);
-    game.world().engineLog().capture(true);
+    game.world().services().engineLog().capture(true);
     std::string error;
     ASSERT_TRUE(game.start(error)) << error;
     SoundSource* steps = game.world().findObject("Wolf")->getComponent<SoundSource>();
@@ -125,10 +125,10 @@ TEST(GameSound, FootstepsOfAWalkStartAtTheirFramesSamplesAndStandingIsSilent) {
         }
     }
     EXPECT_GT(loud, expected.size() * stepLength * 9 / 10) << "the steps are heard";
-    EXPECT_TRUE(std::find(game.world().engineLog().capturedTexts().begin(),
-                          game.world().engineLog().capturedTexts().end(),
+    EXPECT_TRUE(std::find(game.world().services().engineLog().capturedTexts().begin(),
+                          game.world().services().engineLog().capturedTexts().end(),
                           "Sound of 7.000 s written to " + wav) !=
-                game.world().engineLog().capturedTexts().end());
+                game.world().services().engineLog().capturedTexts().end());
 }
 
 // The wolf's bite (the primary pointer, code 3) is heard when its animation closes the jaws: the
@@ -137,7 +137,7 @@ TEST(GameSound, ABiteIsHeardWhenTheAnimationBites) {
     Folder dir;
     const std::string wav = (dir.path / "bite.wav").string();
     Game game(levelOptions(dir, wav, 90), R"([{"frame": 30, "tap": ["Pointer0"]}])");
-    game.world().engineLog().capture(true);
+    game.world().services().engineLog().capture(true);
     std::string error;
     ASSERT_TRUE(game.start(error)) << error;
     game.run();
@@ -162,7 +162,7 @@ TEST(GameSound, ASteadyWalkingFrameWithSoundWrittenAllocatesNothing) {
     const std::string wav = (dir.path / "steady.wav").string();
     Game game(levelOptions(dir, wav, 100000),
               R"([{"frame": 0, "hold": ["ArrowUp"], "axis": {"Vertical": 1}}])");
-    game.world().engineLog().capture(true);
+    game.world().services().engineLog().capture(true);
     std::string error;
     ASSERT_TRUE(game.start(error)) << error;
     for (int i = 0; i < 120; ++i) {
@@ -190,7 +190,7 @@ TEST(GameSound, TheFileIsTheSameAtAnyPaceAndSilentWhenMuted) {
         options.realtime = run == 1;
         options.mute = run == 2;
         Game game(options, walk);
-        game.world().engineLog().capture(true);
+        game.world().services().engineLog().capture(true);
         std::string error;
         ASSERT_TRUE(game.start(error)) << error;
         game.run();
@@ -225,7 +225,7 @@ TEST(GameSound, AnInterstitialOverTheGameSilencesIt) {
     GameOptions options = levelOptions(dir, "", 100000);
     options.adsMode = "fill:0.01";
     Game game(options, "[]");
-    game.world().engineLog().capture(true);
+    game.world().services().engineLog().capture(true);
     std::string error;
     ASSERT_TRUE(game.start(error)) << error;
     KeptSound heard;
@@ -269,12 +269,12 @@ TEST(GameSound, AWindowOpensTheAudioDeviceOrWarnsOnceWithoutOne) {
         options.screenWidth = 108; // a small picture: quick to draw
         options.screenHeight = 192;
         Game game(options, "[]");
-        game.world().engineLog().capture(true);
+        game.world().services().engineLog().capture(true);
         std::string error;
         ASSERT_TRUE(game.start(error)) << error;
         game.run();
         std::vector<std::string> warnings;
-        for (const LogLine& line : game.world().engineLog().captured()) {
+        for (const LogLine& line : game.world().services().engineLog().captured()) {
             if (line.level == LogLevel::Warning) {
                 warnings.push_back(line.text);
             }

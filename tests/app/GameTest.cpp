@@ -67,27 +67,28 @@ TEST(GameFrames, SlowFramesKeepGameTimeWithTheWallClockUnlessTheFrameTimeIsFixed
         game.world().addFrameStartHook(
             [&] { std::this_thread::sleep_for(std::chrono::milliseconds(sleepMs)); });
         game.step();
-        EXPECT_FLOAT_EQ(game.world().clock().frameTime(), options.frameTime) << "the first frame";
+        EXPECT_FLOAT_EQ(game.world().services().clock().frameTime(), options.frameTime)
+            << "the first frame";
         sleepMs = 40;
         game.step(); // sleeps 40 ms: the next frame comes that much later
         game.step();
-        const float slow = game.world().clock().frameTime();
+        const float slow = game.world().services().clock().frameTime();
         sleepMs = 250;
         game.step();
         game.step();
-        const float stalled = game.world().clock().frameTime();
+        const float stalled = game.world().services().clock().frameTime();
         sleepMs = 0;
         if (measured) {
             EXPECT_GE(slow, 0.04f);
             EXPECT_LT(slow, options.kLongestFrame);
             EXPECT_EQ(stalled, options.kLongestFrame) << "a stall counts as the longest frame";
             // Game time as of each frame's start adds up the frames before it.
-            EXPECT_NEAR(game.world().clock().gameTime(),
+            EXPECT_NEAR(game.world().services().clock().gameTime(),
                         options.frameTime + 2 * slow + options.kLongestFrame, 0.05f);
         } else {
             EXPECT_EQ(slow, options.frameTime);
             EXPECT_EQ(stalled, options.frameTime);
-            EXPECT_FLOAT_EQ(game.world().clock().gameTime(), 4 * options.frameTime);
+            EXPECT_FLOAT_EQ(game.world().services().clock().gameTime(), 4 * options.frameTime);
         }
     }
     fs::remove_all(dir);

@@ -111,14 +111,14 @@ TEST_F(Windowed, KeysWalkTheWolfAndLosingTheFocusStopsIt) {
     key(SDL_KEYDOWN, SDL_SCANCODE_UP);
     game->step();
     EXPECT_EQ(anim("moving"), 1);
-    EXPECT_EQ(game->world().input().axis("Vertical"), 1.0f);
+    EXPECT_EQ(game->world().services().input().axis("Vertical"), 1.0f);
     key(SDL_KEYDOWN, SDL_SCANCODE_2);
     game->step();
     EXPECT_EQ(anim("moving"), 2);
     windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     game->step();
     EXPECT_EQ(anim("moving"), 0);
-    EXPECT_FALSE(game->world().input().keyHeld(Key::Digit2));
+    EXPECT_FALSE(game->world().services().input().keyHeld(Key::Digit2));
 }
 
 // A window of 800x600 shows the 9:16 picture between bars; a click at the window point where
@@ -141,13 +141,13 @@ TEST_F(Windowed, ClicksAtAnyWindowSizeLandOnTheControlsTheyHit) {
         EXPECT_TRUE(box.x > 0 || box.y > 0) << "bars at " << w << "x" << h;
         click(SDL_MOUSEBUTTONDOWN, box.toWindow(battle));
         game->step();
-        EXPECT_TRUE(game->world().input().keyHeld(Key::Digit2)) << w << "x" << h;
+        EXPECT_TRUE(game->world().services().input().keyHeld(Key::Digit2)) << w << "x" << h;
         EXPECT_EQ(anim("battle"), 1);
         click(SDL_MOUSEBUTTONUP, box.toWindow(battle));
         key(SDL_KEYDOWN, SDL_SCANCODE_1);
         key(SDL_KEYUP, SDL_SCANCODE_1);
         game->step();
-        EXPECT_FALSE(game->world().input().keyHeld(Key::Digit2));
+        EXPECT_FALSE(game->world().services().input().keyHeld(Key::Digit2));
     }
 }
 
@@ -210,7 +210,7 @@ TEST_F(Windowed, ClosingTheWindowQuitsAndScreenshotsStillWork) {
     EXPECT_TRUE(fs::exists(shot));
     windowEvent(SDL_WINDOWEVENT_CLOSE);
     EXPECT_FALSE(game->step());
-    EXPECT_TRUE(game->world().quitRequested());
+    EXPECT_TRUE(game->world().services().quitRequested());
 }
 
 // A real X server without a screen, for what only a real window system does. Stopped (by the
@@ -296,7 +296,7 @@ TEST(GameWindowX11, AWindowDestroyedFromOutsideQuitsAsAClosedOneDoes) {
         ++frames;
     }
     EXPECT_LT(frames, 60) << "the game quits";
-    EXPECT_TRUE(game->world().quitRequested());
+    EXPECT_TRUE(game->world().services().quitRequested());
     EXPECT_TRUE(game->window()->gone());
     game.reset();
     fs::remove_all(dir);

@@ -153,7 +153,7 @@ Sample sample(World& world, SceneObject& o) {
     LightSource* light = lightOf(o);
     s.discrete.push_back(light ? int(light->enabled()) : -1);
     const auto* machine = o.getComponent<AnimationStateMachine>();
-    const AnimationController* controller = world.animation().controllerOf(*machine);
+    const AnimationController* controller = world.services().animation().controllerOf(*machine);
     s.discrete.push_back(controller ? controller->findState(machine->stateName()) : -1);
     s.discrete.push_back(static_cast<int>(std::lround(machine->stateTime() * 1000)));
     return s;
@@ -308,11 +308,11 @@ bool writeGzip(const std::string& path, const std::string& text) {
 struct GoldenTraceTest : ::testing::Test {
     TestWorld tw;
     ComponentRegistry registry;
-    DirectoryResources resources{WB_ASSET_DIR, tw.world.engineLog()};
+    DirectoryResources resources{WB_ASSET_DIR, tw.world.services().engineLog()};
     SceneLoader loader{std::filesystem::path(WB_ASSET_DIR) / "scenes", registry, resources};
     void SetUp() override {
         registerGameComponents(registry);
-        tw.world.setResources(&resources);
+        tw.world.services().setResources(&resources);
     }
 
     // Plays the minute and compares it with (or records it as) golden/<name>.trace.

@@ -26,13 +26,13 @@ using Change = ScriptedInput::Change;
 struct LevelLayout : ::testing::TestWithParam<const char*> {
     TestWorld tw;
     ComponentRegistry registry;
-    DirectoryResources resources{WB_ASSET_DIR, tw.world.engineLog()};
+    DirectoryResources resources{WB_ASSET_DIR, tw.world.services().engineLog()};
     SceneLoader loader{std::filesystem::path(WB_ASSET_DIR) / "scenes", registry, resources};
     SceneObject* creature = nullptr;
 
     void SetUp() override {
         registerGameComponents(registry);
-        tw.world.setResources(&resources);
+        tw.world.services().setResources(&resources);
         tw.world.setSceneSource(loader.source());
         std::string error;
         ASSERT_TRUE(tw.world.loadSceneNow(GetParam(), error)) << error;
@@ -51,14 +51,14 @@ struct LevelLayout : ::testing::TestWithParam<const char*> {
     Vector3 run(Vector3 from, float yaw, float seconds) {
         creature->transform().setLocalPosition(from);
         creature->transform().setLocalEulerAngles({0, yaw, 0});
-        const std::uint64_t now = tw.world.clock().frameCount() + 1;
+        const std::uint64_t now = tw.world.services().clock().frameCount() + 1;
         tw.input().at(now, Change::hold(Key::Digit2));
         tw.input().at(now, Change::hold(Key::ArrowUp));
         tw.input().at(now, Change::axis("Vertical", 1));
         tw.steps(static_cast<int>(seconds * 60.0f));
-        tw.input().at(tw.world.clock().frameCount() + 1, Change::axis("Vertical", 0));
-        tw.input().at(tw.world.clock().frameCount() + 1, Change::release(Key::ArrowUp));
-        tw.input().at(tw.world.clock().frameCount() + 1, Change::release(Key::Digit2));
+        tw.input().at(tw.world.services().clock().frameCount() + 1, Change::axis("Vertical", 0));
+        tw.input().at(tw.world.services().clock().frameCount() + 1, Change::release(Key::ArrowUp));
+        tw.input().at(tw.world.services().clock().frameCount() + 1, Change::release(Key::Digit2));
         tw.steps(2);
         return creature->transform().position();
     }
@@ -163,14 +163,14 @@ TEST_P(LevelLayout, TreesAndRocksStandAroundAndEveryRampCanBeClimbed) {
         // Walking pace (6 a second) to just short of the top end.
         creature->transform().setLocalPosition(from);
         creature->transform().setLocalEulerAngles({0, yaw, 0});
-        const std::uint64_t now = tw.world.clock().frameCount() + 1;
+        const std::uint64_t now = tw.world.services().clock().frameCount() + 1;
         tw.input().at(now, Change::hold(Key::Digit1));
         tw.input().at(now, Change::hold(Key::ArrowUp));
         tw.input().at(now, Change::axis("Vertical", 1));
         tw.steps(static_cast<int>((length + 1.5f) / 6.0f * 60.0f));
-        tw.input().at(tw.world.clock().frameCount() + 1, Change::axis("Vertical", 0));
-        tw.input().at(tw.world.clock().frameCount() + 1, Change::release(Key::ArrowUp));
-        tw.input().at(tw.world.clock().frameCount() + 1, Change::release(Key::Digit1));
+        tw.input().at(tw.world.services().clock().frameCount() + 1, Change::axis("Vertical", 0));
+        tw.input().at(tw.world.services().clock().frameCount() + 1, Change::release(Key::ArrowUp));
+        tw.input().at(tw.world.services().clock().frameCount() + 1, Change::release(Key::Digit1));
         tw.steps(2);
         EXPECT_GT(creature->transform().position().y, ramp->size.y * 0.8f)
             << "up the slope, near the top";
@@ -191,7 +191,7 @@ TEST_P(LevelLayout, TheFlashlightStartsOffUnderTheSun) {
     ASSERT_NE(flashlight, nullptr);
     EXPECT_FALSE(flashlight->getComponent<LightSource>()->enabled());
     // F still switches it on.
-    tw.input().at(tw.world.clock().frameCount() + 1, Change::tap(Key::KeyF));
+    tw.input().at(tw.world.services().clock().frameCount() + 1, Change::tap(Key::KeyF));
     tw.step();
     EXPECT_TRUE(flashlight->getComponent<LightSource>()->enabled());
 }

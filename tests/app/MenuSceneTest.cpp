@@ -45,7 +45,7 @@ TEST(ShippedMenu, TabWalksDownTheControlsAndWrapsToTheFirst) {
             bool editing;
         } steps[] = {{ape, false}, {name, true}, {wolf, false}, {ape, false}};
         for (const Step& s : steps) {
-            w.scriptedInput().tap(Key::Tab);
+            w.services().scriptedInput().tap(Key::Tab);
             game.step();
             EXPECT_EQ(events->currentSelected(), s.selected)
                 << (events->currentSelected() ? events->currentSelected()->name() : "none");
@@ -80,10 +80,10 @@ TEST(ShippedMenu, EnterAndSpacePressTheSelectedButton) {
         ASSERT_TRUE(game.start(error)) << error;
         game.step();
         for (int i = 0; i < c.tabs; ++i) {
-            game.world().scriptedInput().tap(Key::Tab);
+            game.world().services().scriptedInput().tap(Key::Tab);
             game.step();
         }
-        game.world().scriptedInput().tap(c.key);
+        game.world().services().scriptedInput().tap(c.key);
         game.step();
         game.step();
         EXPECT_EQ(game.world().currentName(), c.scene) << keyName(c.key) << " after " << c.tabs;

@@ -31,13 +31,13 @@ bool overlap(const Rect& a, const Rect& b) {
 struct ShippedScene : ::testing::Test {
     TestWorld tw;
     ComponentRegistry registry;
-    DirectoryResources resources{WB_ASSET_DIR, tw.world.engineLog()};
+    DirectoryResources resources{WB_ASSET_DIR, tw.world.services().engineLog()};
     SceneLoader loader{std::filesystem::path(WB_ASSET_DIR) / "scenes", registry, resources};
     const Vector2 screen{1080, 1920};
 
     void SetUp() override {
         registerGameComponents(registry);
-        tw.world.setResources(&resources);
+        tw.world.services().setResources(&resources);
         tw.world.setSceneSource(loader.source());
     }
     void load(const char* name) {

@@ -33,7 +33,7 @@ struct StartRun {
         options.realtime = false;
         options.settings.ipLookupUrl = lookupUrl;
         game = std::make_unique<Game>(options, "[]");
-        game->world().engineLog().capture(true);
+        game->world().services().engineLog().capture(true);
         std::string error;
         EXPECT_TRUE(game->start(error)) << error;
     }

@@ -88,7 +88,7 @@ struct Level {
     }
     // Steps until frame `frame` has run.
     void runTo(int frame) {
-        while (game->world().clock().frameCount() < static_cast<std::uint64_t>(frame)) {
+        while (game->world().services().clock().frameCount() < static_cast<std::uint64_t>(frame)) {
             game->step();
         }
     }
@@ -108,7 +108,7 @@ TEST(TouchPlay, TheStickWalksTheWolf) {
                 Level::touch(62, 1, "move", {c.x + r / 2, c.y - r}),
                 Level::touch(92, 1, "up", {c.x + r / 2, c.y - r})});
     level.runTo(2);
-    const InputSource& in = level.game->world().input();
+    const InputSource& in = level.game->world().services().input();
     EXPECT_EQ(in.axis("Vertical"), 1.0f);
     EXPECT_EQ(in.axis("Horizontal"), 0.0f);
     EXPECT_EQ(level.moving("Wolf"), 1) << "forward on the stick holds ArrowUp: the walk";
@@ -213,10 +213,10 @@ TEST(TouchPlay, TheApeJumpsWithTheNamedButton) {
     const Vector2 jump = level.button("Jump");
     level.play({Level::touch(5, 1, "down", jump), Level::touch(20, 1, "up", jump)});
     level.runTo(6);
-    EXPECT_TRUE(level.game->world().input().buttonHeld("Jump"));
+    EXPECT_TRUE(level.game->world().services().input().buttonHeld("Jump"));
     EXPECT_EQ(level.moving("Ape"), 7);
     level.runTo(21);
-    EXPECT_FALSE(level.game->world().input().buttonHeld("Jump"));
+    EXPECT_FALSE(level.game->world().services().input().buttonHeld("Jump"));
 }
 
 TEST(TouchPlay, AFingerTapsTheMenusButtons) {

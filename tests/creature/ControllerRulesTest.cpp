@@ -61,7 +61,7 @@ TYPED_TEST(ControllerRules, TheUPickGives10ForADrawOf0And11ForADrawOf1) {
         typename TestFixture::Spy beast;
         beast.tw.step();
         // The same seed in a twin generator tells what the beast's draw will be.
-        beast.tw.world.seededRandom().seed(seed);
+        beast.tw.world.services().seededRandom().seed(seed);
         SeededRandom twin(seed);
         const int draw = twin.range(0, 2);
         draws.insert(draw);

@@ -99,7 +99,7 @@ TEST(World, FindsComponentsOnActiveObjectsOnly) {
         hidden.setActive(false);
         addRecorder(w.createObject("Shown"), "shown", seen);
     });
-    Recorder* found = tw.world.scenes().findFirst<Recorder>();
+    Recorder* found = tw.world.services().scenes().findFirst<Recorder>();
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->tag, "shown");
 }

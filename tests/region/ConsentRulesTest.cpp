@@ -54,8 +54,8 @@ struct Start {
     int menuLoads = 0;
 
     Start() {
-        tw.world.setWeb(&web);
-        tw.world.setResources(&resources);
+        tw.world.services().setWeb(&web);
+        tw.world.services().setResources(&resources);
         tw.world.setSceneSource([this](std::string_view name, std::string& error) {
             menuLoads += name == "Menu";
             error = "not part of this test";
@@ -71,7 +71,7 @@ struct Start {
             detection->GDPRPanel = panel->ref();
         });
     }
-    float now() const { return tw.world.clock().gameTime(); }
+    float now() const { return tw.world.services().clock().gameTime(); }
     // Steps until the run is done, finishing the request with `answer` in the first frame that
     // starts at or after `answerAt` (never when negative); the game time when it was done.
     float runUntilDone(float answerAt, const char* answer = kGermany,
@@ -155,7 +155,7 @@ TEST(LookupPolling, TheUkAliasIsNotAppliedToTheLookupsAnswer) {
     EXPECT_FALSE(s.panel->activeSelf());
     s.tw.step();
     EXPECT_EQ(s.menuLoads, 1);
-    EXPECT_EQ(s.tw.world.prefs().getInt("NPA"), 0);
+    EXPECT_EQ(s.tw.world.services().prefs().getInt("NPA"), 0);
 }
 
 // The member states of the European Economic Area and the United Kingdom.
@@ -179,7 +179,7 @@ TEST(ConsentGate, EveryCodeIsAskedExactlyWhenInTheSet) {
     for (const std::string& code : codes) {
         SCOPED_TRACE(code);
         s.panel->setActive(false);
-        s.tw.world.prefs().setInt("NPA", 7); // a value the gate never writes
+        s.tw.world.services().prefs().setInt("NPA", 7); // a value the gate never writes
         const int loadsBefore = s.menuLoads;
         s.detection->startRun(s.detection->Locate(code));
         if (code == "XX") {
@@ -190,7 +190,7 @@ TEST(ConsentGate, EveryCodeIsAskedExactlyWhenInTheSet) {
         const bool inSet = kAsked.contains(code);
         asked += inSet;
         EXPECT_EQ(s.panel->activeSelf(), inSet);
-        EXPECT_EQ(s.tw.world.prefs().getInt("NPA"), inSet ? 7 : 0);
+        EXPECT_EQ(s.tw.world.services().prefs().getInt("NPA"), inSet ? 7 : 0);
         EXPECT_EQ(s.menuLoads - loadsBefore, inSet ? 0 : 1);
     }
     EXPECT_EQ(asked, 31);

@@ -77,15 +77,15 @@ public:
     StartUp(const fs::path& dir, const LookupServer& server, Setup setup)
         : prefs(dir, prefsLog), resources(prefsLog) {
         World& w = tw.world;
-        w.setPrefs(&prefs);
-        w.setWeb(&web);
+        w.services().setPrefs(&prefs);
+        w.services().setWeb(&web);
         w.addPoller([this] { web.poll(); });
         if (setup.paced) {
             tw.watchIo([this] { return web.running() > 0; });
         }
-        w.setResources(&resources);
-        w.mutableSettings().ipLookupUrl = server.url();
-        w.screenState().set(1080, 1920, 160.0f); // the "100percent/" level
+        w.services().setResources(&resources);
+        w.services().mutableSettings().ipLookupUrl = server.url();
+        w.services().screenState().set(1080, 1920, 160.0f); // the "100percent/" level
         // The menu is another test's concern: record the request and stay in the start scene,
         // whose state these tests read.
         w.setSceneSource([this](std::string_view name, std::string& error) {
@@ -123,7 +123,7 @@ public:
     // The game's information lines, without the screen controller's own.
     std::vector<std::string> gameLog() const {
         std::vector<std::string> lines;
-        for (const auto& line : tw.world.engineLog().captured()) {
+        for (const auto& line : tw.world.services().engineLog().captured()) {
             if (line.level == LogLevel::Info && !line.text.starts_with("ScreenCtrl:")) {
                 lines.push_back(line.text);
             }
@@ -278,7 +278,7 @@ TEST_F(CountryDetectionTest, GivenCodesSkipTheSavedCodeAndTheLookup) {
         EXPECT_EQ(start.gameLog().front(), "Locate: Current Location, ignoring saved data");
 
         // The next run's first line names the code this one left.
-        start.tw.world.engineLog().clearCaptured();
+        start.tw.world.services().engineLog().clearCaptured();
         start.caller->startRun(d.Locate(std::string("DE")));
         EXPECT_EQ(start.gameLog().front(),
                   "Locate: " + std::string(c.code) + ", ignoring saved data");
@@ -355,16 +355,16 @@ TEST_F(CountryDetectionTest, UnansweredLookupGivesUpAfterEightSecondsOfGameTime)
     StartUp start(dir.path, server, {.autoStart = true, .lng = 7.0f, .lat = 8.0f, .paced = false});
     CountryDetection& d = *start.detection;
     World& w = start.tw.world;
-    while (w.clock().gameTime() < 7.95f) {
+    while (w.services().clock().gameTime() < 7.95f) {
         start.tw.step();
     }
-    EXPECT_FALSE(d.done) << "gave up at " << w.clock().gameTime();
-    while (!d.done && w.clock().gameTime() < 9.0f) {
+    EXPECT_FALSE(d.done) << "gave up at " << w.services().clock().gameTime();
+    while (!d.done && w.services().clock().gameTime() < 9.0f) {
         start.tw.step();
     }
     ASSERT_TRUE(d.done);
-    EXPECT_GT(w.clock().gameTime(), 8.0f);
-    EXPECT_LT(w.clock().gameTime(), 8.5f);
+    EXPECT_GT(w.services().clock().gameTime(), 8.0f);
+    EXPECT_LT(w.services().clock().gameTime(), 8.5f);
     EXPECT_FALSE(d.success);
     EXPECT_EQ(d.countryCode, "XX");
     EXPECT_EQ(d.statusMessage, "Could not determine Location");
@@ -542,8 +542,8 @@ TEST_F(CountryDetectionTest, PanelButtons) {
         EXPECT_EQ(start.prefs.hasKey("NPA"), c.npaWritten);
         EXPECT_EQ(start.prefs.getInt("NPA"), c.npa);
         EXPECT_EQ(start.menuRequests(), c.menu ? 1 : 0);
-        EXPECT_EQ(start.tw.world.quitRequested(), c.quit);
-        const auto& opened = start.tw.world.recordingBrowser().opened;
+        EXPECT_EQ(start.tw.world.services().quitRequested(), c.quit);
+        const auto& opened = start.tw.world.services().recordingBrowser().opened;
         EXPECT_EQ(opened, c.browser ? std::vector<std::string>{"https://wildbeast.example/privacy"}
                                     : std::vector<std::string>{});
         EXPECT_TRUE(start.panelShown()); // the start scene stays until the menu replaces it

@@ -92,17 +92,18 @@ public:
 
     StartScreen() : StartScreen(Setup()) {}
     explicit StartScreen(const Setup& setup)
-        : resources(WB_ASSET_DIR, tw.world.engineLog()), gui(tw.world.screenState()) {
+        : resources(WB_ASSET_DIR, tw.world.services().engineLog()),
+          gui(tw.world.services().screenState()) {
         World& w = tw.world;
-        w.screenState().set(1080, 1920, setup.dpi);
-        w.setWeb(&web);
-        w.setResources(&resources);
-        w.setGui(&gui);
+        w.services().screenState().set(1080, 1920, setup.dpi);
+        w.services().setWeb(&web);
+        w.services().setResources(&resources);
+        w.services().setGui(&gui);
         if (setup.onScreenKeyboard) {
-            w.setKeyboard(&keyboard);
+            w.services().setKeyboard(&keyboard);
         }
         if (!setup.savedCode.empty()) {
-            w.prefs().setString("CountryCode", setup.savedCode);
+            w.services().prefs().setString("CountryCode", setup.savedCode);
         }
         // The scene holders are the 100 % ones; the display swaps in its level's variants.
         auto sceneStyle = std::make_shared<SingleGUIStyle>();
@@ -130,7 +131,7 @@ public:
         });
     }
 
-    float sf() { return ScreenCtrl::instance(tw.world)->ScaleFactor(); }
+    float sf() { return ScreenCtrl::instance(tw.world.services())->ScaleFactor(); }
     // The flag's centre, tapped in pointer space (origin bottom-left, y up).
     void tapFlag() { gui.queuePointerTap(38.0f * sf(), 1920.0f - 31.0f * sf()); }
     // Steps until the detection is done; false when it never is.

@@ -37,7 +37,7 @@ class IndicatorWorld : public ScreenGuiWorld {
 public:
     IndicatorWorld(int w, int h, float dpi, bool withController = true)
         : ScreenGuiWorld(w, h, dpi) {
-        tw.world.setResources(&assets);
+        tw.world.services().setResources(&assets);
         sceneTexture = assets.load<Texture2D>("100percent/loading_indicator");
         build(withController);
     }
@@ -56,7 +56,7 @@ public:
         return draws.empty() ? nullptr : &draws.back();
     }
 
-    DirectoryResources assets{WB_ASSET_DIR, tw.world.engineLog()};
+    DirectoryResources assets{WB_ASSET_DIR, tw.world.services().engineLog()};
     std::shared_ptr<const Texture2D> sceneTexture;
     ScreenCtrl* ctrl = nullptr;
     LoadingIndicator* indicator = nullptr;
@@ -112,7 +112,7 @@ TEST(LoadingIndicator, AngleFollowsTheGameClock) {
     EXPECT_EQ(iw.drawn(), nullptr) << "nothing drawn while hidden";
     iw.indicator->Show({38, 31});
     iw.tw.step();
-    const float t = iw.tw.world.clock().gameTime();
+    const float t = iw.tw.world.services().clock().gameTime();
     const GuiDraw* d = iw.drawn();
     ASSERT_NE(d, nullptr);
     const float a = t * 200.0f * kDegToRad;
@@ -138,7 +138,7 @@ TEST(LoadingIndicator, HalfPixelCasesOfOddScreensAndTextures) {
     // A 63 x 63 scene texture at scale 1: half of 63 goes to 32.
     ScreenGuiWorld sw(1080, 1920, 100.0f);
     TextureShelf shelf;
-    sw.tw.world.setResources(&shelf);
+    sw.tw.world.services().setResources(&shelf);
     auto odd = shelf.put("100percent/spinner63", 63, 63);
     LoadingIndicator* ind = nullptr;
     sw.tw.scene("Start", [&](World& w) {
@@ -192,7 +192,7 @@ TEST(LoadingIndicator, AMissingVariantOrNoTextureDrawsNothing) {
     {
         ScreenGuiWorld sw(1080, 1920, 420.0f);
         TextureShelf shelf;
-        sw.tw.world.setResources(&shelf);
+        sw.tw.world.services().setResources(&shelf);
         auto only100 = shelf.put("100percent/only100", 64, 64);
         LoadingIndicator* ind = nullptr;
         sw.tw.scene("Start", [&](World& w) {

@@ -66,24 +66,24 @@ TEST(ScreenCtrl, LevelChoiceGoesByArrayOrderAndAnUnknownDensityKeepsTheLevel) {
 TEST(ScreenCtrl, InstanceSearchesCachesAndWarnsOnEveryAccessWhenThereIsNone) {
     ScreenGuiWorld sw(1080, 1920, 420.0f);
     sw.tw.scene("Empty", [](World& w) { w.createObject("Nothing"); });
-    EXPECT_EQ(ScreenCtrl::instance(sw.tw.world), nullptr);
-    EXPECT_EQ(ScreenCtrl::instance(sw.tw.world), nullptr);
+    EXPECT_EQ(ScreenCtrl::instance(sw.tw.world.services()), nullptr);
+    EXPECT_EQ(ScreenCtrl::instance(sw.tw.world.services()), nullptr);
     EXPECT_EQ(sw.tw.countLogged(kNoControllerWarning), 2);
-    ASSERT_EQ(sw.tw.world.engineLog().captured().back().level, LogLevel::Warning);
+    ASSERT_EQ(sw.tw.world.services().engineLog().captured().back().level, LogLevel::Warning);
 
     ScreenCtrl& first = sw.withController();
-    EXPECT_EQ(ScreenCtrl::instance(sw.tw.world), &first);
-    EXPECT_EQ(ScreenCtrl::instance(sw.tw.world), &first);
+    EXPECT_EQ(ScreenCtrl::instance(sw.tw.world.services()), &first);
+    EXPECT_EQ(ScreenCtrl::instance(sw.tw.world.services()), &first);
 
     // The cached controller dies with its scene; the next access finds the new one.
     ScreenCtrl& second = sw.withController();
-    EXPECT_EQ(ScreenCtrl::instance(sw.tw.world), &second);
+    EXPECT_EQ(ScreenCtrl::instance(sw.tw.world.services()), &second);
     EXPECT_EQ(sw.tw.countLogged(kNoControllerWarning), 2);
 
     // Another world's controller is never handed out.
     ScreenGuiWorld other(1080, 1920, 420.0f);
     other.tw.scene("Empty", [](World& w) { w.createObject("Nothing"); });
-    EXPECT_EQ(ScreenCtrl::instance(other.tw.world), nullptr);
+    EXPECT_EQ(ScreenCtrl::instance(other.tw.world.services()), nullptr);
 }
 
 TEST(ScreenCtrl, CentreHalvesToEvenAndFollowsTheScreen) {
@@ -105,7 +105,7 @@ TEST(ScreenCtrl, CentreHalvesToEvenAndFollowsTheScreen) {
     ScreenCtrl& ctrl = sw.withController();
     EXPECT_EQ(ctrl.matrixCenter, Vector3(0, 0, 0)) << "a start step still sees the defaults";
     sw.tw.step();
-    sw.tw.world.screenState().resize(1920, 1080); // a rotation
+    sw.tw.world.services().screenState().resize(1920, 1080); // a rotation
     sw.tw.step();
     EXPECT_EQ(ctrl.matrixCenter, Vector3(960, 540, 0));
 
@@ -126,7 +126,7 @@ TEST(ScreenCtrl, WithoutCentringTheCentreStaysAndRectanglesAreInGuiSpace) {
     ScreenGuiWorld sw(1080, 1920, 420.0f);
     ScreenCtrl& ctrl = sw.withController([](ScreenCtrl& c) { c.centerMatrixOnScreen = false; });
     sw.tw.step();
-    sw.tw.world.screenState().resize(720, 1280);
+    sw.tw.world.services().screenState().resize(720, 1280);
     sw.tw.step();
     EXPECT_EQ(ctrl.matrixCenter, Vector3(0, 0, 0));
     expectRect(ctrl.ScaledRectTopLeft(10, 20, 100, 30), {20, 40, 200, 60});

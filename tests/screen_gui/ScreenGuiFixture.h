@@ -30,8 +30,8 @@ inline constexpr const char* kNoControllerWarning =
 class ScreenGuiWorld {
 public:
     ScreenGuiWorld(int width, int height, float dpi) {
-        tw.world.screenState().set(width, height, dpi);
-        tw.world.setGui(&gui);
+        tw.world.services().screenState().set(width, height, dpi);
+        tw.world.services().setGui(&gui);
     }
     // A scene with one controller; `setup` may change its fields before its creation step.
     template <class F = void (*)(ScreenCtrl&)>
@@ -45,7 +45,7 @@ public:
     }
 
     TestWorld tw;
-    RecordingGui gui{tw.world.screenState()};
+    RecordingGui gui{tw.world.services().screenState()};
 };
 
 } // namespace wb::test

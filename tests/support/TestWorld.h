@@ -18,7 +18,7 @@ class TestWorld {
 public:
     static constexpr float kFrameTime = 1.0f / 60.0f;
 
-    TestWorld() { world.engineLog().capture(true); }
+    TestWorld() { world.services().engineLog().capture(true); }
 
     // Builds a scene; creation steps run when `build` returns.
     template <class F> void scene(std::string name, F&& build) {
@@ -28,7 +28,7 @@ public:
         return world.createObject(std::move(name), parent);
     }
     void step(float frameTime = kFrameTime) {
-        pacer.beforeFrame(world.frameClock().nextFrameStart());
+        pacer.beforeFrame(world.services().frameClock().nextFrameStart());
         world.step(frameTime);
     }
     void steps(int n, float frameTime = kFrameTime) {
@@ -38,8 +38,8 @@ public:
     }
     // Paces frames while `pendingIo` reports I/O in flight.
     void watchIo(FramePacer::Probe pendingIo) { pacer.watch(std::move(pendingIo)); }
-    ScriptedInput& input() { return world.scriptedInput(); }
-    std::vector<std::string> log() const { return world.engineLog().capturedTexts(); }
+    ScriptedInput& input() { return world.services().scriptedInput(); }
+    std::vector<std::string> log() const { return world.services().engineLog().capturedTexts(); }
     // True when `line` was logged (exactly).
     bool logged(const std::string& line) const;
     int countLogged(const std::string& line) const;

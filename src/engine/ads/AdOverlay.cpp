@@ -14,13 +14,13 @@ AdOverlay::AdOverlay(World& world, SimulatedAdNetwork& network) : world_(world),
     mark_.textColor = {0.1f, 0.1f, 0.1f, 1.0f};
     mark_.alignment = TextAlignment::MiddleCenter;
     mark_.fontSize = 40;
-    world_.touchScreen().addReceiver(*this, nullptr, true);
+    world_.services().touchScreen().addReceiver(*this, nullptr, true);
     world_.addFrameStartHook([this] { frameStarted(); });
     world_.addGuiOverlay([this] { draw(); });
 }
 
 AdOverlay::~AdOverlay() {
-    world_.touchScreen().removeReceiver(*this);
+    world_.services().touchScreen().removeReceiver(*this);
 }
 
 bool AdOverlay::covering() const {
@@ -28,11 +28,11 @@ bool AdOverlay::covering() const {
 }
 
 bool AdOverlay::closeVisible() const {
-    return ad_ != 0 && world_.clock().gameTime() - shownAt_ >= kCloseDelaySeconds - 1e-6;
+    return ad_ != 0 && world_.services().clock().gameTime() - shownAt_ >= kCloseDelaySeconds - 1e-6;
 }
 
 Rect AdOverlay::closeRect() const {
-    const float w = static_cast<float>(world_.screen().width());
+    const float w = static_cast<float>(world_.services().screen().width());
     const float size = w * 128.0f / 1080.0f;
     const float margin = w * 40.0f / 1080.0f;
     return {w - margin - size, margin, size, size};
@@ -48,12 +48,12 @@ void AdOverlay::frameStarted() {
     const int ad = network_.coveringAd();
     if (ad != ad_) {
         ad_ = ad;
-        shownAt_ = world_.clock().gameTime();
+        shownAt_ = world_.services().clock().gameTime();
         presses_.clear();
     }
-    world_.combinedInput().setPaused(ad != 0);
-    if (ad != 0 && (world_.deviceInput().keyPressed(Key::Escape) ||
-                    world_.scriptedInput().keyPressed(Key::Escape))) {
+    world_.services().combinedInput().setPaused(ad != 0);
+    if (ad != 0 && (world_.services().deviceInput().keyPressed(Key::Escape) ||
+                    world_.services().scriptedInput().keyPressed(Key::Escape))) {
         network_.closePlayerAd(false);
     }
 }
@@ -89,21 +89,21 @@ void AdOverlay::liftFinger(int id, Vector2 p) {
 }
 
 void AdOverlay::draw() {
-    if (ad_ == 0 || world_.guiBackend() == nullptr) {
+    if (ad_ == 0 || world_.services().guiBackend() == nullptr) {
         return;
     }
-    Gui& gui = world_.gui();
+    Gui& gui = world_.services().gui();
     if (gui.eventType() != GuiEventType::Repaint) {
         return;
     }
     if (!imagesLoaded_) {
         imagesLoaded_ = true;
-        creative_ = world_.resources().load<Texture2D>("ads/interstitial");
-        close_ = world_.resources().load<Texture2D>("ads/close");
+        creative_ = world_.services().resources().load<Texture2D>("ads/interstitial");
+        close_ = world_.services().resources().load<Texture2D>("ads/close");
     }
     gui.setMatrix(Matrix4x4::identity());
-    const float w = static_cast<float>(world_.screen().width());
-    const float h = static_cast<float>(world_.screen().height());
+    const float w = static_cast<float>(world_.services().screen().width());
+    const float h = static_cast<float>(world_.services().screen().height());
     if (creative_) {
         gui.drawTexture({0, 0, w, h}, creative_.get());
     } else {

@@ -2,7 +2,8 @@
 // Where the animation events of controller states go: a state names events at times of its clip
 // ("bite" at 0.28 s), and when a machine's clip passes one the engine tells the sink, with the
 // machine's object, during the frame's animation step (after every component's per-frame step).
-// The sink is the engine's (World::animation().setEventSink); without one, events go nowhere.
+// The sink is the engine's (EngineServices::animation().setEventSink); without one, events go
+// nowhere.
 
 #include <string_view>
 

@@ -31,9 +31,9 @@ void AnimationSystem::add(AnimationStateMachine& machine) {
     (advancing_ ? added_ : entries_).push_back(std::move(e));
 }
 
-void AnimationSystem::remove(const Component& component) {
-    std::erase_if(entries_, [&](const Entry& e) { return e.machine == &component; });
-    std::erase_if(added_, [&](const Entry& e) { return e.machine == &component; });
+void AnimationSystem::remove(AnimationStateMachine& machine) {
+    std::erase_if(entries_, [&](const Entry& e) { return e.machine == &machine; });
+    std::erase_if(added_, [&](const Entry& e) { return e.machine == &machine; });
 }
 
 void AnimationSystem::resolve(Entry& e) {

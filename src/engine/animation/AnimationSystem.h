@@ -12,6 +12,7 @@
 #include "engine/animation/AnimationController.h"
 #include "engine/animation/AnimationEventSink.h"
 #include "engine/animation/StateMachinePlayback.h"
+#include "platform/components/AnimationDriver.h"
 
 #include <memory>
 #include <vector>
@@ -22,10 +23,10 @@ class AnimationStateMachine;
 class CharacterMover;
 class Component;
 
-class AnimationSystem {
+class AnimationSystem final : public AnimationDriver {
 public:
-    void add(AnimationStateMachine& machine);
-    void remove(const Component& component);
+    void add(AnimationStateMachine& machine) override;
+    void remove(AnimationStateMachine& machine) override;
     void advance(float frameTime);
 
     // Where the states' events go; none (the default) drops them.

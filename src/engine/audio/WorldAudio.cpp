@@ -39,7 +39,7 @@ std::shared_ptr<const SoundClip> WorldAudio::named(std::string_view path) {
     }
     auto clip = resources_.load<SoundClip>(path);
     if (!clip) {
-        world_.log().warning("no sound \"" + std::string(path) + "\" in the assets");
+        world_.services().log().warning("no sound \"" + std::string(path) + "\" in the assets");
     }
     named_.push_back({std::string(path), clip});
     return clip;
@@ -74,7 +74,7 @@ void WorldAudio::followAndListen() {
         }
     }
     Mixer::Listener listener;
-    if (Camera* camera = world_.mainCamera()) {
+    if (Camera* camera = world_.services().cameras().main()) {
         listener.position = camera->transform().position();
         listener.right = camera->transform().right();
     }
@@ -83,7 +83,7 @@ void WorldAudio::followAndListen() {
 
 void WorldAudio::endFrame() {
     const auto until = static_cast<std::int64_t>(
-        std::llround(world_.frameClock().nextFrameStart() * Mixer::kSampleRate));
+        std::llround(world_.services().frameClock().nextFrameStart() * Mixer::kSampleRate));
     std::int64_t frames = until - mixedUntil_;
     if (frames <= 0) {
         return;

@@ -1,11 +1,12 @@
 #include "engine/input/TouchControls.h"
 
-#include "engine/World.h"
+#include "engine/EngineServices.h"
 #include "engine/gui/GuiBackend.h"
 #include "engine/input/KeyEffects.h"
 #include "platform/core/SceneObject.h"
 #include "platform/services/GuiScale.h"
 #include "platform/services/ResourceStore.h"
+#include "platform/services/SceneManager.h"
 #include "platform/services/Screen.h"
 
 #include <algorithm>
@@ -244,13 +245,13 @@ void TouchControls::onEnabled() {
     labelStyle_.alignment = TextAlignment::MiddleCenter;
     labelStyle_.textColor = {1, 1, 1, 0.85f};
     labelStyle_.fontSize = static_cast<int>(16 * scale());
-    World::of(runtime()).touchScreen().addReceiver(*this, this);
+    EngineServices::of(runtime()).touchScreen().addReceiver(*this, this);
     registered_ = true;
 }
 
 void TouchControls::onDisabled() {
     if (registered_) {
-        World::of(runtime()).touchScreen().removeReceiver(*this);
+        EngineServices::of(runtime()).touchScreen().removeReceiver(*this);
         registered_ = false;
     }
     // Whatever the fingers held ends with the controls.
@@ -283,7 +284,7 @@ void TouchControls::onGui() {
     if (gui.eventType() != GuiEventType::Repaint) {
         return;
     }
-    if (!World::of(runtime()).guiBackend()->drawsSeen()) {
+    if (!EngineServices::of(runtime()).guiBackend()->drawsSeen()) {
         // Nobody sees the controls, and in the repaint a draw changes nothing else.
         return;
     }

@@ -9,8 +9,8 @@
 namespace wb {
 
 UiSelectable* UiPointer::hit(Vector2 p) const {
-    const Vector2 screen(static_cast<float>(world_.screen().width()),
-                         static_cast<float>(world_.screen().height()));
+    const Vector2 screen(static_cast<float>(world_.services().screen().width()),
+                         static_cast<float>(world_.services().screen().height()));
     UiSelectable* found = nullptr;
     // Survivors first and the current scene last, so the current scene's controls lie on top.
     for (const auto& scene : world_.loadedScenes()) {
@@ -62,7 +62,7 @@ void UiPointer::pointer(Finger::Phase phase, Vector2 p) {
     UiPointerEventData data(*system);
     data.button = 0;
     // Pointer space: origin bottom-left, y up.
-    data.position = {p.x, static_cast<float>(world_.screen().height()) - p.y};
+    data.position = {p.x, static_cast<float>(world_.services().screen().height()) - p.y};
     pressed->onPointerClick(data);
 }
 

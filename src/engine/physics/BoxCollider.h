@@ -7,12 +7,17 @@
 
 namespace wb {
 
+class PhysicsScene;
 class RampCollider;
 
 class BoxCollider : public Component {
 public:
     Vector3 size{1, 1, 1};
     Vector3 center; // offset from the object's position
+
+    ~BoxCollider() override;
+    // Joins the world's physics scene.
+    void onCreate() override;
 
     Vector3 min() const { return transform().position() + center - size * 0.5f; }
     Vector3 max() const { return transform().position() + center + size * 0.5f; }
@@ -23,6 +28,9 @@ public:
 
 protected:
     const RampCollider* ramp_ = nullptr;
+
+private:
+    PhysicsScene* scene_ = nullptr;
 };
 
 } // namespace wb

@@ -1,148 +1,20 @@
 #include "engine/physics/CapsuleMover.h"
 
-#include "engine/World.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/GroundPlane.h"
-#include "engine/physics/RampCollider.h"
-#include "platform/services/Clock.h"
-
-#include <algorithm>
-#include <cmath>
-#include <limits>
+#include "engine/EngineServices.h"
+#include "engine/physics/PhysicsScene.h"
 
 namespace wb {
 
-namespace {
-
-// Rounding room on a slope, so that a step that climbs exactly the slope still lands on it.
-constexpr float kSlopeSlack = 1e-4f;
-
-// Pushes a circle (the capsule seen from above) out of a box's footprint, along the shorter way.
-// The coordinates are separate floats, not a Vector3 written one field at a time: a half-written
-// vector read back whole stalls the processor on every move.
-void pushOutHorizontally(float& px, float& pz, float r, const Vector3& lo, const Vector3& hi) {
-    float cx = std::clamp(px, lo.x, hi.x);
-    float cz = std::clamp(pz, lo.z, hi.z);
-    float dx = px - cx;
-    float dz = pz - cz;
-    float d2 = dx * dx + dz * dz;
-    if (d2 >= r * r) {
-        return;
-    }
-    if (d2 > 1e-12f) {
-        float d = std::sqrt(d2);
-        px = cx + dx / d * r;
-        pz = cz + dz / d * r;
-        return;
-    }
-    // The centre is inside the footprint: leave by the nearest face.
-    float left = px - lo.x + r, right = hi.x - px + r;
-    float back = pz - lo.z + r, front = hi.z - pz + r;
-    float best = std::min({left, right, back, front});
-    if (best == left) {
-        px -= left;
-    } else if (best == right) {
-        px += right;
-    } else if (best == back) {
-        pz -= back;
-    } else {
-        pz += front;
-    }
-}
-
-} // namespace
-
 void CapsuleMover::move(Vector3 d) {
-    World& world = World::of(runtime());
+    EngineServices& engine = EngineServices::of(runtime());
     const Vector3 start = transform().position();
-    const auto& boxes = world.boxColliders();
-
-    // Horizontal part first, against boxes whose height range overlaps the capsule's.
-    float px = start.x + d.x;
-    float py = start.y;
-    float pz = start.z + d.z;
-    // How far up a slope this move may carry the feet: what the travel climbs on it.
-    const float travel = std::sqrt(d.x * d.x + d.z * d.z);
-    for (const BoxCollider* box : boxes) {
-        if (!box->activeAndEnabled()) {
-            continue;
-        }
-        Vector3 lo = box->min(), hi = box->max();
-        if (const RampCollider* ramp = box->ramp()) {
-            // Where the slope under the new place is within a step of the feet, the mover walks
-            // onto it; elsewhere (a side or the high end) the ramp stops it as a box does.
-            const float climb = skinWidth + ramp->slope() * travel + kSlopeSlack;
-            if (py + climb >= ramp->surfaceAt(px, pz) || py + height <= lo.y) {
-                continue;
-            }
-        } else if (py + skinWidth >= hi.y || py + height <= lo.y) {
-            continue; // standing on it, or passing under it
-        }
-        pushOutHorizontally(px, pz, radius, lo, hi);
-    }
-
-    // Then the vertical part, against the ground and the tops and bottoms of boxes.
-    float support = -std::numeric_limits<float>::infinity();
-    for (const GroundPlane* g : world.groundPlanes()) {
-        if (g->activeAndEnabled() && g->height() <= start.y + skinWidth) {
-            support = std::max(support, g->height());
-        }
-    }
-    float followDown = 0.0f; // how far below the feet the support may lie and still hold them
-    float ceiling = std::numeric_limits<float>::infinity();
-    for (const BoxCollider* box : boxes) {
-        if (!box->activeAndEnabled()) {
-            continue;
-        }
-        Vector3 lo = box->min(), hi = box->max();
-        bool over =
-            px > lo.x - radius && px < hi.x + radius && pz > lo.z - radius && pz < hi.z + radius;
-        if (!over) {
-            continue;
-        }
-        if (const RampCollider* ramp = box->ramp()) {
-            const float slope = ramp->slope();
-            const float top = ramp->surfaceAt(px, pz);
-            if (top <= start.y + skinWidth + slope * travel + kSlopeSlack) {
-                if (top >= support) {
-                    support = top;
-                    // Walking down the slope the ground falls away by up to this much.
-                    followDown = slope * travel + kSlopeSlack;
-                }
-            } else if (lo.y >= start.y + height) {
-                ceiling = std::min(ceiling, lo.y - height);
-            }
-            continue;
-        }
-        if (hi.y <= start.y + skinWidth) {
-            if (hi.y > support) {
-                followDown = 0.0f;
-            }
-            support = std::max(support, hi.y);
-        } else if (lo.y >= start.y + height) {
-            ceiling = std::min(ceiling, lo.y - height);
-        }
-    }
-    py += d.y;
-    bool grounded = false;
-    if (py <= support + skinWidth && d.y <= 0.0f) {
-        py = std::max(py, support);
-        grounded = true;
-    } else if (grounded_ && d.y <= 0.0f && py <= support + skinWidth + followDown) {
-        // A mover that stood on a slope keeps to it going down, rather than leaving it at
-        // every step and falling back onto it.
-        py = support;
-        grounded = true;
-    }
-    if (py > ceiling) {
-        py = ceiling;
-    }
-    grounded_ = grounded;
-
-    const Vector3 p{px, py, pz};
+    const CapsuleMove moved =
+        engine.physics().moveCapsule({radius, height, skinWidth}, start, d, grounded_);
+    const Vector3 p{moved.x, moved.y, moved.z};
+    grounded_ = moved.grounded;
     transform().setPosition(p);
-    // The world's own clock: no virtual call per move.
-    float dt = world.frameClock().frameTime();
+    // The engine's own clock: no virtual call per move.
+    float dt = engine.frameClock().frameTime();
     velocity_ = dt > 0.0f ? (p - start) / dt : Vector3::zero();
 }
 

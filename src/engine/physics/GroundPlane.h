@@ -6,9 +6,18 @@
 
 namespace wb {
 
+class PhysicsScene;
+
 class GroundPlane : public Component {
 public:
+    ~GroundPlane() override;
+    // Joins the world's physics scene.
+    void onCreate() override;
+
     float height() const { return transform().position().y; }
+
+private:
+    PhysicsScene* scene_ = nullptr;
 };
 
 } // namespace wb

@@ -6,7 +6,7 @@
 namespace wb {
 
 std::unique_ptr<FontLibrary> fontsFor(World& world) {
-    const auto* directory = dynamic_cast<const DirectoryResources*>(&world.resources());
+    const auto* directory = dynamic_cast<const DirectoryResources*>(&world.services().resources());
     return std::make_unique<FontLibrary>(directory ? directory->root() : std::filesystem::path());
 }
 

@@ -38,7 +38,7 @@ std::unique_ptr<Renderer> Renderer::create(const GlContextOptions& options, std:
 }
 
 void Renderer::drawFrame(World& world, const RecordingGui* gui) {
-    const Screen& screen = world.screen();
+    const Screen& screen = world.services().screen();
     target_.resize(screen.width(), screen.height());
     target_.bindForDrawing();
     RenderFrame frame{world, gui, *context_, textures_, target_.width(), target_.height()};

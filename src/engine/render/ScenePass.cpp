@@ -294,7 +294,7 @@ bool ScenePass::pose(SceneObject& object, const ModelAsset& model) {
 
 void ScenePass::draw(RenderFrame& frame) {
     World& world = frame.world;
-    Camera* camera = world.mainCamera();
+    Camera* camera = world.services().cameras().main();
     const Color sky = camera ? camera->background : Color::black();
     glClearColor(sky.r, sky.g, sky.b, 1.0f);
     glClearDepthf(1.0f);
@@ -322,7 +322,7 @@ void ScenePass::draw(RenderFrame& frame) {
     glUniform2fv(u_.lightCone, kMaxLights, lightCone_);
     ShaderProgram::set(u_.texture, 0);
 
-    ResourceStore& resources = world.resources();
+    ResourceStore& resources = world.services().resources();
     world.forEachObject([&](SceneObject& o) {
         if (!o.activeInHierarchy()) {
             return true;

@@ -28,8 +28,14 @@ struct AnimationPlayhead {
     float weight = 1;
 };
 
+class AnimationDriver;
+
 class AnimationStateMachine : public Component {
 public:
+    ~AnimationStateMachine() override;
+    // Joins the runtime's animation step.
+    void onCreate() override;
+
     // The controller asset's path, without extension ("animation/Wolf" for
     // animation/Wolf.controller.json). Empty: the machine keeps parameters and plays nothing.
     std::string controller;
@@ -101,6 +107,7 @@ private:
     // A handful per controller: a flat list, in the pool next to the other machines' lists.
     std::vector<Parameter, PoolAllocator<Parameter>> params_;
     AnimationPlayhead playhead_;
+    AnimationDriver* driver_ = nullptr;
 };
 
 } // namespace wb

@@ -9,6 +9,8 @@
 
 namespace wb {
 
+class CameraList;
+
 class Camera : public Component {
 public:
     bool main = true;
@@ -16,6 +18,13 @@ public:
     float nearClip = 0.1f;
     float farClip = 500.0f;
     Color background{0.55f, 0.70f, 0.85f, 1.0f};
+
+    ~Camera() override;
+    // Joins the runtime's camera list.
+    void onCreate() override;
+
+private:
+    CameraList* list_ = nullptr;
 };
 
 } // namespace wb

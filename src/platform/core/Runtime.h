@@ -17,7 +17,9 @@ class Screen;
 class SceneManager;
 class AdSdk;
 class Browser;
+class CameraList;
 class Application;
+class AnimationDriver;
 class Audio;
 class RunScheduler;
 class ObjectHooks;
@@ -43,6 +45,10 @@ public:
     virtual ScreenKeyboard& keyboard() = 0;
     virtual const Screen& screen() const = 0;
     virtual SceneManager& scenes() = 0;
+    // The world's cameras; `cameras().main()` is the main one.
+    virtual CameraList& cameras() = 0;
+    // What advances the animation state machines.
+    virtual AnimationDriver& animation() = 0;
     virtual AdSdk& ads() = 0;
     virtual Browser& browser() = 0;
     virtual Application& app() = 0;

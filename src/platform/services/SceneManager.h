@@ -8,7 +8,6 @@
 namespace wb {
 
 class SceneObject;
-class Camera;
 
 class SceneManager {
 public:
@@ -21,8 +20,6 @@ public:
     // Visits every live object of the loaded scenes, parents before children, in scene order,
     // until `visit` returns false.
     virtual void forEachObject(const std::function<bool(SceneObject&)>& visit) = 0;
-    // The camera marked as main, or nullptr.
-    virtual Camera* mainCamera() = 0;
 
     // The first component of type T on an active object in the loaded scenes, or nullptr.
     template <class T> T* findFirst();

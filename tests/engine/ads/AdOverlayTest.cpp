@@ -30,8 +30,8 @@ bool eventually(const std::function<bool()>& done) {
 struct Shown : ::testing::Test {
     SimulatedAdNetwork net;
     TestWorld tw;
-    RecordingGui gui{tw.world.screenState()};
-    DirectoryResources resources{WB_ASSET_DIR, tw.world.engineLog()};
+    RecordingGui gui{tw.world.services().screenState()};
+    DirectoryResources resources{WB_ASSET_DIR, tw.world.services().engineLog()};
     AdOverlay overlay{tw.world, net};
     std::unique_ptr<InterstitialAd> ad;
     std::vector<AdSubscription> subs;
@@ -40,8 +40,8 @@ struct Shown : ::testing::Test {
     std::vector<std::thread::id> threads;
 
     void SetUp() override {
-        tw.world.setGui(&gui);
-        tw.world.setResources(&resources);
+        tw.world.services().setGui(&gui);
+        tw.world.services().setResources(&resources);
         tw.scene("Level", [](World&) {});
     }
     // Shows a loaded ad with the given view time (wall clock) and whether it waits for the player.
@@ -75,9 +75,9 @@ struct Shown : ::testing::Test {
         });
     }
     void tap(Vector2 p) {
-        tw.world.touchScreen().next({1, Finger::Phase::Down, p});
+        tw.world.services().touchScreen().next({1, Finger::Phase::Down, p});
         tw.step();
-        tw.world.touchScreen().next({1, Finger::Phase::Up, p});
+        tw.world.services().touchScreen().next({1, Finger::Phase::Up, p});
         tw.step();
     }
     Vector2 closeCentre() const {
@@ -97,8 +97,8 @@ TEST_F(Shown, ItCoversTheGameAndPausesItsInputUntilClosed) {
     tw.input().setAxis("Vertical", 1);
     show(60, true);
     EXPECT_TRUE(overlay.covering());
-    EXPECT_FALSE(tw.world.input().keyHeld(Key::ArrowUp));
-    EXPECT_EQ(tw.world.input().axis("Vertical"), 0.0f);
+    EXPECT_FALSE(tw.world.services().input().keyHeld(Key::ArrowUp));
+    EXPECT_EQ(tw.world.services().input().axis("Vertical"), 0.0f);
     // The creative fills the screen, drawn last, and the close control waits.
     auto draws = gui.repaintDraws();
     ASSERT_FALSE(draws.empty());
@@ -118,7 +118,8 @@ TEST_F(Shown, ItCoversTheGameAndPausesItsInputUntilClosed) {
     EXPECT_NE(threads.back(), std::this_thread::get_id()) << "from the network's thread";
     tw.step();
     EXPECT_FALSE(overlay.covering());
-    EXPECT_TRUE(tw.world.input().keyHeld(Key::ArrowUp)) << "the game reads its input again";
+    EXPECT_TRUE(tw.world.services().input().keyHeld(Key::ArrowUp))
+        << "the game reads its input again";
     EXPECT_TRUE(gui.repaintDraws().empty());
 }
 
@@ -144,11 +145,12 @@ TEST_F(Shown, TheCloseControlIsNoTargetBeforeItShows) {
 
 TEST_F(Shown, FingersOnItNeverReachTheGame) {
     std::vector<Vector2> free;
-    tw.world.touchScreen().setFreePointer([&](Finger::Phase, Vector2 p) { free.push_back(p); });
+    tw.world.services().touchScreen().setFreePointer(
+        [&](Finger::Phase, Vector2 p) { free.push_back(p); });
     show(60, true);
-    tw.world.touchScreen().next({3, Finger::Phase::Down, {540, 900}});
+    tw.world.services().touchScreen().next({3, Finger::Phase::Down, {540, 900}});
     tw.step();
-    EXPECT_FALSE(tw.world.input().pointerPressed(0));
+    EXPECT_FALSE(tw.world.services().input().pointerPressed(0));
     EXPECT_TRUE(free.empty());
 }
 

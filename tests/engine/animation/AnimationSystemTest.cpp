@@ -21,11 +21,11 @@ namespace {
 
 struct ShippedController : ::testing::Test {
     TestWorld tw;
-    DirectoryResources resources{WB_ASSET_DIR, tw.world.engineLog()};
+    DirectoryResources resources{WB_ASSET_DIR, tw.world.services().engineLog()};
     AnimationStateMachine* machine = nullptr;
 
     void make(const char* controller) {
-        tw.world.setResources(&resources);
+        tw.world.services().setResources(&resources);
         tw.scene("Level", [&](World& w) {
             machine = &w.createObject("Creature").addComponent<AnimationStateMachine>();
             machine->controller = controller;
@@ -41,7 +41,7 @@ struct ShippedController : ::testing::Test {
         return std::string(machine->stateName());
     }
     float clipLength() const {
-        const AnimationController* c = tw.world.animation().controllerOf(*machine);
+        const AnimationController* c = tw.world.services().animation().controllerOf(*machine);
         return c->states[static_cast<std::size_t>(c->findState(machine->stateName()))].length;
     }
 };

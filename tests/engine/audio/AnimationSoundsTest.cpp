@@ -25,20 +25,20 @@ struct HeardAudio final : Audio {
     Voice play(std::shared_ptr<const SoundClip>, const VoiceSettings&) override { return 0; }
     void stop(Voice) override {}
     void playOneShot(std::string_view path, Vector3 position, float) override {
-        shots.push_back({std::string(path), position, world->frameClock().frameCount()});
+        shots.push_back({std::string(path), position, world->services().frameClock().frameCount()});
     }
     void playInterface(std::string_view, float) override {}
 };
 
 TEST(AnimationSounds, ABitePlaysItsSoundWhereTheWolfIsAtTheEventsTime) {
     TestWorld tw;
-    DirectoryResources resources{WB_ASSET_DIR, tw.world.engineLog()};
+    DirectoryResources resources{WB_ASSET_DIR, tw.world.services().engineLog()};
     HeardAudio audio;
     audio.world = &tw.world;
     AnimationSounds sounds;
-    tw.world.setResources(&resources);
-    tw.world.setAudio(&audio);
-    tw.world.animation().setEventSink(&sounds);
+    tw.world.services().setResources(&resources);
+    tw.world.services().setAudio(&audio);
+    tw.world.services().animation().setEventSink(&sounds);
     AnimationStateMachine* machine = nullptr;
     tw.scene("Level", [&](World& w) {
         SceneObject& wolf = w.createObject("Wolf");
@@ -49,7 +49,7 @@ TEST(AnimationSounds, ABitePlaysItsSoundWhereTheWolfIsAtTheEventsTime) {
     tw.steps(10);
     machine->setInteger("moving", 3);
     tw.step();
-    const std::uint64_t biteStarts = tw.world.frameClock().frameCount();
+    const std::uint64_t biteStarts = tw.world.services().frameClock().frameCount();
     machine->setInteger("moving", 0);
     tw.steps(60);
     ASSERT_EQ(audio.shots.size(), 1u);

@@ -53,17 +53,17 @@ std::shared_ptr<SoundClip> constantClip(std::size_t frames) {
 
 struct SoundWorld {
     TestWorld tw;
-    DirectoryResources assets{WB_ASSET_DIR, tw.world.engineLog()};
+    DirectoryResources assets{WB_ASSET_DIR, tw.world.services().engineLog()};
     WorldAudio audio{tw.world, assets};
     KeptSound heard;
     SceneObject* camera = nullptr;
 
     SoundWorld() {
-        tw.world.setAudio(&audio);
+        tw.world.services().setAudio(&audio);
         audio.addSink(heard);
         tw.world.addFrameShownHook([this] { audio.endFrame(); });
     }
-    ~SoundWorld() { tw.world.setAudio(nullptr); }
+    ~SoundWorld() { tw.world.services().setAudio(nullptr); }
     // The start of frame `t`'s mix: what the mix and the sources count from.
     static std::size_t sampleAt(double t) {
         return static_cast<std::size_t>(std::llround(t * 48000));
@@ -89,7 +89,7 @@ TEST(WorldAudio, ASourceIsPlayingInExactlyTheFramesItsClipSounds) {
         std::vector<bool> playing;
         for (int f = 0; f < 70; ++f) {
             w.tw.step(dt);
-            const double start = w.tw.world.frameClock().preciseTime();
+            const double start = w.tw.world.services().frameClock().preciseTime();
             spans.emplace_back(SoundWorld::sampleAt(start), SoundWorld::sampleAt(start + dt));
             playing.push_back(source->isPlaying());
         }

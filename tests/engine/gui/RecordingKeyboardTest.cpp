@@ -19,7 +19,7 @@ public:
 TEST(RecordingKeyboard, RecordsEachOpeningAndFeedsTheOpenOne) {
     TestWorld tw;
     RecordingKeyboard keyboard;
-    tw.world.setKeyboard(&keyboard);
+    tw.world.services().setKeyboard(&keyboard);
     OpensKeyboard* c = nullptr;
     tw.scene("S", [&](World& w) { c = &w.createObject("K").addComponent<OpensKeyboard>(); });
     tw.step();

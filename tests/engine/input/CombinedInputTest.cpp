@@ -16,7 +16,7 @@ namespace {
 // On a 1080x1920 screen: an on-screen P button at (1000, 1840), a Space button at (1000, 1740).
 struct Feeds : ::testing::Test {
     TestWorld tw;
-    const InputSource& in = tw.world.input();
+    const InputSource& in = tw.world.services().input();
     static constexpr Vector2 kP{1000, 1840};
     static constexpr Vector2 kSpace{1000, 1740};
 
@@ -45,18 +45,18 @@ struct Feeds : ::testing::Test {
         } else if (what == "s!") {
             tw.input().tap(key);
         } else if (what == "d+") {
-            tw.world.deviceInput().keyDown(key);
+            tw.world.services().deviceInput().keyDown(key);
         } else if (what == "d-") {
-            tw.world.deviceInput().keyUp(key);
+            tw.world.services().deviceInput().keyUp(key);
         } else if (what == "d!") {
-            tw.world.deviceInput().keyDown(key);
-            tw.world.deviceInput().keyUp(key);
+            tw.world.services().deviceInput().keyDown(key);
+            tw.world.services().deviceInput().keyUp(key);
         } else if (what == "df") {
-            tw.world.deviceInput().focusLost();
+            tw.world.services().deviceInput().focusLost();
         } else if (what == "t+") {
-            tw.world.touchScreen().next({7, Finger::Phase::Down, at});
+            tw.world.services().touchScreen().next({7, Finger::Phase::Down, at});
         } else if (what == "t-") {
-            tw.world.touchScreen().next({7, Finger::Phase::Up, at});
+            tw.world.services().touchScreen().next({7, Finger::Phase::Up, at});
         } else {
             FAIL() << "unknown act " << what;
         }
@@ -116,7 +116,7 @@ TEST_F(Feeds, PressedAndReleasedAreTheCombinedKeysChanges) {
     };
     for (const Case& c : cases) {
         SetUp(); // a fresh level: the last case's fingers and keys are gone
-        tw.world.deviceInput().focusLost();
+        tw.world.services().deviceInput().focusLost();
         tw.input().release(c.key);
         tw.steps(2);
         for (std::size_t i = 0; i < c.frames.size(); ++i) {

@@ -76,8 +76,8 @@ TEST(DeviceInput, StickDeadZoneRescalesAndClamps) {
 // A world with the SDL event translation in front of it, as a window has.
 struct Devices : ::testing::Test {
     TestWorld tw;
-    SdlInput sdl{tw.world.deviceInput(), tw.world.touchScreen(), {}};
-    const InputSource& in = tw.world.input();
+    SdlInput sdl{tw.world.services().deviceInput(), tw.world.services().touchScreen(), {}};
+    const InputSource& in = tw.world.services().input();
 
     void SetUp() override {
         tw.scene("Level", [](World&) {});
@@ -218,7 +218,7 @@ TEST_F(Devices, PadsComeAndGoWithTheirStickAndButtons) {
     padAxis(7, SDL_CONTROLLER_AXIS_LEFTX, 3000);   // resting a little off centre
     padButton(7, SDL_CONTROLLER_BUTTON_A, true);
     tw.step();
-    EXPECT_EQ(tw.world.deviceInput().padCount(), 1);
+    EXPECT_EQ(tw.world.services().deviceInput().padCount(), 1);
     EXPECT_EQ(in.axis("Vertical"), 1.0f);
     EXPECT_EQ(in.axis("Horizontal"), 0.0f);
     EXPECT_TRUE(in.keyHeld(Key::ArrowUp)) << "forward on the stick walks like the arrow key";
@@ -229,7 +229,7 @@ TEST_F(Devices, PadsComeAndGoWithTheirStickAndButtons) {
     padAxis(9, SDL_CONTROLLER_AXIS_LEFTY, 19660);
     padButton(9, SDL_CONTROLLER_BUTTON_BACK, true);
     tw.step();
-    EXPECT_EQ(tw.world.deviceInput().padCount(), 2);
+    EXPECT_EQ(tw.world.services().deviceInput().padCount(), 2);
     EXPECT_EQ(in.axis("Vertical"), 1.0f);
     EXPECT_TRUE(in.keyPressed(Key::Escape));
 
@@ -238,7 +238,7 @@ TEST_F(Devices, PadsComeAndGoWithTheirStickAndButtons) {
     gone.cdevice.which = 7;
     sdl.handle(gone);
     tw.step();
-    EXPECT_EQ(tw.world.deviceInput().padCount(), 1);
+    EXPECT_EQ(tw.world.services().deviceInput().padCount(), 1);
     EXPECT_NEAR(in.axis("Vertical"), -0.5f, 1e-3f);
     EXPECT_TRUE(in.keyReleased(Key::ArrowUp));
     EXPECT_FALSE(in.buttonHeld("Jump"));
@@ -307,14 +307,14 @@ TEST_F(Devices, PointerPositionsMapThroughTheLetterbox) {
     mouse(SDL_MOUSEBUTTONDOWN, 100, 400);
     tw.step();
     EXPECT_FALSE(in.pointerPressed(0));
-    EXPECT_EQ(tw.world.touchScreen().fingersDown(), 0);
+    EXPECT_EQ(tw.world.services().touchScreen().fingersDown(), 0);
 }
 
 TEST_F(Devices, TouchesAreFingersInWindowFractions) {
     const Letterbox box = Letterbox::fit(1080, 1920, 1000, 1000);
     sdl.setView(box, 1000, 1000);
     std::vector<std::pair<Finger::Phase, Vector2>> seen;
-    tw.world.touchScreen().setFreePointer(
+    tw.world.services().touchScreen().setFreePointer(
         [&](Finger::Phase phase, Vector2 p) { seen.emplace_back(phase, p); });
     SDL_Event e{};
     e.type = SDL_FINGERDOWN;
@@ -346,7 +346,7 @@ TEST_F(Devices, EventsPushedThroughSdlArrive) {
     bool quit = false;
     SdlInput::Hooks hooks;
     hooks.quit = [&] { quit = true; };
-    SdlInput pumped(tw.world.deviceInput(), tw.world.touchScreen(), hooks);
+    SdlInput pumped(tw.world.services().deviceInput(), tw.world.services().touchScreen(), hooks);
     SDL_Event q{};
     q.type = SDL_QUIT;
     SDL_PushEvent(&q);
@@ -362,7 +362,7 @@ TEST_F(Devices, EventsPushedThroughSdlArrive) {
 // SDL announces it, its stick and buttons read, and let go of when it is pulled out.
 TEST_F(Devices, APadPluggedInAndOutWhileTheGameRuns) {
     ASSERT_EQ(SDL_Init(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
-    SdlInput pads(tw.world.deviceInput(), tw.world.touchScreen(), {});
+    SdlInput pads(tw.world.services().deviceInput(), tw.world.services().touchScreen(), {});
     const int index = SDL_JoystickAttachVirtual(
         SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
     ASSERT_GE(index, 0) << SDL_GetError();
@@ -371,7 +371,7 @@ TEST_F(Devices, APadPluggedInAndOutWhileTheGameRuns) {
     pads.pump();
     tw.step();
     EXPECT_EQ(pads.openPads(), 1);
-    EXPECT_EQ(tw.world.deviceInput().padCount(), 1);
+    EXPECT_EQ(tw.world.services().deviceInput().padCount(), 1);
 
     SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTY, -32768);
     SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);

@@ -33,15 +33,15 @@ TouchControls::Button button(ScreenCorner corner, Vector2 offset, TouchControls:
 // (1000, 1840), a pointer-1 button at (1000, 1740), a "Jump" button at (80, 80).
 struct Touch : ::testing::Test {
     TestWorld tw;
-    RecordingGui gui{tw.world.screenState()};
+    RecordingGui gui{tw.world.services().screenState()};
     TouchControls* controls = nullptr;
-    const InputSource& in = tw.world.input();
+    const InputSource& in = tw.world.services().input();
     std::vector<std::pair<Finger::Phase, Vector2>> freePointer;
     int frame = 0;
 
     void SetUp() override {
-        tw.world.setGui(&gui);
-        tw.world.touchScreen().setFreePointer(
+        tw.world.services().setGui(&gui);
+        tw.world.services().touchScreen().setFreePointer(
             [this](Finger::Phase phase, Vector2 p) { freePointer.emplace_back(phase, p); });
         build(false);
     }
@@ -66,7 +66,7 @@ struct Touch : ::testing::Test {
         });
     }
     void finger(int id, Finger::Phase phase, float x, float y) {
-        tw.world.touchScreen().next({id, phase, {x, y}});
+        tw.world.services().touchScreen().next({id, phase, {x, y}});
     }
 };
 
@@ -238,7 +238,7 @@ TEST_F(Touch, StickAndButtonsAtOnceEachWithItsFinger) {
     tw.step();
     EXPECT_FALSE(in.keyHeld(Key::ArrowUp));
     EXPECT_TRUE(in.keyReleased(Key::ArrowUp));
-    EXPECT_EQ(tw.world.touchScreen().fingersDown(), 1); // finger 4 rests on the stick
+    EXPECT_EQ(tw.world.services().touchScreen().fingersDown(), 1); // finger 4 rests on the stick
 }
 
 TEST_F(Touch, FingersOffTheControlsPointAtTheGame) {
@@ -267,7 +267,7 @@ TEST_F(Touch, ControlsThatGoAwayLeaveTheirFingersInert) {
     tw.step();
     EXPECT_FALSE(in.pointerPressed(0));
     EXPECT_TRUE(freePointer.empty()) << "its lift is not a pointer tap";
-    EXPECT_EQ(tw.world.touchScreen().fingersDown(), 0);
+    EXPECT_EQ(tw.world.services().touchScreen().fingersDown(), 0);
 }
 
 TEST_F(Touch, TheyDrawWhereTheyAreTouched) {

@@ -101,7 +101,7 @@ struct Start {
         options.settings.ipLookupUrl = url;
         options.scene = scene;
         game = std::make_unique<Game>(options, "[]");
-        game->world().engineLog().capture(true);
+        game->world().services().engineLog().capture(true);
         std::string error;
         EXPECT_TRUE(game->start(error)) << error;
     }
@@ -247,7 +247,7 @@ TEST(StartScreenPixels, GlobeMarkerStandsWhereTheLocatedPointProjectsOnAMapFacin
     }
     const RgbaImage& picture = start.draw("start-globe.png");
 
-    const Camera* camera = world.mainCamera();
+    const Camera* camera = world.services().cameras().main();
     ASSERT_NE(camera, nullptr);
     const Matrix4x4 toClip = ScenePass::viewProjection(*camera, 1080.0f / 1920.0f);
     const Transform& surface = world.findObject("Globe/Earth/Surface")->transform();
@@ -416,14 +416,14 @@ struct Painter : Component {
 
 struct GuiScene : ::testing::Test {
     TestWorld tw;
-    RecordingGui gui{tw.world.screen()};
+    RecordingGui gui{tw.world.services().screen()};
     Painter* painter = nullptr;
     RgbaImage picture;
     Texture2D red;
 
     void SetUp() override {
-        tw.world.screenState().set(400, 400, 160.0f);
-        tw.world.setGui(&gui);
+        tw.world.services().screenState().set(400, 400, 160.0f);
+        tw.world.services().setGui(&gui);
         red.width = red.height = 2;
         red.rgba.assign(16, 0);
         for (int i = 0; i < 4; ++i) {
@@ -543,7 +543,7 @@ TEST_F(GuiScene, LongCountryLabelFitsItsRectangleAtBothDensities) {
         ASSERT_TRUE(style);
         // The text rectangle (71, 10, 400, 42) in reference units, scaled.
         const Rect text{71 * c.scale, 10 * c.scale, 400 * c.scale, 42 * c.scale};
-        tw.world.screenState().set(1080, 240, 160.0f);
+        tw.world.services().screenState().set(1080, 240, 160.0f);
         painter->paint = [&](Gui& g) {
             g.label(text, "Netherlands Antilles, North America", &style->style);
         };

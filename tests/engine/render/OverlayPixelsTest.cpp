@@ -80,7 +80,7 @@ TEST_F(Overlays, TheControlsShowTheirFingers) {
     EXPECT_GT(brightness(at(idle)), brightness(at(grass)) + 10) << "a translucent light button";
     EXPECT_NEAR(brightness(at(held)), brightness(at(idle)), 4);
 
-    auto& touch = game->world().touchScreen();
+    auto& touch = game->world().services().touchScreen();
     touch.next({1, Finger::Phase::Down, stick.centre});
     touch.next({1, Finger::Phase::Move, {stick.centre.x, stick.centre.y - stick.radius}});
     touch.next({2, Finger::Phase::Down, button("2")});

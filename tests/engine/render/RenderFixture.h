@@ -20,14 +20,14 @@ namespace wb::test {
 struct RenderFixture : ::testing::Test {
     TestWorld tw;
     ComponentRegistry registry;
-    DirectoryResources resources{WB_ASSET_DIR, tw.world.engineLog()};
+    DirectoryResources resources{WB_ASSET_DIR, tw.world.services().engineLog()};
     SceneLoader loader{std::filesystem::path(WB_ASSET_DIR) / "scenes", registry, resources};
     std::unique_ptr<Renderer> renderer;
     RgbaImage picture;
 
     void SetUp() override {
         registerGameComponents(registry);
-        tw.world.setResources(&resources);
+        tw.world.services().setResources(&resources);
         tw.world.setSceneSource(loader.source());
         std::string error;
         renderer = Renderer::create(GlContextOptions{}, error);
@@ -49,7 +49,7 @@ struct RenderFixture : ::testing::Test {
     // Where a world point lands in the picture (column, row from the top), through the main
     // camera; none when it is behind the camera.
     std::optional<std::pair<int, int>> project(Vector3 p) {
-        Camera* cam = tw.world.mainCamera();
+        Camera* cam = tw.world.services().cameras().main();
         const float aspect = float(picture.width) / float(picture.height);
         const Matrix4x4 vp = ScenePass::viewProjection(*cam, aspect);
         float clip[4];

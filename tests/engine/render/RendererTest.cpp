@@ -20,7 +20,7 @@ TEST(Renderer, PictureFollowsTheScreenSizeAndReadsBackOpaque) {
     for (auto [w, h, samples] :
          {std::tuple{270, 480, 4}, std::tuple{480, 270, 4}, std::tuple{480, 270, 1}}) {
         renderer->setSamples(samples);
-        world.screenState().resize(w, h);
+        world.services().screenState().resize(w, h);
         renderer->drawFrame(world, nullptr);
         renderer->capture(picture);
         ASSERT_EQ(picture.width, w);

@@ -52,7 +52,7 @@ struct SceneRender : RenderFixture {
 // Independent of the renderer's matrices: with a 90 degree vertical field a point (x, y, z)
 // in front of the camera lands x / z of half the picture's height right of the centre.
 TEST_F(SceneRender, BoxesLandAtTheirProjectedPixelsAndTheNearerHidesTheFarther) {
-    tw.world.screenState().resize(400, 600);
+    tw.world.services().screenState().resize(400, 600);
     tw.scene("Boxes", [&](World&) {
         camera();
         box("Red", {2, 1, 10}, {1, 0, 0, 1});
@@ -130,14 +130,15 @@ struct WolfLevel : RenderFixture {
 };
 
 TEST_F(WolfLevel, TheWolfsPixelsMoveWhileItWalks) {
-    tw.world.screenState().resize(540, 960);
+    tw.world.services().screenState().resize(540, 960);
     loadScene("Wolf");
     // A fixed camera, so that the walk shows as movement across the picture.
     tw.world.findObject("MainCamera")->getComponent<FollowCamera>()->setEnabled(false);
     tw.step();
     const WolfPixels before = wolfPixels();
     keep("-before");
-    tw.input().at(tw.world.clock().frameCount() + 1, ScriptedInput::Change::axis("Vertical", 1));
+    tw.input().at(tw.world.services().clock().frameCount() + 1,
+                  ScriptedInput::Change::axis("Vertical", 1));
     tw.steps(60);
     const WolfPixels after = wolfPixels();
     keep("-after");
@@ -152,7 +153,7 @@ TEST_F(WolfLevel, TheWolfsPixelsMoveWhileItWalks) {
 // the place by the knee where the hand hangs at rest and appear ahead of the shoulder, where the
 // arm now points.
 TEST_F(RenderFixture, ASkinnedArmsPixelsMoveWhereItsShoulderTurns) {
-    tw.world.screenState().resize(480, 480);
+    tw.world.services().screenState().resize(480, 480);
     loadScene("ApePoses");
     SceneObject* ape = tw.world.findObject("Ape");
     auto* machine = ape->getComponent<AnimationStateMachine>();
@@ -197,7 +198,7 @@ TEST_F(RenderFixture, ASkinnedArmsPixelsMoveWhereItsShoulderTurns) {
 }
 
 TEST_F(WolfLevel, TheFlashlightLightsTheGroundInFrontOfTheWolf) {
-    tw.world.screenState().resize(540, 960);
+    tw.world.services().screenState().resize(540, 960);
     loadScene("Wolf");
     tw.steps(2);
     SceneObject* wolf = tw.world.findObject("Wolf");
@@ -209,7 +210,8 @@ TEST_F(WolfLevel, TheFlashlightLightsTheGroundInFrontOfTheWolf) {
     // The level is in daylight: the flashlight starts off, and F switches it on.
     LightSource* light = tw.world.findObject("Wolf/Flashlight")->getComponent<LightSource>();
     ASSERT_FALSE(light->enabled());
-    tw.input().at(tw.world.clock().frameCount() + 1, ScriptedInput::Change::tap(Key::KeyF));
+    tw.input().at(tw.world.services().clock().frameCount() + 1,
+                  ScriptedInput::Change::tap(Key::KeyF));
     tw.step();
     ASSERT_TRUE(light->enabled());
     draw();
@@ -220,7 +222,8 @@ TEST_F(WolfLevel, TheFlashlightLightsTheGroundInFrontOfTheWolf) {
     const float onAhead = meanLuminance(a->first, a->second, 3);
     const float onBeside = meanLuminance(b->first, b->second, 3);
 
-    tw.input().at(tw.world.clock().frameCount() + 1, ScriptedInput::Change::tap(Key::KeyF));
+    tw.input().at(tw.world.services().clock().frameCount() + 1,
+                  ScriptedInput::Change::tap(Key::KeyF));
     tw.step();
     ASSERT_FALSE(light->enabled());
     draw();
@@ -235,7 +238,7 @@ TEST_F(WolfLevel, TheFlashlightLightsTheGroundInFrontOfTheWolf) {
 // A box right behind the wolf: the camera stands in front of it, between it and the wolf, and
 // the wolf shows whole rather than hidden by the box.
 TEST_F(WolfLevel, ABoxBehindTheWolfPullsTheCameraInFront) {
-    tw.world.screenState().resize(540, 960);
+    tw.world.services().screenState().resize(540, 960);
     loadScene("Wolf");
     SceneObject* wolf = tw.world.findObject("Wolf");
     SceneObject* box = tw.world.findObject("Box2"); // a 2 m box at (8, 1, 25)
@@ -253,7 +256,7 @@ TEST_F(WolfLevel, ABoxBehindTheWolfPullsTheCameraInFront) {
 
 // Phones have OpenGL ES 3.0: the same passes and shaders draw the same picture there.
 TEST_F(WolfLevel, OpenGlEsDrawsTheSamePicture) {
-    tw.world.screenState().resize(270, 480);
+    tw.world.services().screenState().resize(270, 480);
     loadScene("Wolf");
     tw.steps(2);
     const RgbaImage desktop = draw();

@@ -319,9 +319,9 @@ TEST(CurlWebClient, TheWorldAdvancesRequestsThroughItsPoller) {
     LocalServer server;
     CurlWebClient client(direct());
     TestWorld tw;
-    tw.world.setWeb(&client);
+    tw.world.services().setWeb(&client);
     tw.world.addPoller([&] { client.poll(); });
-    auto r = tw.world.web().get(server.url("/hello"));
+    auto r = tw.world.services().web().get(server.url("/hello"));
     for (int frame = 0; frame < 20000 && !r->isDone(); ++frame) {
         tw.step();
         std::this_thread::sleep_for(1ms);

@@ -64,7 +64,7 @@ TEST_F(Runs, TimedWaitPollsEveryFifthOfASecondOfGameTime) {
     bool flag = false;
     int polls = 0;
     float endedAt = -1;
-    probe->startRun(pollUntil(flag, polls, endedAt, tw.world.clock()));
+    probe->startRun(pollUntil(flag, polls, endedAt, tw.world.services().clock()));
     EXPECT_EQ(polls, 1); // the first test is made at once
     tw.steps(12);        // frames 0..11 start before 0.2 s of game time
     EXPECT_EQ(polls, 1);

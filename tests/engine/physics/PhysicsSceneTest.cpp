@@ -1,0 +1,95 @@
+// The physics scene and the camera list follow their components' lives: joined in the creation
+// step, in the order made, and left when the object is freed, with a scene load or a destroy.
+#include "engine/physics/PhysicsScene.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleMover.h"
+#include "engine/physics/GroundPlane.h"
+#include "platform/components/Camera.h"
+#include "platform/components/CameraList.h"
+#include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+namespace wb::test {
+namespace {
+
+TEST(PhysicsScene, CollidersJoinWhenMadeAndLeaveWhenFreed) {
+    TestWorld tw;
+    PhysicsScene& physics = tw.world.services().physics();
+    BoxCollider* wall = nullptr;
+    BoxCollider* step = nullptr;
+    tw.scene("Level", [&](World& w) {
+        w.createObject("Ground").addComponent<GroundPlane>();
+        wall = &w.createObject("Wall").addComponent<BoxCollider>();
+        step = &w.createObject("Step").addComponent<BoxCollider>();
+    });
+    EXPECT_EQ(physics.boxes(), (std::vector<BoxCollider*>{wall, step}));
+    ASSERT_EQ(physics.grounds().size(), 1u);
+
+    wall->object().destroy();
+    tw.step();
+    EXPECT_EQ(physics.boxes(), (std::vector<BoxCollider*>{step}));
+
+    tw.scene("Empty", [](World&) {});
+    EXPECT_TRUE(physics.boxes().empty());
+    EXPECT_TRUE(physics.grounds().empty());
+}
+
+// A mover collides with what is listed and active: a wall stops it, a deactivated wall and a
+// freed one do not (a freed collider left listed would be read after its memory went).
+TEST(PhysicsScene, AMoverMeetsOnlyTheLiveActiveColliders) {
+    TestWorld tw;
+    CapsuleMover* mover = nullptr;
+    SceneObject* wall = nullptr;
+    tw.scene("Level", [&](World& w) {
+        w.createObject("Ground").addComponent<GroundPlane>();
+        wall = &w.createObject("Wall");
+        wall->transform().setLocalPosition({0, 0, 3});
+        wall->addComponent<BoxCollider>().size = {10, 4, 1};
+        mover = &w.createObject("Mover").addComponent<CapsuleMover>();
+    });
+    mover->move({0, 0, 3});
+    EXPECT_NEAR(mover->transform().position().z, 2.0f, 1e-5f) << "stopped by the wall";
+    EXPECT_TRUE(mover->grounded());
+
+    mover->transform().setPosition({0, 0, 0});
+    wall->setActive(false);
+    mover->move({0, 0, 3});
+    EXPECT_NEAR(mover->transform().position().z, 3.0f, 1e-5f) << "an inactive wall is skipped";
+
+    mover->transform().setPosition({0, 0, 0});
+    wall->setActive(true);
+    wall->destroy();
+    tw.step();
+    mover->move({0, 0, 3});
+    EXPECT_NEAR(mover->transform().position().z, 3.0f, 1e-5f) << "a freed wall is gone";
+}
+
+TEST(CameraList, TheMainCameraIsTheFirstMadeThatIsMainAndActive) {
+    TestWorld tw;
+    Camera* side = nullptr;
+    Camera* first = nullptr;
+    Camera* second = nullptr;
+    tw.scene("Level", [&](World& w) {
+        side = &w.createObject("Side").addComponent<Camera>();
+        side->main = false;
+        first = &w.createObject("First").addComponent<Camera>();
+        second = &w.createObject("Second").addComponent<Camera>();
+    });
+    CameraList& cameras = tw.world.services().cameras();
+    EXPECT_EQ(cameras.main(), first);
+    first->setEnabled(false);
+    EXPECT_EQ(cameras.main(), second);
+    first->setEnabled(true);
+    EXPECT_EQ(cameras.main(), first) << "order is the order made, not the order enabled";
+    first->object().destroy();
+    second->object().setActive(false);
+    tw.step();
+    EXPECT_EQ(cameras.main(), nullptr);
+    EXPECT_EQ(cameras.all().size(), 2u);
+    tw.scene("Empty", [](World&) {});
+    EXPECT_TRUE(cameras.all().empty());
+}
+
+} // namespace
+} // namespace wb::test
