@@ -16,6 +16,7 @@ inline SimulatedAdConfig fastAds(SimulatedAdMode mode = SimulatedAdMode::Fill) {
     c.mode = mode;
     c.latencySeconds = 0.001;
     c.viewSeconds = 0.001;
+    c.awaySeconds = 0.001;
     return c;
 }
 

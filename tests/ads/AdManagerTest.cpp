@@ -168,7 +168,8 @@ TEST(AdManager, LogsEveryEventOfALoadAndAShow) {
         {SimulatedAdMode::Fill,
          true,
          {kLoaded, "HandleInterstitialOpened event received",
-          "HandleInterstitialLeftApplication event received"}},
+          "HandleInterstitialLeftApplication event received",
+          "HandleInterstitialClosed event received"}},
         {SimulatedAdMode::Fail,
          false,
          {"HandleInterstitialFailedToLoad event received with message: Internal error 3"}},
@@ -198,6 +199,30 @@ TEST(AdManager, LogsEveryEventOfALoadAndAShow) {
         m.ShowInterstitial();
         EXPECT_EQ(f.tw.countLogged(kNotReady), c.mode == SimulatedAdMode::Fail ? 2 : 1);
     }
+}
+
+// A player who left through the ad comes back to a closed ad, and the next request shows again.
+TEST(AdManager, AfterALeaveTheReturnClosesTheAdAndTheNextOneShows) {
+    auto config = fastAds();
+    config.waitForPlayer = true;
+    config.awaySeconds = 0.01;
+    AdFixture f(config);
+    MyGoogleAdmobManager& m = f.managerScene();
+    f.tw.step();
+    m.RequestInterstitial();
+    ASSERT_TRUE(f.waitLogged(kLoaded));
+    m.ShowInterstitial();
+    ASSERT_TRUE(f.waitLogged("HandleInterstitialOpened event received"));
+    ASSERT_TRUE(f.net.closePlayerAd(true));
+    ASSERT_TRUE(f.waitLogged("HandleInterstitialClosed event received"));
+    EXPECT_EQ(f.net.coveringAd(), 0);
+    m.RequestInterstitial();
+    ASSERT_TRUE(eventually([&] { return f.tw.countLogged(kLoaded) == 2; }));
+    m.ShowInterstitial();
+    ASSERT_TRUE(eventually(
+        [&] { return f.tw.countLogged("HandleInterstitialOpened event received") == 2; }));
+    EXPECT_EQ(f.tw.countLogged("HandleInterstitialLeftApplication event received"), 1);
+    EXPECT_EQ(f.tw.countLogged(kNotReady), 0);
 }
 
 TEST(AdManager, DestroyingTheWorldEndsTheAdAndItsHandlers) {

@@ -4,7 +4,8 @@
 // corner. While it is up it takes every finger and the game below reads no input.
 // - A tap on the close control, Escape or a pad's back button: the player closes it (Closed).
 // - A tap anywhere else on the creative: the player leaves for the advertiser
-//   (LeftApplication).
+//   (LeftApplication); the ad stays over the game until the player is back (Closed, after the
+//   network's away time).
 // The event follows the player's act from the network's own thread, as every ad event does.
 // An ad that no player closes ends as the network is configured (after its view time, or
 // never with `waitForPlayer`).

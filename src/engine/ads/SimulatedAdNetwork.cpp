@@ -60,6 +60,8 @@ struct SimulatedAdNetwork::Core {
         std::string unit;
         InterstitialAd* facade = nullptr; // valid while not destroyed (destroy waits for us)
         bool destroyed = false;
+        // The player left through the ad and is not back yet (its Closed is still to come).
+        bool away = false;
         Phase phase = Phase::Fresh;
         std::vector<Subscriber> subscribers;
     };
@@ -186,8 +188,13 @@ struct SimulatedAdNetwork::Core {
         if (ad.destroyed) {
             return;
         }
-        if ((p.event == AdEvent::Closed || p.event == AdEvent::LeftApplication) &&
-            covering == p.ad) {
+        if (p.event == AdEvent::LeftApplication && !ad.away) {
+            // The player is away at the advertiser; coming back ends the ad, as a real
+            // network's does: Closed follows, and the ad covers the game until then.
+            ad.away = true;
+            schedule(p.ad, AdEvent::Closed, seconds(config.awaySeconds));
+        }
+        if (p.event == AdEvent::Closed && covering == p.ad) {
             covering.reset();
         }
         if (p.event == AdEvent::Loaded) {
@@ -411,10 +418,14 @@ int SimulatedAdNetwork::coveringAd() const {
 
 bool SimulatedAdNetwork::closePlayerAd(bool leftApplication) {
     std::lock_guard lock(core_->mutex);
-    std::shared_ptr<Core::Ad> ad = std::move(core_->covering);
-    core_->covering.reset();
-    if (!ad || ad->destroyed) {
-        return false;
+    std::shared_ptr<Core::Ad> ad = core_->covering;
+    if (!ad || ad->destroyed || ad->away) {
+        return false; // none up, or the player is away and acts on nothing here
+    }
+    if (leftApplication) {
+        ad->away = true; // until the return, whose Closed ends the cover
+    } else {
+        core_->covering.reset();
     }
     auto& queue = core_->queue;
     queue.erase(std::remove_if(queue.begin(), queue.end(),
@@ -427,6 +438,9 @@ bool SimulatedAdNetwork::closePlayerAd(bool leftApplication) {
                   std::to_string(ad->id));
     core_->schedule(ad, leftApplication ? AdEvent::LeftApplication : AdEvent::Closed,
                     SteadyClock::duration::zero());
+    if (leftApplication) {
+        core_->schedule(ad, AdEvent::Closed, seconds(core_->config.awaySeconds));
+    }
     return true;
 }
 

@@ -5,10 +5,10 @@
 // recorded, so tests and traces can show what the game asked.
 //
 // Event order per ad: Loaded or FailedToLoad after `latencySeconds`; after a show, Opening at
-// once, then Closed (or LeftApplication) after `viewSeconds`, or, with `waitForPlayer`, when
-// the player acts. A shown ad covers the screen until then, and the player may act on it
-// earlier (closePlayerAd): the event that follows is the one of the player's act, delivered
-// from the worker thread at once. A shown ad is used up.
+// once, then Closed (or LeftApplication, and Closed when the player returns `awaySeconds`
+// later) after `viewSeconds`, or, with `waitForPlayer`, when the player acts. A shown ad covers the
+// screen until then, and the player may act on it earlier (closePlayerAd): the event that follows
+// is the one of the player's act, delivered from the worker thread at once. A shown ad is used up.
 // Lifetime: see AdSdk.h. The network may be destroyed before the ads it made; those ads then
 // deliver nothing more and their calls stay safe.
 
@@ -35,8 +35,11 @@ struct SimulatedAdConfig {
     double latencySeconds = 0.5;
     std::string failMessage = "No fill";
     double viewSeconds = 2.0;
-    // A shown ad ends with LeftApplication instead of Closed.
+    // A shown ad ends with LeftApplication instead of Closed (the viewer taps it).
     bool leaveApplication = false;
+    // After LeftApplication the player is away at the advertiser this long; the return ends
+    // the ad with Closed, and until then it covers the game.
+    double awaySeconds = 1.0;
     // A shown ad stays up until the player closes it (a window); otherwise it also ends by
     // itself after `viewSeconds` (headless runs).
     bool waitForPlayer = false;
@@ -78,12 +81,13 @@ public:
     void deliverDue();
 
     // --- The ad on screen (main thread)
-    // The id of the ad that covers the screen: from its show until its Closed or
-    // LeftApplication is due; 0 when none does.
+    // The id of the ad that covers the screen: from its show until its Closed is due (after a
+    // leave: the player's return); 0 when none does.
     int coveringAd() const;
     // The player closed the covering ad (its close control, Escape, a pad's back button), or,
     // with `leftApplication`, tapped it and left for the advertiser. Its own end is dropped and
-    // the player's is delivered at once. False when no ad covers the screen.
+    // the player's is delivered at once (a leave's Closed on the return). False when no ad
+    // covers the screen, or while the player is away.
     bool closePlayerAd(bool leftApplication);
 
     // --- What happened, for tests and traces (safe from any thread)

@@ -60,6 +60,7 @@ SimulatedAdConfig fast(SimulatedAdMode mode = SimulatedAdMode::Fill) {
     c.mode = mode;
     c.latencySeconds = 0.001;
     c.viewSeconds = 0.001;
+    c.awaySeconds = 0.001;
     c.failMessage = "Request Error: No ad to show.";
     return c;
 }
@@ -122,9 +123,14 @@ TEST(AdNetwork, ShowingDeliversOpeningThenTheEndOnceAndUsesTheAdUp) {
         ad->show();
         EXPECT_FALSE(ad->isLoaded()) << "a shown ad cannot be shown again";
         ad->show();
-        ASSERT_TRUE(eventually([&] { return log.count() == 3 && net.idle(); }));
-        EXPECT_EQ(log.seen(), (std::vector<std::string>{"Loaded", "Opening",
-                                                        leave ? "LeftApplication" : "Closed"}));
+        ASSERT_TRUE(eventually([&] { return log.count() == (leave ? 4u : 3u) && net.idle(); }));
+        // A viewer who left through the ad closes it on coming back.
+        const std::vector<std::string> ends =
+            leave ? std::vector<std::string>{"LeftApplication", "Closed"}
+                  : std::vector<std::string>{"Closed"};
+        std::vector<std::string> all{"Loaded", "Opening"};
+        all.insert(all.end(), ends.begin(), ends.end());
+        EXPECT_EQ(log.seen(), all);
         auto calls = net.calls();
         EXPECT_EQ(std::count(calls.begin(), calls.end(), "show #1"), 1);
     }

@@ -45,9 +45,10 @@ struct Shown : ::testing::Test {
         tw.scene("Level", [](World&) {});
     }
     // Shows a loaded ad with the given view time (wall clock) and whether it waits for the player.
-    void show(double viewSeconds, bool waitForPlayer = false) {
+    void show(double viewSeconds, bool waitForPlayer = false, double awaySeconds = 1.0) {
         SimulatedAdConfig c;
         c.latencySeconds = 0.001;
+        c.awaySeconds = awaySeconds;
         c.viewSeconds = viewSeconds;
         c.waitForPlayer = waitForPlayer;
         net.setConfig(c);
@@ -73,6 +74,9 @@ struct Shown : ::testing::Test {
             auto e = seen();
             return e.size() == 2 && e.back() == last;
         });
+    }
+    bool seenAll(const std::vector<std::string>& all) {
+        return eventually([&] { return seen() == all; });
     }
     void tap(Vector2 p) {
         tw.world.services().touchScreen().next({1, Finger::Phase::Down, p});
@@ -123,11 +127,25 @@ TEST_F(Shown, ItCoversTheGameAndPausesItsInputUntilClosed) {
     EXPECT_TRUE(gui.repaintDraws().empty());
 }
 
-TEST_F(Shown, ATapOnTheCreativeLeavesTheApplication) {
-    show(60, true);
+// As with a real network: the player leaves for the advertiser, and coming back closes the ad.
+// Meanwhile it still covers the game, and taps on it are nobody's.
+TEST_F(Shown, ATapOnTheCreativeLeavesTheApplicationAndTheReturnClosesIt) {
+    show(60, true, 0.3);
+    tw.input().hold(Key::ArrowUp);
     tap({540, 900});
-    ASSERT_TRUE(ended("LeftApplication"));
-    EXPECT_EQ(net.calls().back(), "event #1 LeftApplication");
+    ASSERT_TRUE(seenAll({"Opening", "LeftApplication"}));
+    EXPECT_TRUE(overlay.covering()) << "the player is away";
+    EXPECT_FALSE(tw.world.input().keyHeld(Key::ArrowUp));
+    tap({540, 900});
+    tw.input().tap(Key::Escape);
+    tw.step();
+    ASSERT_TRUE(seenAll({"Opening", "LeftApplication", "Closed"}));
+    tw.step();
+    EXPECT_FALSE(overlay.covering());
+    EXPECT_TRUE(tw.world.input().keyHeld(Key::ArrowUp)) << "the game reads its input again";
+    auto calls = net.calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "player leaves through #1"), 1);
+    EXPECT_EQ(calls.back(), "event #1 Closed");
 }
 
 TEST_F(Shown, EscapeClosesIt) {
@@ -138,7 +156,7 @@ TEST_F(Shown, EscapeClosesIt) {
 }
 
 TEST_F(Shown, TheCloseControlIsNoTargetBeforeItShows) {
-    show(60, true);
+    show(60, true, 60);
     tap(closeCentre()); // it is not there yet: this is a tap on the creative
     ASSERT_TRUE(ended("LeftApplication"));
 }
