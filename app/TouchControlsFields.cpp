@@ -99,16 +99,28 @@ std::string checkButton(const Json& b) {
     if (!b.is_object()) {
         return "every button is an object";
     }
-    if (std::string e =
-            checkMembers(b, {"corner", "offset", "radius", "key", "pointer", "button", "label"});
+    if (std::string e = checkMembers(b, {"corner", "offset", "radius", "key", "pointer", "button",
+                                         "label", "toggleKey", "toggleLabel", "group", "opens"});
         !e.empty()) {
         return e;
     }
-    const int bindings = static_cast<int>(b.contains("key")) +
-                         static_cast<int>(b.contains("pointer")) +
-                         static_cast<int>(b.contains("button"));
+    const int bindings =
+        static_cast<int>(b.contains("key")) + static_cast<int>(b.contains("pointer")) +
+        static_cast<int>(b.contains("button")) + static_cast<int>(b.contains("opens"));
     if (bindings != 1) {
-        return "a button needs exactly one of \"key\", \"pointer\" and \"button\"";
+        return "a button needs exactly one of \"key\", \"pointer\", \"button\" and \"opens\"";
+    }
+    if (b.contains("toggleKey") && !b.contains("key")) {
+        return "\"toggleKey\" alternates with a \"key\"";
+    }
+    if (b.contains("toggleKey") &&
+        !(b["toggleKey"].is_string() && keyFromName(b["toggleKey"].get<std::string>()))) {
+        return "unknown key " + b["toggleKey"].dump();
+    }
+    for (const char* name : {"toggleLabel", "group", "opens"}) {
+        if (b.contains(name) && !(b[name].is_string() && !b[name].get<std::string>().empty())) {
+            return std::string("\"") + name + "\" must be a text";
+        }
     }
     if (b.contains("key") && !(b["key"].is_string() && keyFromName(b["key"].get<std::string>()))) {
         return "unknown key " + b["key"].dump();
@@ -149,10 +161,16 @@ FieldType buttonsField() {
                         button.binding.key = keyFromName(b["key"].get<std::string>());
                     } else if (b.contains("pointer")) {
                         button.binding.pointer = b["pointer"].get<int>();
-                    } else {
+                    } else if (b.contains("button")) {
                         button.binding.button = b["button"].get<std::string>();
                     }
+                    if (b.contains("toggleKey")) {
+                        button.toggleKey = keyFromName(b["toggleKey"].get<std::string>());
+                    }
                     button.label = b.value("label", std::string());
+                    button.toggleLabel = b.value("toggleLabel", std::string());
+                    button.group = b.value("group", std::string());
+                    button.opens = b.value("opens", std::string());
                     buttons.push_back(std::move(button));
                 }
             }};

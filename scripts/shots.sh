@@ -7,7 +7,9 @@
 #   menu.png             the menu
 #   wolf-run.png         the wolf running through its level
 #   play-touch.png       the wolf played with two fingers: the stick (centre 240,1620, radius
-#                        150 on the 1080x1920 screen) pushed forward and right, "2" held
+#                        150 on the 1080x1920 screen) pushed forward and right, the stance held
+#   play-touch-more.png  the ape with its "more" button (centre 700,1540) open, a finger on the
+#                        second attack
 #   wolf-strip.png,      each creature in its pose scene (speed 0, so it acts on the spot):
 #   ape-strip.png        idle, walk, battle run, two attacks (the wolf's bite and swipe, the
 #                        ape's punch and slam) and mid-jump, side by side
@@ -70,13 +72,20 @@ cat >"$tmp/run.json" <<'EOF'
  {"frame": 100, "axis": {"Horizontal": 0}}]
 EOF
 shot wolf-run "$tmp/run.json" --scene Wolf --frames 151 --screenshot "150:$out/wolf-run.png"
-# Fingers as a player's: one on the stick, pushed forward and a little right; one on "2".
+# Fingers as a player's: one on the stick, pushed forward and a little right; one on the stance.
 cat >"$tmp/touch.json" <<'EOF'
 [{"frame": 0, "touch": {"id": 1, "down": [240, 1620]}},
  {"frame": 1, "touch": {"id": 1, "move": [300, 1480]}},
- {"frame": 30, "touch": {"id": 2, "down": [640, 1640]}}]
+ {"frame": 30, "touch": {"id": 2, "down": [960, 1440]}}]
 EOF
 shot play-touch "$tmp/touch.json" --scene Wolf --frames 91 --screenshot "90:$out/play-touch.png"
+# The "more" button tapped open, then a finger on the second attack above it.
+cat >"$tmp/more.json" <<'EOF'
+[{"frame": 1, "touch": {"id": 1, "down": [700, 1540]}},
+ {"frame": 3, "touch": {"id": 1, "up": [700, 1540]}},
+ {"frame": 6, "touch": {"id": 2, "down": [960, 1260]}}]
+EOF
+shot play-touch-more "$tmp/more.json" --scene Ape --frames 12 --screenshot "10:$out/play-touch-more.png"
 
 # The creatures' motions: one run per creature, a picture at each moment, then a strip.
 cat >"$tmp/wolf-strip.json" <<'EOF'

@@ -122,32 +122,35 @@ TEST_F(Windowed, KeysWalkTheWolfAndLosingTheFocusStopsIt) {
 }
 
 // A window of 800x600 shows the 9:16 picture between bars; a click at the window point where
-// the battle button is drawn holds that button's key.
+// the stance button is drawn holds that button's key (battle, then calm: it toggles).
 TEST_F(Windowed, ClicksAtAnyWindowSizeLandOnTheControlsTheyHit) {
     open("Wolf");
     TouchControls* controls =
         game->world().findObject("TouchControls")->getComponent<TouchControls>();
     Vector2 battle;
     for (std::size_t i = 0; i < controls->buttons.size(); ++i) {
-        if (controls->buttons[i].label == "2") {
+        if (controls->buttons[i].label == "⚡") {
             battle = controls->buttonArea(i).centre;
         }
     }
-    for (auto [w, h] : {std::pair{800, 600}, std::pair{300, 900}}) {
-        SDL_SetWindowSize(game->window()->sdlWindow(), w, h);
+    struct Case {
+        int w, h;
+        Key gives;
+        int battle;
+    } cases[] = {{800, 600, Key::Digit2, 1}, {300, 900, Key::Digit1, 0}};
+    for (const Case& c : cases) {
+        SDL_SetWindowSize(game->window()->sdlWindow(), c.w, c.h);
         game->step();
         const Letterbox& box = game->window()->letterbox();
         EXPECT_NEAR(box.width / box.height, 9.0f / 16.0f, 1e-3f);
-        EXPECT_TRUE(box.x > 0 || box.y > 0) << "bars at " << w << "x" << h;
+        EXPECT_TRUE(box.x > 0 || box.y > 0) << "bars at " << c.w << "x" << c.h;
         click(SDL_MOUSEBUTTONDOWN, box.toWindow(battle));
         game->step();
-        EXPECT_TRUE(game->world().services().input().keyHeld(Key::Digit2)) << w << "x" << h;
-        EXPECT_EQ(anim("battle"), 1);
+        EXPECT_TRUE(game->world().services().input().keyHeld(c.gives)) << c.w << "x" << c.h;
+        EXPECT_EQ(anim("battle"), c.battle);
         click(SDL_MOUSEBUTTONUP, box.toWindow(battle));
-        key(SDL_KEYDOWN, SDL_SCANCODE_1);
-        key(SDL_KEYUP, SDL_SCANCODE_1);
         game->step();
-        EXPECT_FALSE(game->world().services().input().keyHeld(Key::Digit2));
+        EXPECT_FALSE(game->world().services().input().keyHeld(c.gives));
     }
 }
 

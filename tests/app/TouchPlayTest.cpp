@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -127,9 +129,12 @@ TEST(TouchPlay, TheStickWalksTheWolf) {
 
 TEST(TouchPlay, TheUpButtonWalksAndTheBattleButtonMakesItARun) {
     Level level("Wolf");
-    const Vector2 up = level.button("Up");
-    const Vector2 two = level.button("2");
-    level.play({Level::touch(1, 1, "down", up), Level::touch(30, 2, "down", two),
+    const Vector2 more = level.button("☰");
+    const Vector2 up = level.button("⇧");
+    const Vector2 two = level.button("⚡");
+    // The walk button sits behind the "more" button: open it, then hold the walk.
+    level.play({Level::touch(1, 3, "down", more), Level::touch(1, 3, "up", more),
+                Level::touch(2, 1, "down", up), Level::touch(30, 2, "down", two),
                 Level::touch(34, 2, "up", two), Level::touch(60, 1, "up", up)});
     level.runTo(29);
     EXPECT_EQ(level.moving("Wolf"), 1);
@@ -148,7 +153,7 @@ TEST(TouchPlay, StickAndBattleButtonTogetherRunTheWolf) {
     Level level("Wolf");
     const Vector2 c = level.probeStick.centre;
     const float r = level.probeStick.radius;
-    const Vector2 two = level.button("2");
+    const Vector2 two = level.button("⚡");
     level.play({Level::touch(1, 1, "down", {c.x, c.y - r}), Level::touch(1, 2, "down", two),
                 Level::touch(122, 2, "up", two), Level::touch(122, 1, "up", c)});
     level.runTo(61);
@@ -166,7 +171,7 @@ TEST(TouchPlay, TheControlsDrawsAreKeptOnlyForSomeoneWhoReadsThem) {
     Level level("Wolf");
     const Vector2 c = level.probeStick.centre;
     const float r = level.probeStick.radius;
-    const Vector2 two = level.button("2");
+    const Vector2 two = level.button("⚡");
     const std::vector<std::string> touches = {
         Level::touch(1, 1, "down", {c.x + r / 2, c.y - r}), Level::touch(20, 2, "down", two),
         Level::touch(40, 2, "up", two), Level::touch(50, 1, "up", c)};
@@ -210,13 +215,114 @@ TEST(TouchPlay, TheControlsDrawsAreKeptOnlyForSomeoneWhoReadsThem) {
 
 TEST(TouchPlay, TheApeJumpsWithTheNamedButton) {
     Level level("Ape");
-    const Vector2 jump = level.button("Jump");
+    const Vector2 jump = level.button("⬆");
     level.play({Level::touch(5, 1, "down", jump), Level::touch(20, 1, "up", jump)});
     level.runTo(6);
     EXPECT_TRUE(level.game->world().services().input().buttonHeld("Jump"));
     EXPECT_EQ(level.moving("Ape"), 7);
     level.runTo(21);
     EXPECT_FALSE(level.game->world().services().input().buttonHeld("Jump"));
+}
+
+// The shipped controls, closed and with their group open, on a small and a large phone: no two
+// overlap (the stick by the whole reach it takes fingers in), each lies on the screen, the
+// attack button is the largest, and every key, pointer and named button the levels had is
+// still given by a button.
+TEST(TouchPlay, TheShippedControlsAreApartOnScreenAndKeepEveryBinding) {
+    struct Screen {
+        int width, height;
+        float dpi;
+    } screens[] = {{540, 960, 210.0f}, {1080, 1920, 420.0f}};
+    struct Creature {
+        const char* scene;
+        std::vector<std::string> bindings;
+    } creatures[] = {
+        {"Wolf",
+         {"pointer 0", "pointer 1", "pointer 2", "Space", "ArrowUp", "KeyM", "Digit2", "KeyO",
+          "Digit1", "KeyU", "KeyI", "KeyF"}},
+        {"Ape",
+         {"pointer 0", "pointer 1", "pointer 2", "button Jump", "Space", "ArrowUp", "Digit2",
+          "KeyP", "Digit1", "KeyO", "KeyU", "KeyF", "KeyI", "KeyC"}},
+    };
+    for (const Creature& c : creatures) {
+        for (const Screen& screen : screens) {
+            SCOPED_TRACE(testing::Message() << c.scene << " " << screen.width << "x"
+                                            << screen.height << " @ " << screen.dpi);
+            Level level(c.scene);
+            level.options.screenWidth = screen.width;
+            level.options.screenHeight = screen.height;
+            level.options.dpi = screen.dpi;
+            level.play({});
+            level.game->step();
+            TouchControls& tc = *level.controls;
+            auto expectApartAndOnScreen = [&](const char* state) {
+                SCOPED_TRACE(state);
+                std::vector<TouchControls::Circle> shown;
+                TouchControls::Circle stick = tc.stickArea();
+                stick.radius *= TouchControls::kStickReach;
+                shown.push_back(stick);
+                for (std::size_t i = 0; i < tc.buttons.size(); ++i) {
+                    if (tc.buttonShown(i)) {
+                        shown.push_back(tc.buttonArea(i));
+                    }
+                }
+                for (std::size_t i = 0; i < shown.size(); ++i) {
+                    const TouchControls::Circle& a = shown[i];
+                    EXPECT_GE(a.centre.x - a.radius, 0.0f) << "control " << i;
+                    EXPECT_GE(a.centre.y - a.radius, 0.0f) << "control " << i;
+                    EXPECT_LE(a.centre.x + a.radius, float(screen.width)) << "control " << i;
+                    EXPECT_LE(a.centre.y + a.radius, float(screen.height)) << "control " << i;
+                    for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                        const TouchControls::Circle& b = shown[j];
+                        const float dx = a.centre.x - b.centre.x, dy = a.centre.y - b.centre.y;
+                        EXPECT_GT(std::sqrt(dx * dx + dy * dy), a.radius + b.radius)
+                            << "controls " << i << " and " << j << " overlap";
+                    }
+                }
+                return shown.size();
+            };
+            // Closed: the stick and four buttons: attack, jump, the stance, and "more".
+            EXPECT_EQ(expectApartAndOnScreen("closed"), 5u);
+            std::optional<std::size_t> opener, attack;
+            std::vector<std::string> given;
+            for (std::size_t i = 0; i < tc.buttons.size(); ++i) {
+                const TouchControls::Button& b = tc.buttons[i];
+                if (!b.opens.empty()) {
+                    opener = i;
+                }
+                if (b.binding.pointer == 0) {
+                    attack = i;
+                }
+                if (b.binding.key) {
+                    given.push_back(std::string(keyName(*b.binding.key)));
+                }
+                if (b.toggleKey) {
+                    given.push_back(std::string(keyName(*b.toggleKey)));
+                }
+                if (b.binding.pointer >= 0) {
+                    given.push_back("pointer " + std::to_string(b.binding.pointer));
+                }
+                if (!b.binding.button.empty()) {
+                    given.push_back("button " + b.binding.button);
+                }
+                EXPECT_FALSE(b.label.empty()) << "button " << i << " has an icon";
+            }
+            for (const std::string& binding : c.bindings) {
+                EXPECT_NE(std::find(given.begin(), given.end(), binding), given.end())
+                    << binding << " is given by no button";
+            }
+            ASSERT_TRUE(opener && attack);
+            for (std::size_t i = 0; i < tc.buttons.size(); ++i) {
+                if (i != *attack) {
+                    EXPECT_GT(tc.buttonArea(*attack).radius, tc.buttonArea(i).radius * 1.4f);
+                }
+            }
+            const Vector2 at = tc.buttonArea(*opener).centre;
+            ASSERT_TRUE(tc.claimFinger(99, at));
+            tc.liftFinger(99, at);
+            EXPECT_EQ(expectApartAndOnScreen("open"), tc.buttons.size() + 1);
+        }
+    }
 }
 
 TEST(TouchPlay, AFingerTapsTheMenusButtons) {

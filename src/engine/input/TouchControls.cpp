@@ -86,14 +86,27 @@ bool TouchControls::buttonDown(std::size_t index) const {
     return index < buttonFingers_.size() && buttonFingers_[index] > 0;
 }
 
+bool TouchControls::buttonShown(std::size_t index) const {
+    const std::string& group = buttons[index].group;
+    return group.empty() || (openedBy_ >= 0 && buttons[openedBy_].opens == group);
+}
+
+const std::string& TouchControls::buttonLabel(std::size_t index) const {
+    const Button& b = buttons[index];
+    const bool nextIsToggle = index < toggled_.size() && toggled_[index] && b.toggleKey;
+    return nextIsToggle && !b.toggleLabel.empty() ? b.toggleLabel : b.label;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Fingers
 
 bool TouchControls::claimFinger(int id, Vector2 p) {
     buttonFingers_.resize(buttons.size());
+    toggled_.resize(buttons.size());
+    heldKeys_.resize(buttons.size());
     // Buttons first: they are the smaller targets.
     for (std::size_t i = 0; i < buttons.size(); ++i) {
-        if (buttonArea(i).contains(p)) {
+        if (buttonShown(i) && buttonArea(i).contains(p)) {
             owned_.push_back({id, static_cast<int>(i)});
             press(i);
             return true;
@@ -148,11 +161,25 @@ void TouchControls::liftFinger(int id, Vector2) {
 }
 
 void TouchControls::press(std::size_t index) {
-    const Binding& b = buttons[index].binding;
+    const Button& button = buttons[index];
+    const Binding& b = button.binding;
     ++buttonFingers_[index];
+    if (!button.opens.empty()) {
+        const bool wasOpen = openedBy_ == static_cast<int>(index);
+        closeGroup();
+        if (!wasOpen) {
+            openedBy_ = static_cast<int>(index);
+        }
+        return;
+    }
     if (b.key) {
-        states_.hold(*b.key);
-        if (const std::string_view named = keyEffects(*b.key).button; !named.empty()) {
+        const Key key = toggled_[index] && button.toggleKey ? *button.toggleKey : *b.key;
+        if (button.toggleKey) {
+            toggled_[index] = !toggled_[index];
+        }
+        heldKeys_[index] = key;
+        states_.hold(key);
+        if (const std::string_view named = keyEffects(key).button; !named.empty()) {
             states_.holdButton(named);
         }
     }
@@ -170,14 +197,32 @@ void TouchControls::letGo(std::size_t index) {
     }
     --buttonFingers_[index];
     const Binding& b = buttons[index].binding;
-    if (b.key) {
-        states_.release(*b.key);
-        if (const std::string_view named = keyEffects(*b.key).button; !named.empty()) {
+    if (const std::optional<Key> key = heldKeys_[index]; key) {
+        if (buttonFingers_[index] == 0) {
+            heldKeys_[index].reset();
+        }
+        states_.release(*key);
+        if (const std::string_view named = keyEffects(*key).button; !named.empty()) {
             states_.releaseButton(named);
         }
     }
     if (!b.button.empty()) {
         states_.releaseButton(b.button);
+    }
+}
+
+void TouchControls::closeGroup() {
+    if (openedBy_ < 0) {
+        return;
+    }
+    const std::string& group = buttons[openedBy_].opens;
+    openedBy_ = -1;
+    // Fingers on the group's buttons let go and rest until they lift.
+    for (Owned& o : owned_) {
+        if (o.control >= 0 && buttons[o.control].group == group) {
+            letGo(static_cast<std::size_t>(o.control));
+            o.control = kNothing;
+        }
     }
 }
 
@@ -240,6 +285,9 @@ void TouchControls::onEnabled() {
     findScale();
     loadImages();
     buttonFingers_.assign(buttons.size(), 0);
+    toggled_.assign(buttons.size(), 0);
+    heldKeys_.assign(buttons.size(), std::nullopt);
+    openedBy_ = -1;
     plain_.backgroundColor = {1, 1, 1, 0.25f};
     plainStrong_.backgroundColor = {1, 1, 1, 0.5f};
     labelStyle_.alignment = TextAlignment::MiddleCenter;
@@ -259,6 +307,8 @@ void TouchControls::onDisabled() {
     stickFinger_.reset();
     forwardHeld_ = false;
     buttonFingers_.assign(buttons.size(), 0);
+    heldKeys_.assign(buttons.size(), std::nullopt);
+    openedBy_ = -1;
     states_ = KeyStates();
 }
 
@@ -275,7 +325,12 @@ void TouchControls::drawCircle(Gui& gui, const Circle& c, const Texture2D* image
         gui.label(c.rect(), {}, down ? &plainStrong_ : &plain_);
     }
     if (!text.empty()) {
-        gui.label(c.rect(), text, &labelStyle_);
+        // As large as the button allows: icons read at a glance, and a longer label is drawn
+        // smaller by the label's own fitting.
+        const Rect r = c.rect();
+        labelStyle_.fontSize = std::max(1, static_cast<int>(c.radius * kLabelPerRadius));
+        gui.label({r.x + c.radius * 0.2f, r.y, r.width - c.radius * 0.4f, r.height}, text,
+                  &labelStyle_);
     }
 }
 
@@ -299,9 +354,14 @@ void TouchControls::onGui() {
                    stickFinger_.has_value(), {});
     }
     for (std::size_t i = 0; i < buttons.size(); ++i) {
+        if (!buttonShown(i)) {
+            continue;
+        }
         const Button& b = buttons[i];
+        // An opener shows pressed while its group is open.
+        const bool down = buttonDown(i) || openedBy_ == static_cast<int>(i);
         drawCircle(gui, place(f, b.corner, b.offset, b.radius), roundImage_.get(),
-                   pressedImage_.get(), buttonDown(i), b.label);
+                   pressedImage_.get(), down, buttonLabel(i));
     }
 }
 

@@ -9,7 +9,10 @@
 // - A button produces what it is bound to: a key (held while a finger is on it, pressed and
 //   released in the frames where that happens, and whatever else the key gives on a keyboard:
 //   an arrow's axis, Space's "Jump"; see KeyEffects), a pointer button (pressed in the frame the
-//   finger goes down) or a named button such as "Jump" (held).
+//   finger goes down) or a named button such as "Jump" (held). A toggle alternates between two
+//   keys (the stance: battle, then calm). So that a thumb finds the few controls it uses most,
+//   the rest can sit in a group behind one button that opens it: hidden and untouchable while
+//   the group is closed; closing it lets go of what its buttons held.
 // - Every finger is independent: the stick and any buttons at once. A finger belongs to the
 //   control it went down on until it lifts, wherever it slides.
 // - Sizes and distances are reference units, scaled by the scene's GuiScale (its screen
@@ -55,6 +58,15 @@ public:
         float radius = 34.0f;
         Binding binding;
         std::string label;
+        // A toggle (the stance): presses alternate between the binding's key and this one,
+        // starting with the binding's; `toggleLabel` shows while the next press gives this key.
+        std::optional<Key> toggleKey;
+        std::string toggleLabel;
+        // Shown, and taking fingers, only while this group is open.
+        std::string group;
+        // Opens this group, or closes it when open, instead of giving a binding; opening one
+        // group closes any other.
+        std::string opens;
     };
     struct Circle {
         Vector2 centre;
@@ -67,6 +79,8 @@ public:
     static constexpr float kStickReach = 1.4f;
     // The stick pushed forward past this holds `forwardKey`.
     static constexpr float kForward = 0.5f;
+    // A button's label is drawn at this share of its radius.
+    static constexpr float kLabelPerRadius = 0.85f;
 
     bool hasStick = true;
     Stick stick;
@@ -84,6 +98,10 @@ public:
     // Where the knob sits: the stick's centre, or under its finger within the clamped range.
     Vector2 knob() const;
     bool buttonDown(std::size_t index) const;
+    // Whether a button is on screen now: outside any group, or in the open one.
+    bool buttonShown(std::size_t index) const;
+    // What a button shows now (a toggle's label follows what its next press gives).
+    const std::string& buttonLabel(std::size_t index) const;
 
     // --- Component
     void onEnabled() override;
@@ -120,6 +138,7 @@ private:
     Vector2 stickDeflection() const;
     void press(std::size_t index);
     void letGo(std::size_t index);
+    void closeGroup();
     void findScale();
     void loadImages();
     void drawCircle(Gui& gui, const Circle& c, const Texture2D* image, const Texture2D* pressed,
@@ -127,6 +146,9 @@ private:
 
     std::vector<Owned> owned_;
     std::vector<int> buttonFingers_;
+    std::vector<char> toggled_;                // a toggle's next press gives its toggleKey
+    std::vector<std::optional<Key>> heldKeys_; // the key each held button holds
+    int openedBy_ = -1;                        // the button whose group is open, or -1
     std::optional<int> stickFinger_;
     Vector2 stickPosition_;
     bool forwardHeld_ = false;

@@ -315,5 +315,95 @@ TEST_F(Touch, SteadyFramesOfFingersAllocateNothing) {
     EXPECT_TRUE(in.keyHeld(Key::ArrowUp));
 }
 
+// The stance button: presses alternate between its two keys, each held while the finger is on
+// it, and its label tells what the next press gives.
+TEST_F(Touch, AToggleAlternatesBetweenItsTwoKeys) {
+    TouchControls::Binding battle;
+    battle.key = Key::Digit2;
+    TouchControls::Button stance = button(ScreenCorner::BottomRight, {80, 80}, battle);
+    stance.toggleKey = Key::Digit1;
+    stance.label = "battle";
+    stance.toggleLabel = "calm";
+    tw.scene("Level", [&](World& w) {
+        controls = &w.createObject("Controls").addComponent<TouchControls>();
+        controls->hasStick = false;
+        controls->buttons = {stance};
+    });
+    struct Press {
+        Key gives, notGives;
+        const char* labelAfter;
+    } presses[] = {{Key::Digit2, Key::Digit1, "calm"},
+                   {Key::Digit1, Key::Digit2, "battle"},
+                   {Key::Digit2, Key::Digit1, "calm"}};
+    EXPECT_EQ(controls->buttonLabel(0), "battle");
+    int id = 1;
+    for (const Press& p : presses) {
+        finger(id, Finger::Phase::Down, 1000, 1840);
+        tw.step();
+        EXPECT_TRUE(in.keyPressed(p.gives));
+        EXPECT_TRUE(in.keyHeld(p.gives));
+        EXPECT_FALSE(in.keyHeld(p.notGives));
+        EXPECT_EQ(controls->buttonLabel(0), p.labelAfter);
+        finger(id++, Finger::Phase::Up, 1000, 1840);
+        tw.step();
+        EXPECT_TRUE(in.keyReleased(p.gives));
+        EXPECT_FALSE(in.keyHeld(p.gives));
+    }
+}
+
+// Buttons in a group are neither drawn nor touchable until their opener opens the group; a
+// second tap on the opener closes it again, and lets go of what its buttons held.
+TEST_F(Touch, AGroupShowsAndTakesFingersOnlyWhileOpen) {
+    TouchControls::Binding opener, f;
+    f.key = Key::KeyF;
+    TouchControls::Button more = button(ScreenCorner::BottomRight, {80, 80}, opener);
+    more.opens = "more";
+    TouchControls::Button lamp = button(ScreenCorner::BottomRight, {80, 180}, f);
+    lamp.group = "more";
+    lamp.label = "lamp";
+    tw.scene("Level", [&](World& w) {
+        controls = &w.createObject("Controls").addComponent<TouchControls>();
+        controls->hasStick = false;
+        controls->buttons = {more, lamp};
+    });
+    auto lampDrawn = [&] {
+        for (const GuiDraw& d : gui.repaintDraws()) {
+            if (d.kind == GuiDrawKind::Label && d.text == "lamp") {
+                return true;
+            }
+        }
+        return false;
+    };
+    // Closed: a finger on the lamp's place is a free pointer, and the lamp is not drawn.
+    finger(1, Finger::Phase::Down, 1000, 1740);
+    finger(1, Finger::Phase::Up, 1000, 1740);
+    tw.step();
+    EXPECT_FALSE(in.keyPressed(Key::KeyF));
+    EXPECT_FALSE(controls->buttonShown(1));
+    EXPECT_FALSE(lampDrawn());
+    EXPECT_EQ(freePointer.size(), 2u);
+
+    finger(2, Finger::Phase::Down, 1000, 1840);
+    finger(2, Finger::Phase::Up, 1000, 1840);
+    tw.step();
+    EXPECT_TRUE(controls->buttonShown(1));
+    EXPECT_TRUE(lampDrawn());
+    EXPECT_FALSE(in.anyPressed()) << "the opener gives nothing but the group";
+
+    finger(3, Finger::Phase::Down, 1000, 1740);
+    tw.step();
+    EXPECT_TRUE(in.keyPressed(Key::KeyF));
+    // The opener again, while the lamp is held: the group closes and F lets go.
+    finger(4, Finger::Phase::Down, 1000, 1840);
+    tw.step();
+    EXPECT_FALSE(controls->buttonShown(1));
+    EXPECT_TRUE(in.keyReleased(Key::KeyF));
+    EXPECT_FALSE(in.keyHeld(Key::KeyF));
+    finger(3, Finger::Phase::Up, 1000, 1740);
+    finger(4, Finger::Phase::Up, 1000, 1840);
+    tw.step();
+    EXPECT_FALSE(in.keyReleased(Key::KeyF)) << "the finger that held it lifts to nothing";
+}
+
 } // namespace
 } // namespace wb::test

@@ -71,8 +71,8 @@ TEST_F(Overlays, TheControlsShowTheirFingers) {
     game->step();
     const TouchControls::Circle stick = controls().stickArea();
     // Off the label's letters: a little below each button's centre.
-    const Vector2 held = button("2") + Vector2(0, 45);
-    const Vector2 idle = button("M") + Vector2(0, 45);
+    const Vector2 held = button("⚡") + Vector2(0, 45);
+    const Vector2 idle = button("⬆") + Vector2(0, 45);
     const Vector2 grass = {900, 1100}; // right of the wolf, above the buttons
     draw("controls-idle.png");
     const int restingKnob = brightness(at(stick.centre));
@@ -83,7 +83,7 @@ TEST_F(Overlays, TheControlsShowTheirFingers) {
     auto& touch = game->world().services().touchScreen();
     touch.next({1, Finger::Phase::Down, stick.centre});
     touch.next({1, Finger::Phase::Move, {stick.centre.x, stick.centre.y - stick.radius}});
-    touch.next({2, Finger::Phase::Down, button("2")});
+    touch.next({2, Finger::Phase::Down, button("⚡")});
     game->step();
     draw("controls-held.png");
     EXPECT_GT(brightness(at({stick.centre.x, stick.centre.y - stick.radius})), pushedSpotIdle + 40)
@@ -115,7 +115,7 @@ TEST_F(Overlays, TheInterstitialCoversEverythingAndItsCloseControlComes) {
     EXPECT_LT(brightness(sky), 90);
     EXPECT_GT(sky[2], sky[0]);
     // No on-screen control shows through.
-    EXPECT_LT(brightness(at(button("2") + Vector2(0, 45))), 140);
+    EXPECT_LT(brightness(at(button("⚡") + Vector2(0, 45))), 140);
     const Rect close = game->adOverlay().closeRect();
     const Vector2 closeEdge{close.x + 20, close.y + close.height / 2};
     const int before = brightness(at(closeEdge));
