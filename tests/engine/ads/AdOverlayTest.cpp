@@ -135,14 +135,15 @@ TEST_F(Shown, ATapOnTheCreativeLeavesTheApplicationAndTheReturnClosesIt) {
     tap({540, 900});
     ASSERT_TRUE(seenAll({"Opening", "LeftApplication"}));
     EXPECT_TRUE(overlay.covering()) << "the player is away";
-    EXPECT_FALSE(tw.world.input().keyHeld(Key::ArrowUp));
+    EXPECT_FALSE(tw.world.services().input().keyHeld(Key::ArrowUp));
     tap({540, 900});
     tw.input().tap(Key::Escape);
     tw.step();
     ASSERT_TRUE(seenAll({"Opening", "LeftApplication", "Closed"}));
     tw.step();
     EXPECT_FALSE(overlay.covering());
-    EXPECT_TRUE(tw.world.input().keyHeld(Key::ArrowUp)) << "the game reads its input again";
+    EXPECT_TRUE(tw.world.services().input().keyHeld(Key::ArrowUp))
+        << "the game reads its input again";
     auto calls = net.calls();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "player leaves through #1"), 1);
     EXPECT_EQ(calls.back(), "event #1 Closed");
