@@ -124,7 +124,9 @@ bool parseGameOptions(int argc, const char* const* argv, GameOptions& o, std::st
         return false;
     }
     o.realtime = pace == "realtime";
-    o.measuredFrameTime = (o.window || o.realtime) && app.count("--dt") == 0;
+    // A recording of the sound keeps every frame at its time, as --dt does, so that the file is
+    // the same at either pace.
+    o.measuredFrameTime = (o.window || o.realtime) && app.count("--dt") == 0 && o.audioOut.empty();
     if (frames >= 0) {
         o.frames = frames;
     }

@@ -22,7 +22,8 @@ struct GameOptions {
     bool realtime = true; // each frame takes its frame time of wall clock
     // Each frame's time is the wall-clock time since the previous frame began (at least
     // `frameTime`, at most kLongestFrame), so slow frames do not slow the game down: a window,
-    // and realtime pace without --dt. Otherwise every frame lasts exactly `frameTime`.
+    // and realtime pace without --dt or --audio-out. Otherwise every frame lasts exactly
+    // `frameTime`.
     bool measuredFrameTime = false;
     static constexpr float kLongestFrame = 0.1f; // a stall does not throw the creatures far
     std::string inputFile;                       // "" : no input script (the player plays)

@@ -178,20 +178,38 @@ TEST(GameSound, ASteadyWalkingFrameWithSoundWrittenAllocatesNothing) {
     EXPECT_GE(steps->playCount() - before, 3) << "steps were heard meanwhile";
 }
 
-// The mix follows game time alone: a realtime run writes the same file as a fast one; --mute
-// writes the same length of silence.
+// The mix follows game time alone: a realtime run writes the same file as a fast one (a run
+// that records keeps its frames at their time, as the command line sets it up); --mute writes
+// the same length of silence.
 TEST(GameSound, TheFileIsTheSameAtAnyPaceAndSilentWhenMuted) {
     Folder dir;
     const char* walk = R"([{"frame": 0, "hold": ["ArrowUp"], "axis": {"Vertical": 1}}])";
     std::vector<std::string> files;
     for (int run = 0; run < 3; ++run) {
         const std::string wav = (dir.path / ("run" + std::to_string(run) + ".wav")).string();
-        GameOptions options = levelOptions(dir, wav, 72);
-        options.realtime = run == 1;
-        options.mute = run == 2;
+        const std::string data = (dir.path / "data").string();
+        std::vector<const char*> argv = {"wildbeast",
+                                         "--scene",
+                                         "Wolf",
+                                         "--frames",
+                                         "72",
+                                         "--ads",
+                                         "silent",
+                                         "--data-dir",
+                                         data.c_str(),
+                                         "--audio-out",
+                                         wav.c_str(),
+                                         "--pace",
+                                         run == 1 ? "realtime" : "fast"};
+        if (run == 2) {
+            argv.push_back("--mute");
+        }
+        GameOptions options;
+        std::string error;
+        ASSERT_TRUE(parseGameOptions(static_cast<int>(argv.size()), argv.data(), options, error))
+            << error;
         Game game(options, walk);
         game.world().services().engineLog().capture(true);
-        std::string error;
         ASSERT_TRUE(game.start(error)) << error;
         game.run();
         std::ifstream in(wav, std::ios::binary);
