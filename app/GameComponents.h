@@ -1,5 +1,5 @@
 #pragma once
-// Every component class that scene files may name, with its fields and bindable operations.
+// Which folders' component classes this game's scene files may name.
 
 #include "engine/scenes/ComponentRegistry.h"
 

@@ -13,6 +13,7 @@
 #include "platform/core/Component.h"
 #include "platform/services/AdSdk.h"
 
+#include "platform/core/SceneFields.h"
 #include <array>
 #include <memory>
 
@@ -38,6 +39,14 @@ public:
     void HandleInterstitialOpened(InterstitialAd& sender, const AdEventArgs& args);
     void HandleInterstitialClosed(InterstitialAd& sender, const AdEventArgs& args);
     void HandleInterstitialLeftApplication(InterstitialAd& sender, const AdEventArgs& args);
+
+    static constexpr auto sceneFields() {
+        using namespace scenefields;
+        return declare<MyGoogleAdmobManager>(
+            "MyGoogleAdmobManager",
+            operation("RequestInterstitial", &MyGoogleAdmobManager::RequestInterstitial),
+            operation("ShowInterstitial", &MyGoogleAdmobManager::ShowInterstitial));
+    }
 
 private:
     AdRequest CreateAdRequest();

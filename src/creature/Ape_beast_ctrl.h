@@ -10,6 +10,7 @@
 #include "platform/components/AnimationStateMachine.h"
 #include "platform/components/CharacterMover.h"
 #include "platform/core/Component.h"
+#include "platform/core/SceneFields.h"
 #include "platform/math/Vector3.h"
 
 namespace wb {
@@ -29,6 +30,17 @@ public:
 
     bool battleState() const { return battle_state; }
     Vector3 velocity() const { return moveDirection; }
+
+    static constexpr auto sceneFields() {
+        using namespace scenefields;
+        return declare<Ape_beast_ctrl>("Ape_beast_ctrl", field("speed", &Ape_beast_ctrl::speed),
+                                       field("runSpeed", &Ape_beast_ctrl::runSpeed),
+                                       field("turnSpeed", &Ape_beast_ctrl::turnSpeed),
+                                       field("gravity", &Ape_beast_ctrl::gravity),
+                                       field("jump_power", &Ape_beast_ctrl::jump_power),
+                                       needsSibling<AnimationStateMachine>("AnimationStateMachine"),
+                                       needsSibling<CharacterMover>("CapsuleMover"));
+    }
 
 private:
     AnimationStateMachine* anim = nullptr;

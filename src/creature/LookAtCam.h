@@ -2,6 +2,7 @@
 // A billboard: turns its object to face the main camera every frame.
 
 #include "platform/core/Component.h"
+#include "platform/core/SceneFields.h"
 #include "platform/math/Vector3.h"
 
 namespace wb {
@@ -12,6 +13,11 @@ public:
     Vector3 v{0, 1, 0};
 
     void onFrame() override;
+
+    static constexpr auto sceneFields() {
+        using namespace scenefields;
+        return declare<LookAtCam>("LookAtCam", field("v", &LookAtCam::v));
+    }
 };
 
 } // namespace wb

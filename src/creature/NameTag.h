@@ -9,6 +9,7 @@
 #include "platform/math/Rect.h"
 #include "platform/services/Gui.h"
 
+#include "platform/core/SceneFields.h"
 #include <string>
 
 namespace wb {
@@ -27,6 +28,13 @@ public:
     // Where the tag lies on screen now, in GUI pixels from the top-left; false when it does
     // not show (no main camera, or behind it).
     bool screenRect(Rect& out) const;
+
+    static constexpr auto sceneFields() {
+        using namespace scenefields;
+        return declare<NameTag>("NameTag", field("preference", &NameTag::preference),
+                                field("textHeight", &NameTag::textHeight),
+                                field("color", &NameTag::color));
+    }
 
 private:
     std::string text_;

@@ -9,6 +9,7 @@
 #include "platform/components/AnimationStateMachine.h"
 #include "platform/components/CharacterMover.h"
 #include "platform/core/Component.h"
+#include "platform/core/SceneFields.h"
 #include "platform/math/Vector3.h"
 
 namespace wb {
@@ -26,6 +27,15 @@ public:
 
     bool battleState() const { return battle_state; }
     Vector3 velocity() const { return moveDirection; }
+
+    static constexpr auto sceneFields() {
+        using namespace scenefields;
+        return declare<Wolf_ctrl>(
+            "Wolf_ctrl", field("speed", &Wolf_ctrl::speed), field("runSpeed", &Wolf_ctrl::runSpeed),
+            field("turnSpeed", &Wolf_ctrl::turnSpeed), field("gravity", &Wolf_ctrl::gravity),
+            needsSibling<AnimationStateMachine>("AnimationStateMachine"),
+            needsSibling<CharacterMover>("CapsuleMover"));
+    }
 
 private:
     AnimationStateMachine* anim = nullptr;

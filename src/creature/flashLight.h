@@ -3,6 +3,7 @@
 
 #include "platform/components/LightSource.h"
 #include "platform/core/Component.h"
+#include "platform/core/SceneFields.h"
 
 namespace wb {
 
@@ -10,6 +11,11 @@ class flashLight : public Component {
 public:
     void onStart() override;
     void onFrame() override;
+
+    static constexpr auto sceneFields() {
+        using namespace scenefields;
+        return declare<flashLight>("flashLight");
+    }
 
 private:
     Ref<LightSource> fL;

@@ -5,6 +5,7 @@
 #include "platform/components/CharacterMover.h"
 #include "platform/components/SoundSource.h"
 #include "platform/core/Component.h"
+#include "platform/core/SceneFields.h"
 
 namespace wb {
 
@@ -16,6 +17,12 @@ public:
     void onFrame() override;
 
     float countdown() const { return footstepTime; }
+
+    static constexpr auto sceneFields() {
+        using namespace scenefields;
+        return declare<footsteps>("footsteps", field("a", &footsteps::a),
+                                  needsSibling<CharacterMover>("CapsuleMover"), needsField("a"));
+    }
 
 private:
     CharacterMover* controller = nullptr;

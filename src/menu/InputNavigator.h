@@ -8,6 +8,7 @@
 #include "platform/services/Key.h"
 #include "platform/ui/UiEventSystem.h"
 
+#include "platform/core/SceneFields.h"
 #include <vector>
 
 namespace wb {
@@ -16,6 +17,12 @@ class InputNavigator : public Component {
 public:
     void onStart() override;
     void onFrame() override;
+
+    static constexpr auto sceneFields() {
+        using namespace scenefields;
+        return declare<InputNavigator>("InputNavigator",
+                                       field("NavigationKeys", &InputNavigator::NavigationKeys));
+    }
 
 private:
     // The scene's event system as of start; never refreshed.

@@ -6,6 +6,7 @@
 
 #include "platform/core/Component.h"
 
+#include "platform/core/SceneFields.h"
 #include <string>
 
 namespace wb {
@@ -18,6 +19,11 @@ public:
 
     void onStart() override;
     void onFrame() override;
+
+    static constexpr auto sceneFields() {
+        using namespace scenefields;
+        return declare<NameField>("NameField", field("preference", &NameField::preference));
+    }
 
 private:
     UiTextField* field_ = nullptr;

@@ -4,6 +4,7 @@
 // further (counter-clockwise on screen), all `fDistance` from the element's origin. Each
 // placed child's anchors and pivot are centred.
 
+#include "platform/core/SceneFields.h"
 #include "platform/ui/UiLayoutGroup.h"
 
 namespace wb {
@@ -20,6 +21,14 @@ public:
     void calculateLayoutInputVertical() override;
     void setLayoutHorizontal() override;
     void setLayoutVertical() override;
+
+    static constexpr auto sceneFields() {
+        using namespace scenefields;
+        return declare<RadialLayout>("RadialLayout", field("fDistance", &RadialLayout::fDistance),
+                                     field("MinAngle", &RadialLayout::MinAngle),
+                                     field("MaxAngle", &RadialLayout::MaxAngle),
+                                     field("StartAngle", &RadialLayout::StartAngle));
+    }
 
 private:
     void CalculateRadial();

@@ -6,6 +6,7 @@
 #include "platform/core/Component.h"
 #include "region/CountryInfo.h"
 
+#include "platform/core/SceneFields.h"
 #include <array>
 #include <string>
 #include <string_view>
@@ -29,6 +30,11 @@ public:
     const std::string& GetContinentName(std::string_view cc) const;
 
     std::array<CountryInfo, kCountryCount> countryInfo;
+
+    static constexpr auto sceneFields() {
+        using namespace scenefields;
+        return declare<CountryData>("CountryData");
+    }
 };
 
 } // namespace wb

@@ -15,6 +15,7 @@
 #include "platform/math/Vector2.h"
 #include "platform/services/ResourceStore.h"
 
+#include "platform/core/SceneFields.h"
 #include <memory>
 #include <string>
 
@@ -64,6 +65,18 @@ public:
     bool LoadData(const std::string& useCountryCode);
     // The IP-geolocation lookup, not yet started.
     Run GetCountryCodeViaIP();
+
+    static constexpr auto sceneFields() {
+        using namespace scenefields;
+        return declare<CountryDetection>(
+            "CountryDetection", field("countryData", &CountryDetection::countryData),
+            field("autoStart", &CountryDetection::autoStart),
+            field("saveCountryCode", &CountryDetection::saveCountryCode),
+            field("flagPath", &CountryDetection::flagPath),
+            field("flagDimensions", &CountryDetection::flagDimensions),
+            field("GDPRPanel", &CountryDetection::GDPRPanel),
+            operation("LocateNow", &CountryDetection::LocateNow));
+    }
 
 private:
     static Run LocateAndWait(Ref<CountryDetection> self, std::string useCountryCode,

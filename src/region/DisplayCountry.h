@@ -23,6 +23,7 @@
 #include "platform/math/Vector2.h"
 #include "platform/services/ScreenKeyboard.h"
 
+#include "platform/core/SceneFields.h"
 #include <memory>
 #include <string>
 
@@ -58,6 +59,16 @@ public:
     // Read-only views of the manual entry, for tools and tests.
     bool manualEntryOpen() const { return inputManually; }
     const std::string& enteredCode() const { return inputCC; }
+
+    static constexpr auto sceneFields() {
+        using namespace scenefields;
+        return declare<DisplayCountry>(
+            "DisplayCountry", field("countryDetection", &DisplayCountry::countryDetection),
+            field("labelStyle", &DisplayCountry::labelStyle),
+            field("inputfieldStyle", &DisplayCountry::inputfieldStyle),
+            field("loadingIndicator", &DisplayCountry::loadingIndicator),
+            field("vignette", &DisplayCountry::vignette), field("offset", &DisplayCountry::offset));
+    }
 
 private:
     // Hands the entered code (its first two characters, upper case; "XX" when shorter) to the

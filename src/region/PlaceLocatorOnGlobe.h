@@ -16,6 +16,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Run.h"
+#include "platform/core/SceneFields.h"
 #include "platform/math/Vector3.h"
 
 namespace wb {
@@ -40,6 +41,15 @@ public:
     // Read-only views of the placement state, for tools and tests.
     Vector3 targetAngles() const { return targetEulerAngles; }
     Vector3 currentAngles() const { return currentEulerAngles; }
+
+    static constexpr auto sceneFields() {
+        using namespace scenefields;
+        return declare<PlaceLocatorOnGlobe>(
+            "PlaceLocatorOnGlobe",
+            field("countryDetection", &PlaceLocatorOnGlobe::countryDetection),
+            field("updateAutomatically", &PlaceLocatorOnGlobe::updateAutomatically),
+            field("smoothMovement", &PlaceLocatorOnGlobe::smoothMovement));
+    }
 
 private:
     Run WaitForDetection();

@@ -3,6 +3,7 @@
 // and leaving the game. The answer is the integer preference "NPA" that every ad request reads.
 
 #include "platform/core/Component.h"
+#include "platform/core/SceneFields.h"
 
 namespace wb {
 
@@ -18,6 +19,15 @@ public:
     void OpenURLNow();
     // Kept for the control that once led to a paid edition; does nothing.
     void OpenPaidApp();
+
+    static constexpr auto sceneFields() {
+        using namespace scenefields;
+        return declare<openurl>("openurl", operation("ButtonYesNPA", &openurl::ButtonYesNPA),
+                                operation("ButtonNoNPA", &openurl::ButtonNoNPA),
+                                operation("ButtonLater", &openurl::ButtonLater),
+                                operation("OpenURLNow", &openurl::OpenURLNow),
+                                operation("OpenPaidApp", &openurl::OpenPaidApp));
+    }
 };
 
 } // namespace wb

@@ -13,6 +13,7 @@
 #include "platform/math/Rect.h"
 #include "platform/math/Vector2.h"
 
+#include "platform/core/SceneFields.h"
 #include <memory>
 
 namespace wb {
@@ -23,6 +24,14 @@ class LoadingIndicator : public Component {
 public:
     // Drawn in GUI events while set.
     bool on = false;
+
+    static constexpr auto sceneFields() {
+        using namespace scenefields;
+        return declare<LoadingIndicator>(
+            "LoadingIndicator", field("on", &LoadingIndicator::on),
+            field("speedFactor", &LoadingIndicator::speedFactor),
+            field("loadingIndicatorTex", &LoadingIndicator::loadingIndicatorTex));
+    }
 
 private:
     Quaternion quat;

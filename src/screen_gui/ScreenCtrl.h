@@ -23,6 +23,7 @@
 #include "platform/math/Vector3.h"
 #include "platform/services/GuiScale.h"
 
+#include "platform/core/SceneFields.h"
 #include <string>
 #include <vector>
 
@@ -91,6 +92,21 @@ public:
     void onCreate() override;
     void onFrame() override;
     void onGui() override;
+
+    static constexpr auto sceneFields() {
+        using namespace scenefields;
+        return declare<ScreenCtrl>("ScreenCtrl", field("dpi", &ScreenCtrl::dpi),
+                                   field("screenWidth", &ScreenCtrl::screenWidth),
+                                   field("resourcePath", &ScreenCtrl::resourcePath),
+                                   field("scaleFactor", &ScreenCtrl::scaleFactor),
+                                   field("currentLevel", &ScreenCtrl::currentLevel),
+                                   field("centerMatrixOnScreen", &ScreenCtrl::centerMatrixOnScreen),
+                                   field("matrixAngle", &ScreenCtrl::matrixAngle),
+                                   field("matrixCenter", &ScreenCtrl::matrixCenter),
+                                   field("matrixCenterOffset", &ScreenCtrl::matrixCenterOffset),
+                                   field("matrixScale", &ScreenCtrl::matrixScale),
+                                   field("showDebugInfo", &ScreenCtrl::showDebugInfo));
+    }
 
 private:
     float screenW() const;

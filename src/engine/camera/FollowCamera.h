@@ -13,6 +13,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/core/SceneFields.h"
 #include "platform/math/Vector3.h"
 
 namespace wb {
@@ -32,6 +33,15 @@ public:
     // How far from the look point the camera stands now (shorter than the full offset while
     // something is in the way).
     float reach() const { return reach_; }
+
+    static constexpr auto sceneFields() {
+        using namespace scenefields;
+        return declare<FollowCamera>("FollowCamera", field("target", &FollowCamera::target),
+                                     field("distance", &FollowCamera::distance),
+                                     field("height", &FollowCamera::height),
+                                     field("lookHeight", &FollowCamera::lookHeight),
+                                     field("smoothing", &FollowCamera::smoothing));
+    }
 
 private:
     // The look point and the unit direction and length from it to the unobstructed place,

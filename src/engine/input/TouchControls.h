@@ -27,6 +27,7 @@
 #include "platform/math/Vector2.h"
 #include "platform/services/Gui.h"
 
+#include "platform/core/SceneFields.h"
 #include <memory>
 #include <optional>
 #include <string>
@@ -116,6 +117,17 @@ public:
     // --- InputFeed
     void beginFrame(std::uint64_t frame) override;
     float readAxis(std::string_view name) const override;
+
+    static constexpr auto sceneFields() {
+        using namespace scenefields;
+        return declare<TouchControls>(
+            "TouchControls", field("hasStick", &TouchControls::hasStick),
+            field("stick", &TouchControls::stick), field("buttons", &TouchControls::buttons),
+            field("stickBaseImage", &TouchControls::stickBaseImage),
+            field("stickKnobImage", &TouchControls::stickKnobImage),
+            field("buttonImage", &TouchControls::buttonImage),
+            field("buttonPressedImage", &TouchControls::buttonPressedImage));
+    }
 
 private:
     static constexpr int kStick = -1;

@@ -2,6 +2,7 @@
 // A static axis-aligned box obstacle centred on its object's position.
 
 #include "platform/core/Component.h"
+#include "platform/core/SceneFields.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Vector3.h"
 
@@ -25,6 +26,12 @@ public:
     // The ramp this box is, when its top slopes; none for a plain box. A plain pointer read,
     // so the mover tells the two apart without a cast per move.
     const RampCollider* ramp() const { return ramp_; }
+
+    static constexpr auto sceneFields() {
+        using namespace scenefields;
+        return declare<BoxCollider>("BoxCollider", field("size", &BoxCollider::size),
+                                    field("center", &BoxCollider::center));
+    }
 
 protected:
     const RampCollider* ramp_ = nullptr;

@@ -3,6 +3,7 @@
 // by a displacement, sliding along static boxes and stopping on the ground plane and box tops.
 
 #include "platform/components/CharacterMover.h"
+#include "platform/core/SceneFields.h"
 
 namespace wb {
 
@@ -15,6 +16,13 @@ public:
 
     void move(Vector3 displacement) override;
     Vector3 velocity() const override { return velocity_; }
+
+    static constexpr auto sceneFields() {
+        using namespace scenefields;
+        return declare<CapsuleMover>("CapsuleMover", field("radius", &CapsuleMover::radius),
+                                     field("height", &CapsuleMover::height),
+                                     field("skinWidth", &CapsuleMover::skinWidth));
+    }
 
 private:
     Vector3 velocity_;

@@ -2,6 +2,7 @@
 // An endless horizontal ground at its object's height.
 
 #include "platform/core/Component.h"
+#include "platform/core/SceneFields.h"
 #include "platform/core/Transform.h"
 
 namespace wb {
@@ -15,6 +16,11 @@ public:
     void onCreate() override;
 
     float height() const { return transform().position().y; }
+
+    static constexpr auto sceneFields() {
+        using namespace scenefields;
+        return declare<GroundPlane>("GroundPlane");
+    }
 
 private:
     PhysicsScene* scene_ = nullptr;

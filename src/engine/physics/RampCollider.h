@@ -6,6 +6,7 @@
 
 #include "engine/physics/BoxCollider.h"
 
+#include "platform/core/SceneFields.h"
 #include <algorithm>
 
 namespace wb {
@@ -43,6 +44,13 @@ public:
     float slope() const {
         const float run = rise == RampRise::PlusX || rise == RampRise::MinusX ? size.x : size.z;
         return run > 0.0f ? size.y / run : 0.0f;
+    }
+
+    static constexpr auto sceneFields() {
+        using namespace scenefields;
+        return declare<RampCollider>("RampCollider", field("size", &RampCollider::size),
+                                     field("center", &RampCollider::center),
+                                     field("rises", &RampCollider::rise));
     }
 };
 

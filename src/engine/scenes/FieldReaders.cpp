@@ -6,7 +6,7 @@
 
 namespace wb {
 
-namespace field {
+namespace fieldvalue {
 
 std::string expect(const Json& v, bool (Json::*test)() const noexcept, const char* what) {
     return (v.*test)() ? std::string() : std::string("expected ") + what + ", not " + v.dump();
@@ -104,5 +104,5 @@ std::vector<Key> toKeys(const Json& v) {
     return keys;
 }
 
-} // namespace field
+} // namespace fieldvalue
 } // namespace wb

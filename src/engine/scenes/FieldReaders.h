@@ -18,7 +18,7 @@
 
 namespace wb {
 
-namespace field {
+namespace fieldvalue {
 std::string expect(const Json& v, bool (Json::*test)() const noexcept, const char* what);
 std::string checkPath(const Json& v, const char* key, const SceneCheck& scene);
 // A number that a float holds (JSON allows 1e300; converting it would be undefined).
@@ -40,6 +40,6 @@ Color toColor(const Json& v);
 std::string checkKeys(const Json& v);
 std::vector<Key> toKeys(const Json& v);
 
-} // namespace field
+} // namespace fieldvalue
 
 } // namespace wb

@@ -6,6 +6,7 @@
 #include "platform/services/InputSource.h"
 #include "platform/services/SceneManager.h"
 
+#include "platform/core/SceneFields.h"
 #include <string>
 #include <vector>
 
@@ -24,6 +25,13 @@ public:
                 return;
             }
         }
+    }
+
+    static constexpr auto sceneFields() {
+        using namespace scenefields;
+        return declare<SceneLink>("SceneLink", field("scene", &SceneLink::scene),
+                                  field("keys", &SceneLink::keys),
+                                  operation("Load", &SceneLink::Load));
     }
 };
 

@@ -177,7 +177,7 @@ std::string checkObject(const Declared& d, const SceneCheck& check,
             return where(key) + "expected true or false";
         }
         if (key == "position" || key == "rotation" || key == "scale") {
-            if (std::string e = field::checkVector(value, 3); !e.empty()) {
+            if (std::string e = fieldvalue::checkVector(value, 3); !e.empty()) {
                 return where(key) + e;
             }
         }
@@ -291,13 +291,13 @@ World::ScenePlan SceneLoader::prepareText(const std::string& text, const std::st
             made.push_back(&o);
             Transform& t = o.transform();
             if (node.contains("position")) {
-                t.setLocalPosition(field::toVector3(node["position"]));
+                t.setLocalPosition(fieldvalue::toVector3(node["position"]));
             }
             if (node.contains("rotation")) {
-                t.setLocalEulerAngles(field::toVector3(node["rotation"]));
+                t.setLocalEulerAngles(fieldvalue::toVector3(node["rotation"]));
             }
             if (node.contains("scale")) {
-                t.setLocalScale(field::toVector3(node["scale"]));
+                t.setLocalScale(fieldvalue::toVector3(node["scale"]));
             }
             if (node.contains("components")) {
                 for (const Json& c : node["components"]) {

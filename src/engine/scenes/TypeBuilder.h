@@ -76,7 +76,7 @@ private:
 // ---------------------------------------------------------------------------------------------
 
 template <class T> template <class M, class C> FieldType TypeBuilder<T>::makeField(M C::*member) {
-    using namespace field;
+    using namespace fieldvalue;
     FieldType f;
     if constexpr (std::is_same_v<M, bool>) {
         f.check = [](const Json& v, const SceneCheck&) {

@@ -9,6 +9,7 @@
 #include "platform/core/Component.h"
 #include "platform/memory/PoolAllocator.h"
 
+#include "platform/core/SceneFields.h"
 #include <string>
 #include <string_view>
 #include <utility>
@@ -97,6 +98,14 @@ public:
             all.emplace_back(*p.name, p.value);
         }
         return all;
+    }
+
+    static constexpr auto sceneFields() {
+        using namespace scenefields;
+        return declare<AnimationStateMachine>("AnimationStateMachine", parameterMap("parameters"),
+                                              field("controller",
+                                                    &AnimationStateMachine::controller,
+                                                    AssetPath::AnimationController));
     }
 
 private:

@@ -5,6 +5,7 @@
 // nothing is drawn the picture shows `background`.
 
 #include "platform/core/Component.h"
+#include "platform/core/SceneFields.h"
 #include "platform/math/Color.h"
 
 namespace wb {
@@ -22,6 +23,14 @@ public:
     ~Camera() override;
     // Joins the runtime's camera list.
     void onCreate() override;
+
+    static constexpr auto sceneFields() {
+        using namespace scenefields;
+        return declare<Camera>(
+            "Camera", field("main", &Camera::main), field("fieldOfView", &Camera::fieldOfView),
+            field("nearClip", &Camera::nearClip), field("farClip", &Camera::farClip),
+            field("background", &Camera::background));
+    }
 
 private:
     CameraList* list_ = nullptr;

@@ -9,6 +9,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/services/Clock.h"
 
+#include "platform/core/SceneFields.h"
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -48,6 +49,11 @@ public:
         ClipState& c = clips.front();
         c.time += runtime().clock().frameTime() * c.speed;
         c.time = c.length > 0 ? std::fmod(c.time, c.length) : 0.0f;
+    }
+
+    static constexpr auto sceneFields() {
+        using namespace scenefields;
+        return declare<ClipPlayer>("ClipPlayer", field("clips", &ClipPlayer::clips));
     }
 };
 

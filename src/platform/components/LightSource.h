@@ -8,6 +8,7 @@
 // sides. A scene without an ambient light gets a dim one, so that shadowed sides stay visible.
 
 #include "platform/core/Component.h"
+#include "platform/core/SceneFields.h"
 #include "platform/math/Color.h"
 
 namespace wb {
@@ -22,6 +23,15 @@ public:
     float range = 10.0f;
     float spotAngle = 45.0f;
     float spotSoftness = 0.3f;
+
+    static constexpr auto sceneFields() {
+        using namespace scenefields;
+        return declare<LightSource>(
+            "LightSource", field("kind", &LightSource::kind), field("color", &LightSource::color),
+            field("intensity", &LightSource::intensity), field("range", &LightSource::range),
+            field("spotAngle", &LightSource::spotAngle),
+            field("spotSoftness", &LightSource::spotSoftness));
+    }
 };
 
 } // namespace wb

@@ -10,6 +10,7 @@
 #include "platform/core/Component.h"
 #include "platform/math/Color.h"
 
+#include "platform/core/SceneFields.h"
 #include <string>
 
 namespace wb {
@@ -20,6 +21,13 @@ public:
     Color tint = Color::white();
     std::string texture;
     bool lit = true;
+
+    static constexpr auto sceneFields() {
+        using namespace scenefields;
+        return declare<Model>("Model", field("model", &Model::model, AssetPath::Model),
+                              field("texture", &Model::texture, AssetPath::Texture),
+                              field("tint", &Model::tint), field("lit", &Model::lit));
+    }
 };
 
 } // namespace wb

@@ -12,6 +12,7 @@
 #include "platform/services/Audio.h"
 #include "platform/services/SoundClip.h"
 
+#include "platform/core/SceneFields.h"
 #include <memory>
 #include <string>
 
@@ -39,6 +40,14 @@ public:
 
     void onCreate() override;
     void onDisabled() override;
+
+    static constexpr auto sceneFields() {
+        using namespace scenefields;
+        return declare<SoundSource>(
+            "SoundSource", field("clip", &SoundSource::clip, AssetPath::Sound),
+            field("volume", &SoundSource::volume),
+            field("fullVolumeDistance", &SoundSource::fullVolumeDistance), needsField("clip"));
+    }
 
 private:
     // The sample at which the current frame's mix begins.

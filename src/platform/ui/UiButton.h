@@ -9,6 +9,7 @@
 #include "platform/core/Ref.h"
 #include "platform/ui/UiSelectable.h"
 
+#include "platform/core/SceneFields.h"
 #include <functional>
 #include <string>
 #include <vector>
@@ -39,6 +40,13 @@ public:
     // inside one of its own bindings is ignored (it would repeat without end).
     void click();
     void onPointerClick(UiPointerEventData& data) override;
+
+    static constexpr auto sceneFields() {
+        using namespace scenefields;
+        return declare<UiButton>("UiButton", field("selectOnDown", &UiButton::selectOnDown),
+                                 field("interactable", &UiButton::interactable),
+                                 clickList("onClick"));
+    }
 
 private:
     std::vector<Binding> bindings_;

@@ -13,6 +13,7 @@
 #include "platform/core/Ref.h"
 #include "platform/ui/UiEventData.h"
 
+#include "platform/core/SceneFields.h"
 #include <cstdint>
 
 namespace wb {
@@ -43,6 +44,12 @@ public:
     void setSelected(SceneObject* object, UiEventData& data);
     void setSelected(SceneObject* object);
     bool selecting() const { return selecting_; }
+
+    static constexpr auto sceneFields() {
+        using namespace scenefields;
+        return declare<UiEventSystem>("UiEventSystem",
+                                      field("firstSelected", &UiEventSystem::firstSelected));
+    }
 
 private:
     Ref<SceneObject> current_;

@@ -10,6 +10,7 @@
 #include "platform/services/Gui.h"
 #include "platform/services/ResourceStore.h"
 
+#include "platform/core/SceneFields.h"
 #include <memory>
 
 namespace wb {
@@ -19,6 +20,12 @@ public:
     GuiColor color{1, 1, 1, 1};
     // None draws a plain colour.
     std::shared_ptr<const Texture2D> texture;
+
+    static constexpr auto sceneFields() {
+        using namespace scenefields;
+        return declare<UiImage>("UiImage", field("color", &UiImage::color),
+                                field("texture", &UiImage::texture));
+    }
 };
 
 } // namespace wb

@@ -14,6 +14,7 @@
 // screen, scaled by uiScale() so the whole reference screen fits the actual one.
 
 #include "platform/core/Component.h"
+#include "platform/core/SceneFields.h"
 #include "platform/math/Rect.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
@@ -53,6 +54,13 @@ public:
     // The element's rectangle on that screen, GUI space. What is drawn on the element and
     // what a pointer hits is this rectangle.
     Rect screenRect(Vector2 screenSize) const;
+
+    static constexpr auto sceneFields() {
+        using namespace scenefields;
+        return declare<UiRect>("UiRect", field("anchorMin", &UiRect::anchorMin),
+                               field("anchorMax", &UiRect::anchorMax),
+                               field("pivot", &UiRect::pivot), field("size", &UiRect::size));
+    }
 };
 
 } // namespace wb

@@ -10,6 +10,7 @@
 #include "platform/core/Component.h"
 #include "platform/services/Gui.h"
 
+#include "platform/core/SceneFields.h"
 #include <string>
 
 namespace wb {
@@ -22,6 +23,14 @@ public:
     GuiColor color{1, 1, 1, 1};
     TextAlignment alignment = TextAlignment::MiddleCenter;
     bool wrap = true;
+
+    static constexpr auto sceneFields() {
+        using namespace scenefields;
+        return declare<UiText>("UiText", field("text", &UiText::text), field("font", &UiText::font),
+                               field("fontSize", &UiText::fontSize), field("color", &UiText::color),
+                               field("alignment", &UiText::alignment),
+                               field("wrap", &UiText::wrap));
+    }
 };
 
 } // namespace wb

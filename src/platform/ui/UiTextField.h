@@ -4,6 +4,7 @@
 
 #include "platform/ui/UiSelectable.h"
 
+#include "platform/core/SceneFields.h"
 #include <string>
 
 namespace wb {
@@ -18,6 +19,13 @@ public:
     void onDeselected(UiEventData& data) override;
     void onDisabled() override;
     void endEditing() { editing_ = false; }
+
+    static constexpr auto sceneFields() {
+        using namespace scenefields;
+        return declare<UiTextField>(
+            "UiTextField", field("selectOnDown", &UiTextField::selectOnDown),
+            field("interactable", &UiTextField::interactable), field("text", &UiTextField::text));
+    }
 
 private:
     bool editing_ = false;

@@ -1,6 +1,6 @@
-#include "app/TouchControlsFields.h"
+#include "engine/scenes/TouchControlsFields.h"
 
-#include "engine/input/TouchControls.h"
+#include "engine/scenes/FieldReaders.h"
 
 #include <array>
 #include <initializer_list>
@@ -44,7 +44,7 @@ std::string checkPlace(const Json& v) {
         }
     }
     if (v.contains("offset")) {
-        if (std::string e = field::checkVector(v["offset"], 2); !e.empty()) {
+        if (std::string e = fieldvalue::checkVector(v["offset"], 2); !e.empty()) {
             return "\"offset\": " + e;
         }
     }
@@ -63,7 +63,7 @@ template <class Control> void applyPlace(const Json& v, Control& c) {
         }
     }
     if (v.contains("offset")) {
-        c.offset = field::toVector2(v["offset"]);
+        c.offset = fieldvalue::toVector2(v["offset"]);
     }
     if (v.contains("radius")) {
         c.radius = v["radius"].get<float>();
@@ -178,15 +178,12 @@ FieldType buttonsField() {
 
 } // namespace
 
-void registerTouchControls(ComponentRegistry& r) {
-    r.add<TouchControls>("TouchControls")
-        .field("hasStick", &TouchControls::hasStick)
-        .custom("stick", stickField())
-        .custom("buttons", buttonsField())
-        .field("stickBaseImage", &TouchControls::stickBaseImage)
-        .field("stickKnobImage", &TouchControls::stickKnobImage)
-        .field("buttonImage", &TouchControls::buttonImage)
-        .field("buttonPressedImage", &TouchControls::buttonPressedImage);
+FieldType fieldFor(TouchControls::Stick TouchControls::*) {
+    return stickField();
+}
+
+FieldType fieldFor(std::vector<TouchControls::Button> TouchControls::*) {
+    return buttonsField();
 }
 
 } // namespace wb
