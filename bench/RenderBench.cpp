@@ -2,6 +2,7 @@
 // screen and the wolf level at a phone's 1080x1920 and at 540x960, with and without reading
 // the picture back; and the headless frame of the wolf level, which draws nothing.
 #include "app/Game.h"
+#include "engine/World.h"
 #include "engine/render/Renderer.h"
 
 #include <benchmark/benchmark.h>
@@ -97,6 +98,32 @@ BENCHMARK(BM_DrawWolfLevelWithoutMultisampling)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_DrawAndReadBackWolfLevel)
+    ->Args({1080, 1920})
+    ->Args({540, 960})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The floor of a drawn frame: a world with nothing to show, so the frame only clears its
+// multisampled picture and resolves it. Drawn frames are measured against it.
+void BM_ClearAndResolve(benchmark::State& state) {
+    World world;
+    world.services().screenState().resize(static_cast<int>(state.range(0)),
+                                          static_cast<int>(state.range(1)));
+    std::string error;
+    std::unique_ptr<Renderer> renderer = Renderer::create(GlContextOptions{}, error);
+    if (!renderer) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    renderer->drawFrame(world, nullptr);
+    renderer->finish();
+    for (auto _ : state) {
+        renderer->drawFrame(world, nullptr);
+        renderer->finish();
+    }
+    state.SetLabel(renderer->context().description());
+}
+BENCHMARK(BM_ClearAndResolve)
     ->Args({1080, 1920})
     ->Args({540, 960})
     ->Unit(benchmark::kMillisecond)

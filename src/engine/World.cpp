@@ -286,7 +286,7 @@ void World::carryOutPendingLoad() {
     loadSceneNow(name, plan);
 }
 
-void World::forEachObject(const std::function<bool(SceneObject&)>& visit) {
+void World::forEachObject(FunctionRef<bool(SceneObject&)> visit) {
     // Current scene first, so a search finds the scene's own objects before survivors.
     for (std::size_t s = scenes_.size(); s-- > 0;) {
         auto& objects = scenes_[s]->objects();

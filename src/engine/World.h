@@ -91,7 +91,7 @@ public:
     void load(std::string_view name) override { pendingLoad_ = std::string(name); }
     const std::string& currentName() const override;
     void keepAcrossLoads(SceneObject& object) override;
-    void forEachObject(const std::function<bool(SceneObject&)>& visit) override;
+    void forEachObject(FunctionRef<bool(SceneObject&)> visit) override;
 
     // --- ObjectHooks
     void componentAttached(Component& component) override;

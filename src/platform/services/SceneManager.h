@@ -1,7 +1,8 @@
 #pragma once
 // The loaded scenes: loading by name, searching, and objects that survive loads.
 
-#include <functional>
+#include "platform/core/FunctionRef.h"
+
 #include <string>
 #include <string_view>
 
@@ -19,7 +20,7 @@ public:
     virtual void keepAcrossLoads(SceneObject& object) = 0;
     // Visits every live object of the loaded scenes, parents before children, in scene order,
     // until `visit` returns false.
-    virtual void forEachObject(const std::function<bool(SceneObject&)>& visit) = 0;
+    virtual void forEachObject(FunctionRef<bool(SceneObject&)> visit) = 0;
 
     // The first component of type T on an active object in the loaded scenes, or nullptr.
     template <class T> T* findFirst();

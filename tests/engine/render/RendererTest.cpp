@@ -1,11 +1,15 @@
 // The renderer's frame on an offscreen context: picture size follows the screen, and what is
 // read back is what was drawn.
 #include "engine/render/Renderer.h"
+#include "app/Game.h"
 #include "engine/World.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <tuple>
+#include <unistd.h>
 
 namespace {
 
@@ -32,3 +36,44 @@ TEST(Renderer, PictureFollowsTheScreenSizeAndReadsBackOpaque) {
 }
 
 } // namespace
+
+namespace wb {
+namespace {
+
+// A drawn frame of a level — its step with the GUI recorded, then the picture of the scene, the
+// retained UI and the GUI's draws — allocates nothing once every model and glyph has been seen.
+TEST(Renderer, DrawnFramesOfALevelAllocateNothing) {
+    for (const char* scene : {"Wolf", "Start", "Menu"}) {
+        GameOptions o;
+        o.scene = scene;
+        o.realtime = false;
+        o.screenWidth = 180;
+        o.screenHeight = 320;
+        o.dataDir = (std::filesystem::temp_directory_path() /
+                     ("wildbeast-drawn-frames-" + std::to_string(::getpid())))
+                        .string();
+        o.settings.ipLookupUrl = "http://127.0.0.1:9/";
+        Game game(o, "");
+        game.world().services().engineLog().capture(true);
+        std::string error;
+        ASSERT_TRUE(game.start(error)) << error;
+        std::unique_ptr<Renderer> renderer = Renderer::create(GlContextOptions{}, error);
+        ASSERT_TRUE(renderer) << error;
+        auto frame = [&] {
+            game.step();
+            renderer->drawFrame(game.world(), &game.gui());
+        };
+        for (int i = 0; i < 30; ++i) {
+            frame();
+        }
+        test::AllocationCounter allocations;
+        for (int i = 0; i < 30; ++i) {
+            frame();
+        }
+        EXPECT_EQ(allocations.count(), 0u) << scene;
+        std::filesystem::remove_all(o.dataDir);
+    }
+}
+
+} // namespace
+} // namespace wb
