@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 namespace wb {
 
@@ -151,8 +152,11 @@ bool Game::start(std::string& error) {
         }
         world_.services().mutableSettings().ipLookupUrl = debugGeography_->lookupUrl();
     }
-    gui_.setRecording(options_.guiDrawsReadOutside || window_ || !options_.screenshots.empty() ||
-                      options_.traceGui || script_.waitsOnDraws());
+    // Screenshots alone need the draws only of the frames they picture; anything else that reads
+    // them reads every frame.
+    guiRecordedEveryFrame_ =
+        options_.guiDrawsReadOutside || window_ || options_.traceGui || script_.waitsOnDraws();
+    gui_.setRecording(guiRecordedEveryFrame_);
     return world_.loadSceneNow(options_.scene, error);
 }
 
@@ -208,49 +212,57 @@ Renderer* Game::renderer() {
     return window_ ? &window_->renderer() : renderer_.get();
 }
 
+bool Game::screenshotDue(long frame) const {
+    for (std::size_t i = 0; i < options_.screenshots.size(); ++i) {
+        if (options_.screenshots[i].frame == frame && !screenshotTaken_[i]) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void Game::showFrame() {
+    // The picture asked for last frame has been copied meanwhile: hand it to the encoder.
+    collectScreenshot();
     // One drawing serves the window and every screenshot of the frame.
     const auto frame = static_cast<long>(world_.services().clock().frameCount());
-    bool shot = false;
-    for (std::size_t i = 0; i < options_.screenshots.size(); ++i) {
-        shot = shot || (options_.screenshots[i].frame == frame && !screenshotTaken_[i]);
-    }
+    const bool shot = screenshotDue(frame);
     if (!window_ && !shot) {
         return;
     }
     renderer()->drawFrame(world_, &gui_);
     if (shot) {
-        takeScreenshots();
+        renderer()->startCapture();
+        capturedFrame_ = frame;
     }
     if (window_) {
         window_->present();
     }
 }
 
-void Game::takeScreenshots() {
-    const auto frame = static_cast<long>(world_.services().clock().frameCount());
-    bool captured = false;
+void Game::collectScreenshot() {
+    if (capturedFrame_ < 0) {
+        return;
+    }
+    const long frame = std::exchange(capturedFrame_, -1);
+    RgbaImage picture;
+    if (!renderer()->takeCapture(picture)) {
+        return;
+    }
+    std::vector<std::string> paths;
     for (std::size_t i = 0; i < options_.screenshots.size(); ++i) {
         const ScreenshotRequest& shot = options_.screenshots[i];
-        if (shot.frame != frame || screenshotTaken_[i]) {
-            continue;
+        if (shot.frame == frame && !screenshotTaken_[i]) {
+            paths.push_back(shot.path);
+            screenshotTaken_[i] = true;
         }
-        if (!captured) {
-            renderer()->capture(picture_);
-            captured = true;
-        }
-        std::string error;
-        if (writePng(picture_, shot.path, error)) {
-            world_.services().log().info("Screenshot of frame " + std::to_string(frame) +
-                                         " written to " + shot.path);
-        } else {
-            world_.services().log().warning(error);
-        }
-        screenshotTaken_[i] = true;
     }
+    screenshots_.write(std::move(picture), frame, std::move(paths));
 }
 
 void Game::finish() {
+    collectScreenshot();
+    screenshots_.finish();
     if (audioFile_.isOpen()) {
         const double seconds =
             static_cast<double>(audioFile_.framesWritten()) / SoundClip::kSampleRate;
@@ -299,6 +311,10 @@ bool Game::step(double frameTime) {
     }
     if (window_) {
         window_->pumpEvents();
+    }
+    if (!guiRecordedEveryFrame_) {
+        gui_.setRecording(
+            screenshotDue(static_cast<long>(world_.services().frameClock().nextFrameCount())));
     }
     if (measure) {
         world_.stepMeasured(static_cast<float>(std::min<double>(measured, options_.kLongestFrame)));

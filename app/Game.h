@@ -7,6 +7,7 @@
 #include "app/GameOptions.h"
 #include "app/InputScript.h"
 #include "app/InputScriptWaits.h"
+#include "app/ScreenshotWriter.h"
 #include "app/Trace.h"
 #include "engine/FramePacer.h"
 #include "engine/World.h"
@@ -79,8 +80,11 @@ private:
     void narrateCreatures();
     bool prepareScreenshots(std::string& error);
     bool prepareSound(std::string& error);
-    void takeScreenshots();
+    // Hands the picture whose capture was started last frame to the writer.
+    void collectScreenshot();
     void showFrame();
+    // True when a screenshot not yet taken pictures frame `frame`.
+    bool screenshotDue(long frame) const;
 
     GameOptions options_;
     std::string scriptText_;
@@ -104,11 +108,15 @@ private:
     InputTargets targets_;
     Trace trace_;
     std::unique_ptr<DebugGeography> debugGeography_;
+    ScreenshotWriter screenshots_{world_.services().log()};
     std::unique_ptr<Renderer> renderer_; // without a window
     std::unique_ptr<GameWindow> window_;
     std::unique_ptr<SdlAudioOutput> speaker_;
     std::vector<bool> screenshotTaken_;
-    RgbaImage picture_;
+    // Off when only screenshots read the GUI's draws: then they are recorded on their frames.
+    bool guiRecordedEveryFrame_ = true;
+    // The frame whose picture is being read back, or -1.
+    long capturedFrame_ = -1;
     FramePacer pacer_;
     long framesRun_ = 0;
     long scriptDoneAt_ = -1;

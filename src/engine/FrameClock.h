@@ -27,6 +27,8 @@ public:
     double preciseTime() const { return time_; }
     // The game time at which the next frame will start if it lasts as long as this one.
     double nextFrameStart() const { return first_ ? 0.0 : time_ + frameTime_; }
+    // The number the next frame will have.
+    std::uint64_t nextFrameCount() const { return first_ ? 0 : frame_ + 1; }
     void setFixedStep(float step) { fixedStep_ = step; }
 
 private:

@@ -210,10 +210,12 @@ TEST_F(Windowed, ClosingTheWindowQuitsAndScreenshotsStillWork) {
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(game->step());
     }
-    EXPECT_TRUE(fs::exists(shot));
     windowEvent(SDL_WINDOWEVENT_CLOSE);
     EXPECT_FALSE(game->step());
     EXPECT_TRUE(game->world().services().quitRequested());
+    // Pictures are encoded off the game thread; the end of the game waits for them.
+    game->finish();
+    EXPECT_TRUE(fs::exists(shot));
 }
 
 // A real X server without a screen, for what only a real window system does. Stopped (by the

@@ -11,6 +11,9 @@ RenderTarget::RenderTarget(int samples) : requestedSamples_(std::max(1, samples)
 
 RenderTarget::~RenderTarget() {
     release();
+    if (pixelBuffer_ != 0) {
+        glDeleteBuffers(1, &pixelBuffer_);
+    }
 }
 
 void RenderTarget::release() {
@@ -103,22 +106,58 @@ void RenderTarget::resolve() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void RenderTarget::readRgba(std::vector<std::uint8_t>& out) const {
-    const std::size_t row = static_cast<std::size_t>(width_) * 4;
-    out.resize(row * static_cast<std::size_t>(height_));
+void RenderTarget::bindResolvedForDrawing() {
+    glBindFramebuffer(GL_FRAMEBUFFER, resolvedFbo_);
+    glViewport(0, 0, width_, height_);
+}
+
+void RenderTarget::startRead() {
+    if (pixelBuffer_ == 0) {
+        glGenBuffers(1, &pixelBuffer_);
+    }
+    const auto bytes = static_cast<GLsizeiptr>(width_) * height_ * 4;
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, pixelBuffer_);
+    if (bytes != pixelBufferBytes_) {
+        glBufferData(GL_PIXEL_PACK_BUFFER, bytes, nullptr, GL_STREAM_READ);
+        pixelBufferBytes_ = bytes;
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, resolvedFbo_);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    // Into the bound pixel buffer: the call returns before the GPU has copied anything.
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    // OpenGL reads from the bottom row up; pictures are stored from the top down.
-    std::vector<std::uint8_t> swap(row);
-    for (int top = 0, bottom = height_ - 1; top < bottom; ++top, --bottom) {
-        std::uint8_t* a = out.data() + row * static_cast<std::size_t>(top);
-        std::uint8_t* b = out.data() + row * static_cast<std::size_t>(bottom);
-        std::memcpy(swap.data(), a, row);
-        std::memcpy(a, b, row);
-        std::memcpy(b, swap.data(), row);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    readWidth_ = width_;
+    readHeight_ = height_;
+    reading_ = true;
+}
+
+bool RenderTarget::finishRead(RgbaImage& picture) {
+    if (!reading_) {
+        return false;
     }
+    reading_ = false;
+    const std::size_t row = static_cast<std::size_t>(readWidth_) * 4;
+    const std::size_t bytes = row * static_cast<std::size_t>(readHeight_);
+    picture.width = readWidth_;
+    picture.height = readHeight_;
+    std::vector<std::uint8_t>& out = picture.pixels;
+    out.resize(bytes);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, pixelBuffer_);
+    const auto* mapped = static_cast<const std::uint8_t*>(
+        glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(bytes), GL_MAP_READ_BIT));
+    if (mapped != nullptr) {
+        // OpenGL reads from the bottom row up; pictures are stored from the top down.
+        for (int y = 0; y < readHeight_; ++y) {
+            std::memcpy(out.data() + row * static_cast<std::size_t>(y),
+                        mapped + row * static_cast<std::size_t>(readHeight_ - 1 - y), row);
+        }
+        glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
+    } else {
+        std::fill(out.begin(), out.end(), std::uint8_t{0});
+    }
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    return mapped != nullptr;
 }
 
 } // namespace wb

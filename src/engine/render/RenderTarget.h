@@ -1,10 +1,10 @@
 #pragma once
 // An offscreen picture of a given size: a multisampled colour and depth buffer to draw into
-// (when the context has multisampling), resolved into a plain RGBA8 texture that can be read
-// back, shown in a window or sampled.
+// (when the context has multisampling), resolved into a plain RGBA8 texture that can be drawn
+// on in 2D, read back, shown in a window or sampled. Reading back goes through a pixel buffer:
+// startRead() asks for the copy and returns at once, finishRead() waits for it.
 
-#include <cstdint>
-#include <vector>
+#include "engine/render/RgbaImage.h"
 
 namespace wb {
 
@@ -24,8 +24,14 @@ public:
     void bindForDrawing();
     // Copies the drawn picture into the resolved texture (a no-op without multisampling).
     void resolve();
-    // The resolved picture as 8-bit RGBA, rows from the top down.
-    void readRgba(std::vector<std::uint8_t>& out) const;
+    // Makes the resolved picture the draw target (no depth buffer), for what is drawn in 2D.
+    void bindResolvedForDrawing();
+    // Starts copying the resolved picture into the pixel buffer; what is drawn afterwards does
+    // not change what finishRead() gives.
+    void startRead();
+    // The picture of the last startRead() as 8-bit RGBA, rows from the top down; false when no
+    // read was started since the last finishRead().
+    bool finishRead(RgbaImage& out);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -45,6 +51,12 @@ private:
     unsigned depthBuffer_ = 0;
     unsigned resolvedFbo_ = 0;
     unsigned resolvedTexture_ = 0;
+    unsigned pixelBuffer_ = 0;
+    long long pixelBufferBytes_ = 0;
+    // The size of the picture in the pixel buffer, while a read is under way.
+    int readWidth_ = 0;
+    int readHeight_ = 0;
+    bool reading_ = false;
 };
 
 } // namespace wb

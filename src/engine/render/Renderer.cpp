@@ -43,15 +43,20 @@ void Renderer::drawFrame(World& world, const RecordingGui* gui) {
     target_.bindForDrawing();
     RenderFrame frame{world, gui, *context_, textures_, target_.width(), target_.height()};
     scene_.draw(frame);
+    target_.resolve();
+    target_.bindResolvedForDrawing();
     ui_.draw(frame);
     gui_.draw(frame);
-    target_.resolve();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void Renderer::capture(RgbaImage& out) const {
-    out.width = target_.width();
-    out.height = target_.height();
-    target_.readRgba(out.pixels);
+void Renderer::capture(RgbaImage& out) {
+    startCapture();
+    takeCapture(out);
+}
+
+bool Renderer::takeCapture(RgbaImage& out) {
+    return target_.finishRead(out);
 }
 
 void Renderer::finish() {

@@ -1,8 +1,10 @@
 #pragma once
 // Draws whole frames of a world into an offscreen picture of the screen's size:
-//   1. the 3D scene from the main camera (ScenePass);
+//   1. the 3D scene from the main camera (ScenePass), multisampled, then resolved;
 //   2. the retained UI over it (UiPass);
 //   3. the immediate-mode GUI's draw list on top (GuiPass).
+// The 2D passes draw on the resolved picture: their quads are axis-aligned or textured with
+// smooth edges of their own, so multisampling them would cost without showing.
 // The picture can then be read back (screenshots, tests) or shown in the context's window.
 //
 // Nothing here runs unless a picture is asked for: a headless run without screenshots makes
@@ -35,8 +37,13 @@ public:
     // Draws the frame the world is in now (call after its GUI events); `gui` is the GUI whose
     // recorded draws go on top, or none.
     void drawFrame(World& world, const RecordingGui* gui);
-    // The last drawn picture.
-    void capture(RgbaImage& out) const;
+    // The last drawn picture, read back at once.
+    void capture(RgbaImage& out);
+    // The same in two halves: start reading the last drawn picture back (the call does not
+    // wait for it), then, later — after other frames have been drawn, say — take it. false
+    // when no capture was started.
+    void startCapture() { target_.startRead(); }
+    bool takeCapture(RgbaImage& out);
     // Samples per pixel of the pictures (1: no multisampling; 4 by default where the context
     // has it). Multisampling smooths edges; on a software renderer it costs two to three times
     // the drawing time.

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <unistd.h>
+#include <vector>
 
 namespace wb {
 namespace {
@@ -44,6 +47,37 @@ TEST_F(GameScreenshots, OnlyARunThatAsksForAPictureMakesARenderer) {
     ASSERT_NE(game.renderer(), nullptr);
     game.run();
     EXPECT_TRUE(fs::exists(dir / "one.png"));
+}
+
+// A run whose only reader of the GUI's draws is a screenshot records them on the pictured frame
+// alone, and the picture is the one a run recording every frame takes.
+TEST_F(GameScreenshots, TheGuiIsRecordedOnlyOnThePicturedFrame) {
+    auto bytes = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    std::string pictures[2];
+    for (bool everyFrame : {false, true}) {
+        GameOptions o = options();
+        o.frames = 4;
+        o.guiDrawsReadOutside = everyFrame;
+        const fs::path shot = dir / (everyFrame ? "every.png" : "pictured.png");
+        o.screenshots = {{2, shot.string()}};
+        Game game(o, "");
+        std::string error;
+        ASSERT_TRUE(game.start(error)) << error;
+        std::vector<bool> recorded;
+        while (game.step()) {
+            recorded.push_back(game.gui().recording());
+        }
+        recorded.push_back(game.gui().recording());
+        game.finish();
+        EXPECT_EQ(recorded, (everyFrame ? std::vector<bool>(4, true)
+                                        : std::vector<bool>{false, false, true, false}));
+        pictures[everyFrame] = bytes(shot);
+        ASSERT_FALSE(pictures[everyFrame].empty());
+    }
+    EXPECT_EQ(pictures[0], pictures[1]);
 }
 
 } // namespace
