@@ -22,9 +22,26 @@ namespace wb {
 
 namespace {
 
+// Light adds up in linear values; images and the picture hold sRGB.
+constexpr const char* kColourFunctions = R"(
+vec3 toLinear(vec3 c) {
+    return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(vec3(0.04045), c));
+}
+vec3 toSrgb(vec3 c) {
+    c = clamp(c, 0.0, 1.0);
+    return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
+}
+)";
+
+// Directional and ambient light is the same all over a face whose corners share one normal, so
+// for such meshes (FLAT_NORMALS: the low-poly creatures, the level's ground) it is summed per
+// vertex; smooth meshes (the globe) sum it per pixel. A flat face with no texture and no local
+// light is one colour all over (FACE_COLOUR): the vertices work it out to the end.
+//
 // A skinned vertex moves with up to four joints: the sum of their skin matrices (each the
 // joint's posed model-space transform times its inverse bind matrix) by the vertex's weights.
 constexpr const char* kVertexShader = R"(
+#define MAX_LIGHTS 8
 #define MAX_JOINTS 32
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -36,9 +53,17 @@ uniform mat4 uNormalMatrix;
 uniform mat4 uViewProjection;
 uniform int uSkinned;
 uniform mat4 uJoints[MAX_JOINTS];
+uniform vec3 uEye;
+uniform vec3 uAmbient;
+uniform vec3 uDirectionalToLight[MAX_LIGHTS];
+uniform vec3 uDirectionalColor[MAX_LIGHTS];
+uniform vec4 uColor;
+uniform int uLit;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+out vec3 vDirect;
+out vec4 vFaceColour;
 void main() {
     vec4 local = vec4(aPosition, 1.0);
     vec3 normal = aNormal;
@@ -52,70 +77,91 @@ void main() {
     vWorld = world.xyz;
     vNormal = mat3(uNormalMatrix) * normal;
     vUv = aUv;
-    gl_Position = uViewProjection * world;
-}
-)";
-
-// Light kinds in uLightPosition.w: 0 directional, 1 spot, 2 point.
-constexpr const char* kFragmentShader = R"(
-#define MAX_LIGHTS 8
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-uniform vec4 uColor;
-uniform sampler2D uTexture;
-uniform int uLit;
-uniform vec3 uEye;
-uniform vec3 uAmbient;
-uniform int uLightCount;
-uniform vec4 uLightPosition[MAX_LIGHTS];
-uniform vec4 uLightDirection[MAX_LIGHTS];
-uniform vec4 uLightColor[MAX_LIGHTS];
-uniform vec2 uLightCone[MAX_LIGHTS];
-out vec4 fragColor;
-// Light adds up in linear values; images and the picture hold sRGB.
-vec3 toLinear(vec3 c) {
-    return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(vec3(0.04045), c));
-}
-vec3 toSrgb(vec3 c) {
-    c = clamp(c, 0.0, 1.0);
-    return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
-}
-void main() {
-    vec4 image = texture(uTexture, vUv);
-    vec4 base = uColor * vec4(toLinear(image.rgb), image.a);
-    if (uLit == 0) {
-        fragColor = vec4(toSrgb(base.rgb), base.a);
-        return;
-    }
+    vec3 light = uAmbient;
+#if FLAT_NORMALS
     vec3 n = normalize(vNormal);
     // Surfaces are lit on the side that faces the eye, whatever the winding of the model.
     if (dot(n, uEye - vWorld) < 0.0) {
         n = -n;
     }
-    vec3 light = uAmbient;
-    for (int i = 0; i < MAX_LIGHTS; ++i) {
-        if (i >= uLightCount) {
-            break;
-        }
-        vec3 toLight;
-        float reach = 1.0;
-        if (uLightPosition[i].w < 0.5) {
-            toLight = -uLightDirection[i].xyz;
-        } else {
-            vec3 d = uLightPosition[i].xyz - vWorld;
-            float distance = length(d);
-            toLight = d / max(distance, 1e-4);
-            float r = distance / uLightDirection[i].w;
-            float fade = clamp(1.0 - r * r, 0.0, 1.0);
-            reach = fade * fade;
-            if (uLightPosition[i].w < 1.5) {
-                float along = dot(-toLight, uLightDirection[i].xyz);
-                reach *= smoothstep(uLightCone[i].x, uLightCone[i].y, along);
-            }
-        }
-        light += uLightColor[i].rgb * (max(dot(n, toLight), 0.0) * reach);
+    for (int i = 0; i < DIRECTIONAL_LIGHTS; ++i) {
+        light += uDirectionalColor[i] * max(dot(n, uDirectionalToLight[i]), 0.0);
     }
+#endif
+    vDirect = light;
+#if FACE_COLOUR
+    vFaceColour = vec4(toSrgb(uLit == 0 ? uColor.rgb : uColor.rgb * light), uColor.a);
+#else
+    vFaceColour = vec4(0.0);
+#endif
+    gl_Position = uViewProjection * world;
+}
+)";
+
+// Directional lights light every surface alike; local lights (spot and point) are passed per
+// model, only those whose range reaches it. The counts are built into each variant of the
+// program (DIRECTIONAL_LIGHTS, LOCAL_LIGHTS), so a pixel runs exactly the lights that reach it,
+// in loops the compiler unrolls: a software rasteriser runs a loop of unknown length for
+// every pixel at several times the cost. A point light is a spot light whose cone takes
+// everything in.
+constexpr const char* kFragmentShader = R"(
+#define MAX_LIGHTS 8
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec3 vDirect;
+in vec4 vFaceColour;
+uniform vec4 uColor;
+uniform sampler2D uTexture;
+uniform int uTextured;
+uniform int uLit;
+uniform vec3 uEye;
+uniform vec3 uDirectionalToLight[MAX_LIGHTS];
+uniform vec3 uDirectionalColor[MAX_LIGHTS];
+uniform vec4 uLocalPosition[MAX_LIGHTS]; // w: the range
+uniform vec3 uLocalDirection[MAX_LIGHTS];
+uniform vec3 uLocalColor[MAX_LIGHTS];
+uniform vec2 uLocalCone[MAX_LIGHTS];
+out vec4 fragColor;
+void main() {
+#if FACE_COLOUR
+    fragColor = vFaceColour;
+    return;
+#endif
+    vec4 base = uColor;
+    if (uTextured != 0) {
+        vec4 image = texture(uTexture, vUv);
+        base *= vec4(toLinear(image.rgb), image.a);
+    }
+    if (uLit == 0) {
+        fragColor = vec4(toSrgb(base.rgb), base.a);
+        return;
+    }
+    vec3 light = vDirect;
+#if LOCAL_LIGHTS > 0 || !FLAT_NORMALS
+    vec3 n = normalize(vNormal);
+    // Surfaces are lit on the side that faces the eye, whatever the winding of the model.
+    if (dot(n, uEye - vWorld) < 0.0) {
+        n = -n;
+    }
+#endif
+#if !FLAT_NORMALS
+    for (int i = 0; i < DIRECTIONAL_LIGHTS; ++i) {
+        light += uDirectionalColor[i] * max(dot(n, uDirectionalToLight[i]), 0.0);
+    }
+#endif
+#if LOCAL_LIGHTS > 0
+    for (int i = 0; i < LOCAL_LIGHTS; ++i) {
+        vec3 d = uLocalPosition[i].xyz - vWorld;
+        float distance = length(d);
+        vec3 toLight = d / max(distance, 1e-4);
+        float r = distance / uLocalPosition[i].w;
+        float fade = clamp(1.0 - r * r, 0.0, 1.0);
+        float along = dot(-toLight, uLocalDirection[i]);
+        float reach = fade * fade * smoothstep(uLocalCone[i].x, uLocalCone[i].y, along);
+        light += uLocalColor[i] * (max(dot(n, toLight), 0.0) * reach);
+    }
+#endif
     fragColor = vec4(toSrgb(base.rgb * light), base.a);
 }
 )";
@@ -133,33 +179,85 @@ Matrix4x4 transposed(const Matrix4x4& m) {
     return t;
 }
 
+// True when the three corners of every triangle share one normal.
+bool hasFlatNormals(const MeshData& mesh) {
+    const auto& v = mesh.vertices;
+    const auto& idx = mesh.indices;
+    for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
+        if (idx[t] >= v.size() || idx[t + 1] >= v.size() || idx[t + 2] >= v.size()) {
+            return false;
+        }
+        const float* a = v[idx[t]].normal;
+        for (std::size_t k = 1; k < 3; ++k) {
+            const float* b = v[idx[t + k]].normal;
+            if (a[0] != b[0] || a[1] != b[1] || a[2] != b[2]) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 ScenePass::ScenePass() = default;
 ScenePass::~ScenePass() = default;
 
 bool ScenePass::prepare(const GlContext& context, std::string& error) {
-    if (!program_.build(context.shaderHeader(), kVertexShader, kFragmentShader, error)) {
-        return false;
-    }
-    u_.model = program_.uniform("uModel");
-    u_.normalMatrix = program_.uniform("uNormalMatrix");
-    u_.viewProjection = program_.uniform("uViewProjection");
-    u_.color = program_.uniform("uColor");
-    u_.texture = program_.uniform("uTexture");
-    u_.lit = program_.uniform("uLit");
-    u_.eye = program_.uniform("uEye");
-    u_.ambient = program_.uniform("uAmbient");
-    u_.lightCount = program_.uniform("uLightCount");
-    u_.lightPosition = program_.uniform("uLightPosition");
-    u_.lightDirection = program_.uniform("uLightDirection");
-    u_.lightColor = program_.uniform("uLightColor");
-    u_.lightCone = program_.uniform("uLightCone");
-    u_.skinned = program_.uniform("uSkinned");
-    u_.joints = program_.uniform("uJoints");
+    header_ = context.shaderHeader();
     const std::uint8_t white[4] = {255, 255, 255, 255};
     white_.upload(1, 1, white);
+    // The common variant is built now, so a shader that does not build fails the start.
+    for (Shading shading : {Shading::PerPixel, Shading::FaceLight, Shading::FaceColour}) {
+        if (variant(1, 0, shading, &error) == nullptr) {
+            return false;
+        }
+    }
     return true;
+}
+
+ScenePass::Variant* ScenePass::variant(int directional, int local, Shading shading,
+                                       std::string* error) {
+    std::unique_ptr<Variant>& slot = variants_[static_cast<int>(shading)][directional][local];
+    if (slot) {
+        return slot.get();
+    }
+    auto v = std::make_unique<Variant>();
+    const std::string defines =
+        "#define DIRECTIONAL_LIGHTS " + std::to_string(directional) + "\n#define LOCAL_LIGHTS " +
+        std::to_string(local) + "\n#define FLAT_NORMALS " +
+        (shading != Shading::PerPixel ? "1" : "0") + "\n#define FACE_COLOUR " +
+        (shading == Shading::FaceColour ? "1" : "0") + "\n" + kColourFunctions;
+    const std::string vertex = defines + kVertexShader;
+    const std::string fragment = defines + kFragmentShader;
+    std::string why;
+    if (!v->program.build(header_, vertex, fragment, why)) {
+        if (error != nullptr) {
+            *error = why;
+        }
+        return nullptr;
+    }
+    const ShaderProgram& p = v->program;
+    Uniforms& u = v->u;
+    u.model = p.uniform("uModel");
+    u.normalMatrix = p.uniform("uNormalMatrix");
+    u.viewProjection = p.uniform("uViewProjection");
+    u.color = p.uniform("uColor");
+    u.texture = p.uniform("uTexture");
+    u.lit = p.uniform("uLit");
+    u.textured = p.uniform("uTextured");
+    u.eye = p.uniform("uEye");
+    u.ambient = p.uniform("uAmbient");
+    u.directionalToLight = p.uniform("uDirectionalToLight");
+    u.directionalColor = p.uniform("uDirectionalColor");
+    u.localPosition = p.uniform("uLocalPosition");
+    u.localDirection = p.uniform("uLocalDirection");
+    u.localColor = p.uniform("uLocalColor");
+    u.localCone = p.uniform("uLocalCone");
+    u.skinned = p.uniform("uSkinned");
+    u.joints = p.uniform("uJoints");
+    slot = std::move(v);
+    return slot.get();
 }
 
 Matrix4x4 ScenePass::viewProjection(const Camera& camera, float aspect) {
@@ -180,19 +278,33 @@ Matrix4x4 ScenePass::viewProjection(const Camera& camera, float aspect) {
     return p * view;
 }
 
-const std::vector<ScenePass::GpuPart>& ScenePass::partsOf(const ModelAsset& model) {
+const ScenePass::GpuModel& ScenePass::gpuModel(const ModelAsset& model) {
     auto [it, inserted] = models_.try_emplace(&model);
+    GpuModel& gpu = it->second;
     if (inserted) {
+        Vector3 lo{1e30f, 1e30f, 1e30f};
+        Vector3 hi{-1e30f, -1e30f, -1e30f};
         for (const ModelPart& part : model.parts) {
-            it->second.push_back(
-                {std::make_unique<MeshBuffer>(part.mesh), part.baseColor, part.texture.get()});
+            gpu.parts.push_back({std::make_unique<MeshBuffer>(part.mesh), part.baseColor,
+                                 part.texture.get(), hasFlatNormals(part.mesh)});
+            for (const MeshVertex& v : part.mesh.vertices) {
+                lo = {std::min(lo.x, v.position[0]), std::min(lo.y, v.position[1]),
+                      std::min(lo.z, v.position[2])};
+                hi = {std::max(hi.x, v.position[0]), std::max(hi.y, v.position[1]),
+                      std::max(hi.z, v.position[2])};
+            }
+        }
+        if (lo.x <= hi.x) {
+            gpu.center = (lo + hi) * 0.5f;
+            gpu.radius = (hi - lo).magnitude() * 0.5f;
         }
     }
-    return it->second;
+    return gpu;
 }
 
 void ScenePass::gatherLights(World& world) {
-    lightCount_ = 0;
+    directionalCount_ = 0;
+    localLights_.clear();
     bool anyAmbient = false;
     float ambient[3] = {0, 0, 0};
     world.forEachObject([&](SceneObject& o) {
@@ -212,32 +324,100 @@ void ScenePass::gatherLights(World& world) {
                 ambient[2] += rgb.b;
                 continue;
             }
-            if (lightCount_ >= kMaxLights) {
+            if (directionalCount_ + static_cast<int>(localLights_.size()) >= kMaxLights) {
                 continue;
             }
-            const int i = lightCount_++;
-            const Vector3 p = o.transform().position();
             const Vector3 d = o.transform().forward();
-            const float kind = light->kind == LightKind::Directional ? 0.0f
-                               : light->kind == LightKind::Spot      ? 1.0f
-                                                                     : 2.0f;
-            const float half =
-                std::clamp(light->spotAngle, 0.1f, 179.0f) * 0.5f * 3.14159265f / 180.0f;
-            const float soft = std::clamp(light->spotSoftness, 0.0f, 1.0f);
-            float* pos = lightPosition_ + i * 4;
-            pos[0] = p.x, pos[1] = p.y, pos[2] = p.z, pos[3] = kind;
-            float* dir = lightDirection_ + i * 4;
-            dir[0] = d.x, dir[1] = d.y, dir[2] = d.z, dir[3] = std::max(light->range, 1e-3f);
-            float* col = lightColor_ + i * 4;
-            col[0] = rgb.r, col[1] = rgb.g, col[2] = rgb.b, col[3] = 1.0f;
-            lightCone_[i * 2] = std::cos(half);
-            lightCone_[i * 2 + 1] = std::cos(half * (1.0f - soft));
+            if (light->kind == LightKind::Directional) {
+                const int i = directionalCount_++;
+                float* to = directionalToLight_ + i * 3;
+                to[0] = -d.x, to[1] = -d.y, to[2] = -d.z;
+                float* col = directionalColor_ + i * 3;
+                col[0] = rgb.r, col[1] = rgb.g, col[2] = rgb.b;
+                continue;
+            }
+            LocalLight l;
+            const Vector3 p = o.transform().position();
+            l.position[0] = p.x, l.position[1] = p.y, l.position[2] = p.z;
+            l.position[3] = std::max(light->range, 1e-3f);
+            l.direction[0] = d.x, l.direction[1] = d.y, l.direction[2] = d.z;
+            l.color[0] = rgb.r, l.color[1] = rgb.g, l.color[2] = rgb.b;
+            if (light->kind == LightKind::Spot) {
+                const float half =
+                    std::clamp(light->spotAngle, 0.1f, 179.0f) * 0.5f * 3.14159265f / 180.0f;
+                const float soft = std::clamp(light->spotSoftness, 0.0f, 1.0f);
+                l.cone[0] = std::cos(half);
+                l.cone[1] = std::cos(half * (1.0f - soft));
+            } else {
+                // Every direction is past both edges: the cone takes in everything.
+                l.cone[0] = -3.0f;
+                l.cone[1] = -2.0f;
+            }
+            localLights_.push_back(l);
         }
         return true;
     });
     for (int k = 0; k < 3; ++k) {
         ambient_[k] = anyAmbient ? ambient[k] : kDefaultAmbient;
     }
+}
+
+int ScenePass::packLocalLightsReaching(Vector3 center, float radius) {
+    int n = 0;
+    for (const LocalLight& l : localLights_) {
+        const Vector3 toCenter = center - Vector3{l.position[0], l.position[1], l.position[2]};
+        if (toCenter.magnitude() >= l.position[3] + radius) {
+            continue; // past the light's range: it adds nothing to this model
+        }
+        std::copy_n(l.position, 4, localPosition_ + n * 4);
+        std::copy_n(l.direction, 3, localDirection_ + n * 3);
+        std::copy_n(l.color, 3, localColor_ + n * 3);
+        std::copy_n(l.cone, 2, localCone_ + n * 2);
+        ++n;
+    }
+    return n;
+}
+
+ScenePass::Variant* ScenePass::use(int local, Shading shading, const FrameUniforms& f) {
+    Variant* v = variant(directionalCount_, local, shading, nullptr);
+    if (v == nullptr) {
+        return nullptr;
+    }
+    if (v != current_) {
+        v->program.use();
+        current_ = v;
+    }
+    const Uniforms& u = v->u;
+    if (v->frame != frameSerial_) {
+        // What is the same for every model, set once a frame in each variant used.
+        v->frame = frameSerial_;
+        ShaderProgram::set(u.viewProjection, f.viewProjection);
+        ShaderProgram::set(u.eye, f.eye);
+        glUniform3fv(u.ambient, 1, ambient_);
+        if (directionalCount_ > 0) {
+            glUniform3fv(u.directionalToLight, directionalCount_, directionalToLight_);
+            glUniform3fv(u.directionalColor, directionalCount_, directionalColor_);
+        }
+        ShaderProgram::set(u.texture, 0);
+    }
+    if (v->model != modelSerial_) {
+        // What is the same for every part of the model being drawn.
+        v->model = modelSerial_;
+        ShaderProgram::set(u.model, *f.model);
+        ShaderProgram::set(u.normalMatrix, *f.normalMatrix);
+        ShaderProgram::set(u.lit, f.lit ? 1 : 0);
+        ShaderProgram::set(u.skinned, f.joints > 0 ? 1 : 0);
+        if (f.joints > 0) {
+            glUniformMatrix4fv(u.joints, f.joints, GL_FALSE, jointData_);
+        }
+        if (local > 0) {
+            glUniform4fv(u.localPosition, local, localPosition_);
+            glUniform3fv(u.localDirection, local, localDirection_);
+            glUniform3fv(u.localColor, local, localColor_);
+            glUniform2fv(u.localCone, local, localCone_);
+        }
+    }
+    return v;
 }
 
 bool ScenePass::pose(SceneObject& object, const ModelAsset& model) {
@@ -311,16 +491,9 @@ void ScenePass::draw(RenderFrame& frame) {
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    program_.use();
-    ShaderProgram::set(u_.viewProjection, vp);
-    ShaderProgram::set(u_.eye, camera->transform().position());
-    glUniform3fv(u_.ambient, 1, ambient_);
-    ShaderProgram::set(u_.lightCount, lightCount_);
-    glUniform4fv(u_.lightPosition, kMaxLights, lightPosition_);
-    glUniform4fv(u_.lightDirection, kMaxLights, lightDirection_);
-    glUniform4fv(u_.lightColor, kMaxLights, lightColor_);
-    glUniform2fv(u_.lightCone, kMaxLights, lightCone_);
-    ShaderProgram::set(u_.texture, 0);
+    ++frameSerial_;
+    current_ = nullptr;
+    FrameUniforms frameUniforms{vp, camera->transform().position()};
 
     ResourceStore& resources = world.services().resources();
     world.forEachObject([&](SceneObject& o) {
@@ -339,25 +512,44 @@ void ScenePass::draw(RenderFrame& frame) {
         if (!model->texture.empty()) {
             override = resources.load<Texture2D>(model->texture);
         }
-        const bool posed = pose(o, *asset);
-        ShaderProgram::set(u_.skinned, posed ? 1 : 0);
-        if (posed) {
-            glUniformMatrix4fv(u_.joints, static_cast<GLsizei>(asset->skeleton.joints.size()),
-                               GL_FALSE, jointData_);
-        }
         const Matrix4x4 m = o.transform().localToWorld();
-        ShaderProgram::set(u_.model, m);
-        ShaderProgram::set(u_.normalMatrix, transposed(m.inverse()));
-        ShaderProgram::set(u_.lit, model->lit ? 1 : 0);
-        for (const GpuPart& part : partsOf(*asset)) {
-            const Color c = part.baseColor * model->tint;
-            ShaderProgram::set(u_.color, c.r, c.g, c.b, c.a);
+        const GpuModel& gpu = gpuModel(*asset);
+        int local = 0;
+        if (model->lit) {
+            // The bounding sphere in the world: its centre moved, its radius grown by the
+            // largest scale of the model's axes.
+            const float scale = std::max({Vector3{m.m[0][0], m.m[1][0], m.m[2][0]}.magnitude(),
+                                          Vector3{m.m[0][1], m.m[1][1], m.m[2][1]}.magnitude(),
+                                          Vector3{m.m[0][2], m.m[1][2], m.m[2][2]}.magnitude()});
+            local = packLocalLightsReaching(m.multiplyPoint(gpu.center), gpu.radius * scale);
+        }
+        const Matrix4x4 normalMatrix = transposed(m.inverse());
+        ++modelSerial_;
+        frameUniforms.model = &m;
+        frameUniforms.normalMatrix = &normalMatrix;
+        frameUniforms.lit = model->lit;
+        frameUniforms.joints =
+            pose(o, *asset) ? static_cast<int>(asset->skeleton.joints.size()) : 0;
+        for (const GpuPart& part : gpu.parts) {
             const Texture2D* tex = override ? override.get() : part.texture;
+            // A posed face bends with its joints, its corners' normals apart: per pixel.
+            const Shading shading = !part.flatNormals || frameUniforms.joints > 0
+                                        ? Shading::PerPixel
+                                    : local > 0 || tex != nullptr ? Shading::FaceLight
+                                                                  : Shading::FaceColour;
+            Variant* v = use(local, shading, frameUniforms);
+            if (v == nullptr) {
+                continue;
+            }
+            const Uniforms& u = v->u;
+            const Color c = part.baseColor * model->tint;
+            ShaderProgram::set(u.color, c.r, c.g, c.b, c.a);
             if (tex != nullptr) {
                 frame.textures.get(*tex, TextureWrap::Repeat).bind(0);
             } else {
                 white_.bind(0);
             }
+            ShaderProgram::set(u.textured, tex != nullptr ? 1 : 0);
             part.mesh->draw();
         }
         return true;

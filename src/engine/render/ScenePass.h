@@ -1,10 +1,11 @@
 #pragma once
 // Draws the 3D scene from the main camera: clears to the camera's background, then every
 // active Model, depth-tested and lit by the scene's active lights (up to kMaxLights of them,
-// in scene order, besides ambient ones) with Lambert shading. Shading runs on linear values
-// (the models' colours, tints and lights; textures are decoded from sRGB) and the picture is
-// written in sRGB; the camera's background is taken as it is. Models' GPU copies are made on
-// first sight and kept. Without a main camera the picture is black.
+// in scene order, besides ambient ones) with Lambert shading. A spot or point light lights only
+// the models its range reaches (by their bounding spheres), so pixels of the others skip it.
+// Shading runs on linear values (the models' colours, tints and lights; textures are decoded from
+// sRGB) and the picture is written in sRGB; the camera's background is taken as it is. Models' GPU
+// copies are made on first sight and kept. Without a main camera the picture is black.
 //
 // A skinned model on an object with an animation state machine is drawn in the pose of the
 // machine's playhead (on an object with a clip player instead, in its playing clip's pose): its
@@ -19,7 +20,9 @@
 #include "engine/render/ShaderProgram.h"
 #include "platform/math/Color.h"
 #include "platform/math/Matrix4x4.h"
+#include "platform/math/Vector3.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -57,31 +60,78 @@ private:
         std::unique_ptr<MeshBuffer> mesh;
         Color baseColor;
         const Texture2D* texture = nullptr;
+        bool flatNormals = false; // every triangle's corners share one normal
+    };
+    struct GpuModel {
+        std::vector<GpuPart> parts;
+        // The bounding sphere of every part, in the model's space.
+        Vector3 center;
+        float radius = 0;
     };
     struct Uniforms {
         int model = -1, normalMatrix = -1, viewProjection = -1;
-        int color = -1, texture = -1, lit = -1, eye = -1, ambient = -1;
-        int lightCount = -1, lightPosition = -1, lightDirection = -1, lightColor = -1,
-            lightCone = -1;
+        int color = -1, texture = -1, textured = -1, lit = -1, eye = -1, ambient = -1;
+        int directionalToLight = -1, directionalColor = -1;
+        int localPosition = -1, localDirection = -1, localColor = -1, localCone = -1;
         int skinned = -1, joints = -1;
     };
+    // Where the light is summed: per pixel; per vertex for directional light on faces with one
+    // normal; per vertex to the final colour on such faces without texture or local light.
+    enum class Shading { PerPixel, FaceLight, FaceColour };
+    // The program built for one shading and count of directional and of local lights.
+    struct Variant {
+        ShaderProgram program;
+        Uniforms u;
+        std::uint64_t frame = 0; // the frame its per-frame uniforms were set for
+        std::uint64_t model = 0; // the model its per-model uniforms were set for
+    };
+    struct FrameUniforms {
+        Matrix4x4 viewProjection;
+        Vector3 eye;
+        // The model being drawn.
+        const Matrix4x4* model = nullptr;
+        const Matrix4x4* normalMatrix = nullptr;
+        bool lit = true;
+        int joints = 0; // of its pose in jointData_; 0: its rest pose
+    };
+    // A spot or point light, packed as the shader takes it.
+    struct LocalLight {
+        float position[4]; // w: the range
+        float direction[3];
+        float color[3];
+        float cone[2];
+    };
 
-    const std::vector<GpuPart>& partsOf(const ModelAsset& model);
+    const GpuModel& gpuModel(const ModelAsset& model);
     void gatherLights(World& world);
     // Fills jointData_ with the object's pose of `model`; false: draw it in its rest pose.
     bool pose(SceneObject& object, const ModelAsset& model);
+    // Packs this frame's local lights that reach the sphere for the shader; their count.
+    int packLocalLightsReaching(Vector3 center, float radius);
+    // The variant for this frame's directional lights and `local` local lights, built on first
+    // use, in use and its uniforms set; none when it does not build.
+    Variant* variant(int directional, int local, Shading shading, std::string* error);
+    Variant* use(int local, Shading shading, const FrameUniforms& frame);
 
-    ShaderProgram program_;
-    Uniforms u_;
+    std::string header_;
+    // By shading, directional count, local count.
+    std::unique_ptr<Variant> variants_[3][kMaxLights + 1][kMaxLights + 1];
+    Variant* current_ = nullptr;
+    std::uint64_t frameSerial_ = 0;
+    std::uint64_t modelSerial_ = 0;
     GpuTexture white_;
-    std::unordered_map<const ModelAsset*, std::vector<GpuPart>> models_;
-    // This frame's lights, packed as the shader takes them.
-    int lightCount_ = 0;
+    std::unordered_map<const ModelAsset*, GpuModel> models_;
+    // This frame's lights.
     float ambient_[3] = {0, 0, 0};
-    float lightPosition_[kMaxLights * 4] = {};
-    float lightDirection_[kMaxLights * 4] = {};
-    float lightColor_[kMaxLights * 4] = {};
-    float lightCone_[kMaxLights * 2] = {};
+    int directionalCount_ = 0;
+    float directionalToLight_[kMaxLights * 3] = {};
+    float directionalColor_[kMaxLights * 3] = {};
+    std::vector<LocalLight> localLights_;
+    // The local lights of the model being drawn.
+    float localPosition_[kMaxLights * 4] = {};
+    float localDirection_[kMaxLights * 3] = {};
+    float localColor_[kMaxLights * 3] = {};
+    float localCone_[kMaxLights * 2] = {};
     // Pose scratch, made once.
     Pose shown_, from_, blended_;
     std::vector<Matrix4x4> world_, skin_;
