@@ -115,11 +115,12 @@ std::shared_ptr<WebRequest> CurlWebClient::get(std::string_view url) {
     curl_easy_setopt(easy, CURLOPT_URL, address.c_str());
     curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, options_.maxRedirects > 0 ? 1L : 0L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(options_.maxRedirects));
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
-                     static_cast<long>(options_.connectTimeout.count()));
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    // libcurl's own connect limit is shorter than the caller's deadline may be: without one of
+    // ours, the total limit bounds the handshake.
+    const auto connectLimit =
+        options_.connectTimeout.count() > 0 ? options_.connectTimeout : options_.totalTimeout;
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectLimit.count()));
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options_.totalTimeout.count()));
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
                      static_cast<curl_off_t>(options_.maxResponseBytes));
@@ -175,7 +176,7 @@ void CurlWebClient::finish(Request& request, int result) {
         request.end(tooLarge(request.cap_), false);
     } else if (result != CURLE_OK) {
         request.end(std::move(reason), false);
-    } else if (status >= 400) {
+    } else if (status >= 300) {
         request.end("HTTP " + std::to_string(status), true);
     } else {
         request.end("", true);

@@ -4,9 +4,12 @@
 // poll() only does the work that is ready (no waiting), so a slow or silent server never stalls
 // a frame. A request is a plain GET that carries no header besides Host (no user agent, no
 // Accept, no Accept-Encoding: the answer comes as the server sends it, undecoded). Every transfer
-// is bounded: a connect timeout, a total wall-clock limit and a cap on the response bytes, so
-// nothing hangs or grows without limit. Only http and https are spoken, also
-// after redirects, so no address or configuration can make the game read local files.
+// is bounded: a total wall-clock limit (which bounds the connect too, unless a shorter connect
+// limit is asked for) and a cap on the response bytes, so nothing hangs or grows without limit;
+// the caller's own deadline, shorter than the total (the lookup's 8 seconds of game time), is
+// the one that counts. Only http and https are spoken, and redirects are not followed: an answer
+// other than 2xx (a redirect included) ends as an error "HTTP N" with its body, so no address
+// or server can send the game elsewhere, to https or to local files.
 //
 // A request whose last handle is dropped is abandoned at once; requests still running when the
 // client is destroyed end with an error. Main thread only.
@@ -23,10 +26,10 @@ namespace wb {
 class CurlWebClient final : public WebClient {
 public:
     struct Options {
-        std::chrono::milliseconds connectTimeout{5000};
+        // 0: the handshake is bounded by the total limit alone.
+        std::chrono::milliseconds connectTimeout{0};
         std::chrono::milliseconds totalTimeout{15000};
         std::size_t maxResponseBytes = 64 * 1024;
-        int maxRedirects = 5;
         // Off: connect directly even when the environment names a proxy.
         bool useEnvironmentProxy = true;
     };

@@ -174,7 +174,8 @@ TEST(CurlWebClient, AnswersArriveThroughPollingManyAtOnce) {
         {"late answer", server.url("/late"), "", "late"},
         {"server error keeps its body", server.url("/status/500"), "=HTTP 500", "body of 500"},
         {"not found", server.url("/status/404"), "=HTTP 404", "body of 404"},
-        {"redirect followed", server.url("/redirect-hello"), "", "hello world"},
+        // Redirects are not followed: the lookup is one plain GET of the address it was given.
+        {"redirect not followed", server.url("/redirect-hello"), "=HTTP 302", ""},
         {"exactly the cap", server.url("/size/65536"), "", std::string(65536, 'x')},
         {"chunked at the cap", server.url("/chunked/65536"), "", std::string(65536, 'y')},
     };
@@ -235,7 +236,7 @@ TEST(CurlWebClient, FailuresEndWithAnErrorAndNoText) {
         {"streamed body over the cap", server.url("/chunked/300000"), tooLarge, ""},
         {"connection refused", "http://127.0.0.1:" + closedPort + "/", "connect", ""},
         {"local file", "file:///etc/hostname", "not supported", ""},
-        {"redirect to a local file", server.url("/redirect-file"), "not supported", ""},
+        {"redirect to a local file", server.url("/redirect-file"), "=HTTP 302", ""},
         {"other scheme", "ftp://127.0.0.1:" + std::to_string(server.port()) + "/", "not supported",
          ""},
         {"empty address", "", "=Invalid address", ""},
@@ -253,29 +254,47 @@ TEST(CurlWebClient, FailuresEndWithAnErrorAndNoText) {
     }
 }
 
+// A listener whose queue is full and which never accepts: a handshake with it never completes,
+// as with a host that does not answer.
+class UnreachableHost {
+public:
+    UnreachableHost() {
+        listener_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof addr;
+        EXPECT_EQ(bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        EXPECT_EQ(listen(listener_, 0), 0);
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+        for (int i = 0; i < 4; ++i) {
+            int s = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+            fillers_.push_back(s);
+        }
+    }
+    ~UnreachableHost() {
+        for (int s : fillers_) {
+            close(s);
+        }
+        close(listener_);
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/json.gp"; }
+
+private:
+    int listener_ = -1;
+    int port_ = 0;
+    std::vector<int> fillers_;
+};
+
 TEST(CurlWebClient, SilentServersAreCutOffByTheTimeLimits) {
     LocalServer server;
-    // A listener whose queue is full and which never accepts: the handshake never completes.
-    int listener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-    ASSERT_EQ(listen(listener, 0), 0);
-    getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
-    std::vector<int> fillers;
-    for (int i = 0; i < 4; ++i) {
-        int s = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-        connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        fillers.push_back(s);
-    }
-
+    UnreachableHost unreachable;
     auto connectBound = direct();
     connectBound.connectTimeout = 200ms;
     CurlWebClient connectClient(connectBound);
-    auto handshake =
-        connectClient.get("http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/");
+    auto handshake = connectClient.get(unreachable.url());
     pollUntilDone(connectClient, {handshake});
     expectOutcome({"handshake never completes", "", "Timeout", ""}, *handshake);
 
@@ -285,11 +304,20 @@ TEST(CurlWebClient, SilentServersAreCutOffByTheTimeLimits) {
     auto silent = totalClient.get(server.url("/never"));
     pollUntilDone(totalClient, {silent});
     expectOutcome({"connected, never answers", "", "timed out", ""}, *silent);
+}
 
-    for (int s : fillers) {
-        close(s);
+// The lookup gives up after 8 seconds of its own; the client must not give up on a host that
+// does not answer before then (libcurl's connect limit used to end it after 5 seconds).
+TEST(CurlWebClient, AnUnansweredHandshakeOutlastsTheLookupsEightSeconds) {
+    UnreachableHost unreachable;
+    CurlWebClient client(direct());
+    auto request = client.get(unreachable.url());
+    const auto until = std::chrono::steady_clock::now() + 8200ms;
+    while (std::chrono::steady_clock::now() < until && !request->isDone()) {
+        client.poll();
+        std::this_thread::sleep_for(20ms);
     }
-    close(listener);
+    EXPECT_FALSE(request->isDone()) << request->error();
 }
 
 TEST(CurlWebClient, DroppedHandlesAndAClosedClientLeaveNothingRunning) {
