@@ -32,9 +32,9 @@ add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED GLOBAL)
 target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE "${web_headers}")
 
 # tinygltf ships as a header; its implementation is compiled here once.
-file(WRITE "${CMAKE_BINARY_DIR}/web-tinygltf.cpp"
-  "#define TINYGLTF_IMPLEMENTATION\n#define STB_IMAGE_IMPLEMENTATION\n#define STB_IMAGE_STATIC\n"
-  "#define STB_IMAGE_WRITE_IMPLEMENTATION\n#define STB_IMAGE_WRITE_STATIC\n#include <tiny_gltf.h>\n")
+# (file(CONFIGURE) writes only a changed text, so a new configure compiles nothing again.)
+file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/web-tinygltf.cpp" CONTENT
+  "#define TINYGLTF_IMPLEMENTATION\n#define STB_IMAGE_IMPLEMENTATION\n#define STB_IMAGE_STATIC\n#define STB_IMAGE_WRITE_IMPLEMENTATION\n#define STB_IMAGE_WRITE_STATIC\n#include <tiny_gltf.h>\n")
 add_library(wb_web_tinygltf STATIC "${CMAKE_BINARY_DIR}/web-tinygltf.cpp")
 target_include_directories(wb_web_tinygltf SYSTEM PUBLIC "${web_headers}" "${web_headers}/stb")
 target_compile_options(wb_web_tinygltf PRIVATE -w)
@@ -78,7 +78,8 @@ target_compile_options(wb_web_sdl2 PRIVATE -w -O2)
 # Web Audio starts on the page's first touch, click or key (autoResumeAudioContext), as
 # browsers require.
 # (Given through a file: the build tool would read their "$" as its own.)
-file(WRITE "${CMAKE_BINARY_DIR}/web-sdl2-js-functions.json" "[\"$autoResumeAudioContext\", \"$dynCall\"]")
+file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/web-sdl2-js-functions.json"
+  CONTENT "[\"$autoResumeAudioContext\", \"$dynCall\"]" @ONLY)
 target_link_options(wb_web_sdl2 INTERFACE
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-sdl2-js-functions.json")
 add_library(SDL2::SDL2 ALIAS wb_web_sdl2)
