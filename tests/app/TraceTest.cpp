@@ -1,6 +1,7 @@
 // The trace writes every state once, then only what changed: each kind of state shows up in the
 // line of the frame in which it changes, and nothing else does.
 #include "app/Trace.h"
+#include "engine/resources/DirectoryResources.h"
 #include "platform/components/AnimationStateMachine.h"
 #include "platform/components/LightSource.h"
 #include "platform/components/SoundSource.h"
@@ -137,6 +138,33 @@ TEST_F(TracedScene, FirstLineHasEverythingThenOnlyChangesAppear) {
     json gone = next();
     EXPECT_EQ(gone["gone"], json::parse(R"(["Twin#2"])"));
     EXPECT_FALSE(gone.contains("objects"));
+}
+
+// A machine that plays a controller shows its state and clip time: in every line while the clip
+// runs, and the state's name from the frame its code comes.
+TEST(TracedAnimation, TheStateAndItsTimeAppearWhenTheyChange) {
+    test::TestWorld tw;
+    DirectoryResources resources{WB_ASSET_DIR, tw.world.services().engineLog()};
+    tw.world.services().setResources(&resources);
+    AnimationStateMachine* wolf = nullptr;
+    tw.scene("Level", [&](World& w) {
+        wolf = &w.createObject("Wolf").addComponent<AnimationStateMachine>();
+        wolf->controller = "animation/Wolf";
+    });
+    Trace trace;
+    auto next = [&] {
+        tw.step();
+        return json::parse(trace.line(tw.world));
+    };
+    // The first frame has played a frame of the start state's clip.
+    json first = next();
+    EXPECT_EQ(first["objects"]["Wolf"]["anim"]["state"], "idle");
+    EXPECT_FLOAT_EQ(first["objects"]["Wolf"]["anim"]["time"].get<float>(), 1.0f / 60);
+    json second = next();
+    EXPECT_EQ(second["objects"]["Wolf"].size(), 5u) << "the whole state, as for any change";
+    EXPECT_FLOAT_EQ(second["objects"]["Wolf"]["anim"]["time"].get<float>(), 2.0f / 60);
+    wolf->setInteger("moving", 3);
+    EXPECT_EQ(next()["objects"]["Wolf"]["anim"], json::parse(R"({"state":"bite","time":0})"));
 }
 
 } // namespace
