@@ -37,8 +37,6 @@ public:
     void setMuted(bool muted) { mixer_.setMasterGain(muted ? 0.0f : 1.0f); }
     // Mixes up to the start of the next frame. Once per frame, after everything that may play.
     void endFrame();
-    // Frames mixed since the game started.
-    std::int64_t framesMixed() const { return mixedUntil_; }
     const Mixer& mixer() const { return mixer_; }
 
     // --- Audio

@@ -28,8 +28,6 @@ public:
     // The clip that plays; set by scene data, or found by `clip` at creation.
     void setClip(std::shared_ptr<const SoundClip> loaded) { loaded_ = std::move(loaded); }
     const SoundClip* loadedClip() const { return loaded_.get(); }
-    // Seconds; 0 without a clip.
-    float clipLength() const { return loaded_ ? loaded_->length() : 0.0f; }
 
     bool isPlaying() const;
     // Plays the clip from its start (again, if it was playing).
