@@ -3,6 +3,9 @@
 // that fit the creatures' capsules with the head forward, and the globe's map convention.
 // Files are read through tinygltf, as the renderer reads them; glTF's frame maps to the game's
 // by negating X.
+#include "engine/animation/Pose.h"
+#include "engine/resources/GltfModelReader.h"
+
 #include <gtest/gtest.h>
 #include <tiny_gltf.h>
 
@@ -10,6 +13,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <numbers>
 #include <ostream>
 #include <string>
@@ -253,6 +258,63 @@ TEST(ShippedCreatures, StandOnTheOriginFacingForward) {
 
 // The map texture is equirectangular with lng -180 at u = 0 and lat +90 at v = 0, and the point
 // (lng, lat) sits at (cos lat sin lng, sin lat, -cos lat cos lng) in the game frame.
+// The creatures are rigged for their controllers: the joints their clips move, every vertex on at
+// most four of them with weights that sum to 1, and clips whose rest is the bind pose (a clip
+// sampled at a joint's rest leaves a bound vertex where the mesh has it).
+TEST(ShippedCreatures, AreSkinnedWithTheJointsTheirClipsMove) {
+    struct Rig {
+        const char* file;
+        std::vector<const char*> joints;
+    } rigs[] = {
+        {"Wolf",
+         {"spine", "chest", "neck", "head", "jaw", "tail", "tailTip", "legLF", "legRF", "legLB",
+          "legRB"}},
+        {"ApeBeast",
+         {"hips", "spine", "neck", "head", "jaw", "shoulderL", "shoulderR", "elbowL", "elbowR",
+          "thighL", "thighR", "kneeL", "kneeR"}},
+    };
+    for (const Rig& rig : rigs) {
+        SCOPED_TRACE(rig.file);
+        std::ifstream in(std::string(WB_ASSET_DIR) + "/models/" + rig.file + ".glb",
+                         std::ios::binary);
+        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+        std::string error;
+        auto model = GltfModelReader::read(bytes, error);
+        ASSERT_TRUE(model) << error;
+        for (const char* joint : rig.joints) {
+            EXPECT_GE(model->skeleton.find(joint), 0) << joint;
+        }
+        const auto joints = model->skeleton.joints.size();
+        for (const ModelPart& part : model->parts) {
+            ASSERT_EQ(part.mesh.skin.size(), part.mesh.vertices.size());
+            for (const SkinVertex& v : part.mesh.skin) {
+                float sum = 0;
+                for (int k = 0; k < 4; ++k) {
+                    ASSERT_LT(v.joints[k], joints);
+                    sum += v.weights[k];
+                }
+                ASSERT_NEAR(sum, 1.0f, 1e-5f);
+            }
+        }
+        // At rest every skin matrix is the identity: the mesh is the bind pose.
+        Pose rest;
+        rest.resize(model->skeleton);
+        for (std::size_t j = 0; j < joints; ++j) {
+            rest.joints[j] = model->skeleton.joints[j].rest;
+        }
+        std::vector<Matrix4x4> world(joints), skin(joints);
+        skinMatrices(model->skeleton, rest, world, skin);
+        for (const Matrix4x4& m : skin) {
+            for (int r = 0; r < 4; ++r) {
+                for (int c = 0; c < 4; ++c) {
+                    ASSERT_NEAR(m.m[r][c], r == c ? 1.0f : 0.0f, 1e-5f);
+                }
+            }
+        }
+        EXPECT_GE(model->clips.size(), 10u);
+    }
+}
+
 TEST(ShippedGlobe, UvsFollowTheMapAndLngZeroFacesBack) {
     Model model = load("Globe");
     ASSERT_EQ(model.primitives.size(), 1u);
