@@ -8,6 +8,7 @@
 #include "engine/files/JsonFile.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <regex>
 
@@ -51,6 +52,20 @@ bool readConfig(const std::string& path, GameOptions& o, std::string& error) {
     return true;
 }
 
+// CLI11's range checks let "nan" through (every comparison with it is false), and a NaN frame
+// time or density would reach integer casts; every float option must be a finite number.
+const CLI::Validator kFinite(
+    [](std::string& text) {
+        char* end = nullptr;
+        const double value = std::strtod(text.c_str(), &end);
+        return std::isfinite(value) ? std::string() : "expected a finite number, not " + text;
+    },
+    "", "FINITE");
+
+// The simulated network's latency is counted in a clock's ticks: an hour is more than any run
+// waits for an ad, and far from the tick count's overflow.
+constexpr double kMaxAdLatencySeconds = 3600;
+
 } // namespace
 
 std::string defaultDataDir() {
@@ -74,7 +89,7 @@ bool parseGameOptions(int argc, const char* const* argv, GameOptions& o, std::st
     app.add_option("--dt", o.frameTime,
                    "fixed frame time in seconds (default: measured at realtime pace and in a "
                    "window, 1/60 at fast pace)")
-        ->check(CLI::Range(0.0001f, 1.0f));
+        ->check(kFinite & CLI::Range(0.0001f, 1.0f));
     app.add_option("--pace", pace,
                    "realtime, or fast: frames back to back except while a web request or an ad "
                    "load or opening is pending, when game time keeps to the wall clock")
@@ -96,7 +111,8 @@ bool parseGameOptions(int argc, const char* const* argv, GameOptions& o, std::st
                    "answer the IP lookup from a local responder as country CC (real HTTP path)")
         ->type_name("CC");
     app.add_option("--screen", screen, "simulated screen WxH (default 1080x1920)");
-    app.add_option("--dpi", o.dpi, "simulated screen density")->check(CLI::Range(0.0f, 10000.0f));
+    app.add_option("--dpi", o.dpi, "simulated screen density")
+        ->check(kFinite & CLI::Range(0.0f, 10000.0f));
     app.add_option("--ads", o.adsMode,
                    "simulated ad network: fill[:SECONDS], fail:MESSAGE, silent");
     app.add_option("--trace", o.traceFile,
@@ -152,6 +168,11 @@ bool parseGameOptions(int argc, const char* const* argv, GameOptions& o, std::st
     static const std::regex ads("fill(:[0-9]+(\\.[0-9]+)?)?|fail:.+|silent");
     if (!std::regex_match(o.adsMode, ads)) {
         error = "--ads: expected fill[:SECONDS], fail:MESSAGE or silent";
+        return false;
+    }
+    if (o.adsMode.rfind("fill:", 0) == 0 &&
+        !(std::strtod(o.adsMode.c_str() + 5, nullptr) <= kMaxAdLatencySeconds)) {
+        error = "--ads: the fill latency is at most 3600 seconds";
         return false;
     }
     if (o.traceGui && o.traceFile.empty()) {

@@ -7,11 +7,6 @@ preset="${1:-release}"
 scripts/setup.sh
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset"
-if [ "$preset" = tsan ]; then
-  # The thread sanitizer build checks the code that crosses threads: the ad network and the
-  # engine's backends (web requests, the log), and the platform's objects and runs that the
-  # engine's frame loop drives.
-  ctest --preset "$preset" -L 'platform|ads|engine'
-else
-  ctest --preset "$preset"
-fi
+# The thread sanitizer runs the whole suite as well: tests/tsan.supp leaves out only what happens
+# inside Mesa's software GL driver and the prebuilt HTTP library.
+ctest --preset "$preset"
