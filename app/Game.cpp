@@ -141,6 +141,10 @@ bool Game::start(std::string& error) {
     if (!prepareScreenshots(error) || !prepareSound(error)) {
         return false;
     }
+    // A picture with text needs a font: one that cannot be read ends the run before it starts.
+    if (Renderer* r = renderer(); r != nullptr && !r->loadFonts(world_, error)) {
+        return false;
+    }
     if (window_ || !options_.screenshots.empty()) {
         world_.addFrameShownHook([this] { showFrame(); });
     }

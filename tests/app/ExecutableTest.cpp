@@ -4,9 +4,12 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 namespace {
@@ -101,6 +104,166 @@ TEST_F(Executable, BadInputExitsWithTwoAndOneMessage) {
         EXPECT_EQ(r.exitCode, 2) << c.args;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << ": " << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << ": " << r.err;
+    }
+}
+
+// A copy of the shipped assets in `root` that differs only in `damaged` (a file under fonts/ or
+// models/), which `make` writes: every other entry is a link to the shipped one.
+void damagedAssets(const fs::path& root, const fs::path& damaged,
+                   const std::function<void(const fs::path&)>& make) {
+    const fs::path shipped = WB_ASSET_DIR;
+    const fs::path folder = *damaged.begin();
+    fs::create_directories(root / folder);
+    for (const auto& e : fs::directory_iterator(shipped)) {
+        if (e.path().filename() != folder) {
+            fs::create_symlink(e.path(), root / e.path().filename());
+        }
+    }
+    for (const auto& e : fs::directory_iterator(shipped / folder)) {
+        if (e.path().filename() != damaged.filename()) {
+            fs::create_symlink(e.path(), root / folder / e.path().filename());
+        }
+    }
+    make(root / damaged);
+}
+
+std::string readBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void writeBytes(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// The shipped font with the offset of its table `tag` pointing far past the end of the file.
+std::string fontWithTableAt(std::string font, std::string_view tag, std::uint32_t offset) {
+    const auto u16 = [&](std::size_t at) {
+        return static_cast<unsigned>(static_cast<unsigned char>(font[at]) << 8 |
+                                     static_cast<unsigned char>(font[at + 1]));
+    };
+    for (unsigned i = 0; i < u16(4); ++i) {
+        const std::size_t record = 12 + 16 * i;
+        if (font.compare(record, 4, tag) == 0) {
+            for (int b = 0; b < 4; ++b) {
+                font[record + 8 + b] = static_cast<char>(offset >> (24 - 8 * b));
+            }
+        }
+    }
+    return font;
+}
+
+// A binary glTF file of the JSON `text` and, when not empty, `bin` as its buffer chunk.
+std::string glb(std::string text, const std::string& bin) {
+    auto u32 = [](std::uint32_t v) {
+        std::string out(4, '\0');
+        for (int b = 0; b < 4; ++b) {
+            out[b] = static_cast<char>(v >> (8 * b));
+        }
+        return out;
+    };
+    text.append((4 - text.size() % 4) % 4, ' ');
+    std::string body = u32(static_cast<std::uint32_t>(text.size())) + "JSON" + text;
+    if (!bin.empty()) {
+        std::string padded = bin + std::string((4 - bin.size() % 4) % 4, '\0');
+        body += u32(static_cast<std::uint32_t>(padded.size())) + std::string("BIN\0", 4) + padded;
+    }
+    return "glTF" + u32(2) + u32(static_cast<std::uint32_t>(12 + body.size())) + body;
+}
+
+// The JSON and the buffer chunk of a binary glTF file.
+std::pair<nlohmann::json, std::string> glbParts(const std::string& file) {
+    auto u32 = [&](std::size_t at) {
+        std::uint32_t v = 0;
+        for (int b = 0; b < 4; ++b) {
+            v |= std::uint32_t{static_cast<unsigned char>(file[at + b])} << (8 * b);
+        }
+        return v;
+    };
+    const std::uint32_t jsonLength = u32(12);
+    const std::size_t binAt = 20 + jsonLength;
+    return {nlohmann::json::parse(file.substr(20, jsonLength)),
+            file.size() > binAt ? file.substr(binAt + 8, u32(binAt)) : std::string()};
+}
+
+// Whatever a damaged font or model holds, the run ends before it starts: exit 2 and one message
+// (the model's reason is the warning on standard output); nothing hangs, nothing is read from
+// outside the asset folder.
+TEST_F(Executable, DamagedFontsAndModelsExitWithTwo) {
+    const std::string font = readBytes(fs::path(WB_ASSET_DIR) / "fonts/DejaVuSans.ttf");
+    const auto parts = glbParts(readBytes(fs::path(WB_ASSET_DIR) / "models/Ground.glb"));
+    const nlohmann::json& ground = parts.first;
+    const std::string& groundBin = parts.second;
+    // A buffer that is a good one, but outside the asset folder.
+    const fs::path outside = dir / "outside.bin";
+    writeBytes(outside, groundBin);
+    auto groundWithUri = [&](const std::string& uri) {
+        nlohmann::json j = ground;
+        j["buffers"][0]["uri"] = uri;
+        return glb(j.dump(), "");
+    };
+    // "extras" 20,000 lists deep, in a file that is otherwise the shipped one.
+    std::string deep = ground.dump();
+    deep.insert(deep.size() - 1,
+                ",\"extras\":" + std::string(20000, '[') + std::string(20000, ']'));
+    struct Case {
+        const char* name;
+        fs::path file;
+        std::function<void(const fs::path&)> make;
+        std::string message;     // on standard error
+        std::string reason = ""; // on standard output, when the message is the scene's
+    } cases[] = {
+        {"empty font", "fonts/DejaVuSans.ttf", [](const fs::path& f) { writeBytes(f, ""); },
+         "DejaVuSans.ttf is not a TrueType or OpenType font"},
+        {"12-byte font", "fonts/DejaVuSans.ttf",
+         [&](const fs::path& f) { writeBytes(f, font.substr(0, 12)); },
+         "DejaVuSans.ttf is not a TrueType or OpenType font"},
+        {"font cut at 1000 bytes", "fonts/DejaVuSans.ttf",
+         [&](const fs::path& f) { writeBytes(f, font.substr(0, 1000)); },
+         "DejaVuSans.ttf is not a TrueType or OpenType font"},
+        {"font cut at 20000 bytes", "fonts/DejaVuSans.ttf",
+         [&](const fs::path& f) { writeBytes(f, font.substr(0, 20000)); },
+         "DejaVuSans.ttf is not a TrueType or OpenType font"},
+        {"glyph table far away", "fonts/DejaVuSans.ttf",
+         [&](const fs::path& f) { writeBytes(f, fontWithTableAt(font, "glyf", 0x7ffffff0)); },
+         "DejaVuSans.ttf is a font whose glyphs cannot be read"},
+        {"header table far away", "fonts/DejaVuSans.ttf",
+         [&](const fs::path& f) { writeBytes(f, fontWithTableAt(font, "head", 0x7ffffff0)); },
+         "DejaVuSans.ttf is not a TrueType or OpenType font"},
+        {"font is a directory", "fonts/DejaVuSans.ttf",
+         [](const fs::path& f) { fs::create_directory(f); },
+         "DejaVuSans.ttf is a directory, not a file"},
+        {"deep extras", "models/Ground.glb",
+         [&](const fs::path& f) { writeBytes(f, glb(deep, groundBin)); },
+         "no model \"models/Ground\"", "its JSON is nested too deep"},
+        {"absolute buffer path", "models/Ground.glb",
+         [&](const fs::path& f) { writeBytes(f, groundWithUri(outside.string())); },
+         "no model \"models/Ground\"", "is not a file inside the model's folder"},
+        {"buffer path out of the folder", "models/Ground.glb",
+         [&](const fs::path& f) { writeBytes(f, groundWithUri("../../outside.bin")); },
+         "no model \"models/Ground\"", "is not a file inside the model's folder"},
+        {"buffer is a FIFO", "models/Ground.glb",
+         [&](const fs::path& f) {
+             ASSERT_EQ(::mkfifo((f.parent_path() / "pipe.bin").c_str(), 0600), 0);
+             writeBytes(f, groundWithUri("pipe.bin"));
+         },
+         "no model \"models/Ground\"", "\"pipe.bin\" is not a regular file"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path assets = dir / ("assets-" + std::to_string(n++));
+        damagedAssets(assets, c.file, c.make);
+        // A hang is a failure too, not a stuck test.
+        Result r = run("--assets " + assets.string() + " --scene Wolf --pace fast --frames 3 " +
+                           "--screenshot 2:" + (dir / "shot.png").string() + " " + dataDir(),
+                       dir, "timeout 60");
+        EXPECT_EQ(r.exitCode, 2) << r.out << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        if (!c.reason.empty()) {
+            EXPECT_NE(r.out.find(c.reason), std::string::npos) << r.out;
+        }
     }
 }
 

@@ -102,14 +102,21 @@ bool readBoundedFile(const std::filesystem::path& path, std::string& text, std::
     return true;
 }
 
+bool checkJsonDepth(std::string_view text, std::string& error) {
+    if (std::size_t at = tooDeep(text); at != std::string_view::npos) {
+        error = "nested too deep at " + place(text, at) + " (more than " +
+                std::to_string(kMaxJsonDepth) + " levels of lists and objects)";
+        return false;
+    }
+    return true;
+}
+
 bool parseBoundedJson(std::string_view text, nlohmann::json& doc, std::string& error) {
     if (text.size() > kMaxJsonFileBytes) {
         error = sizeLimitText();
         return false;
     }
-    if (std::size_t at = tooDeep(text); at != std::string_view::npos) {
-        error = "nested too deep at " + place(text, at) + " (more than " +
-                std::to_string(kMaxJsonDepth) + " levels of lists and objects)";
+    if (!checkJsonDepth(text, error)) {
         return false;
     }
     try {

@@ -21,6 +21,11 @@ inline constexpr int kMaxJsonDepth = 64;
 // cannot be opened, is a directory, or holds more than kMaxJsonFileBytes.
 bool readBoundedFile(const std::filesystem::path& path, std::string& text, std::string& error);
 
+// False with "nested too deep at line L, column C (more than 64 levels of lists and objects)"
+// when `text` opens more than kMaxJsonDepth lists and objects inside each other, found by a flat
+// scan that builds nothing; for readers that parse JSON their own way (a model file's).
+bool checkJsonDepth(std::string_view text, std::string& error);
+
 // Parses `text` into `doc`; false with "not valid JSON at line L, column C (why)", "nested too
 // deep at line L, column C (...)" or "larger than 16 MiB".
 bool parseBoundedJson(std::string_view text, nlohmann::json& doc, std::string& error);

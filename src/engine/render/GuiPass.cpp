@@ -10,6 +10,15 @@ bool GuiPass::prepare(const GlContext& context, std::string& error) {
     return renderer_.prepare(context, error);
 }
 
+bool GuiPass::loadFonts(World& world, std::string& error) {
+    fonts_ = fontsFor(world);
+    if (fonts_->atlas("default") == nullptr) {
+        error = fonts_->error();
+        return false;
+    }
+    return true;
+}
+
 void GuiPass::draw(RenderFrame& frame) {
     canvas_.clear();
     if (frame.gui == nullptr) {

@@ -34,6 +34,12 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
+    // Reads the fonts the world's text is drawn with, so that a font that cannot be read is told
+    // before the first frame; false with `error` naming the file. Without this call the fonts
+    // are read at the first text, and a text without a font is not drawn.
+    bool loadFonts(World& world, std::string& error) {
+        return ui_.loadFonts(world, error) && gui_.loadFonts(world, error);
+    }
     // Draws the frame the world is in now (call after its GUI events); `gui` is the GUI whose
     // recorded draws go on top, or none.
     void drawFrame(World& world, const RecordingGui* gui);

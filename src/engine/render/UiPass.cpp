@@ -9,6 +9,15 @@ bool UiPass::prepare(const GlContext& context, std::string& error) {
     return renderer_.prepare(context, error);
 }
 
+bool UiPass::loadFonts(World& world, std::string& error) {
+    fonts_ = fontsFor(world);
+    if (fonts_->atlas("default") == nullptr) {
+        error = fonts_->error();
+        return false;
+    }
+    return true;
+}
+
 void UiPass::draw(RenderFrame& frame) {
     canvas_.clear();
     if (!fonts_) {

@@ -12,12 +12,16 @@
 namespace wb {
 
 class GlContext;
+class World;
 struct RenderFrame;
 
 class UiPass {
 public:
     // Builds the pass's GPU programs; false with `error` set when it cannot.
     bool prepare(const GlContext& context, std::string& error);
+    // Reads the world's fonts now rather than at the first text; false with `error` naming the
+    // file when not even the default font can be read.
+    bool loadFonts(World& world, std::string& error);
     void draw(RenderFrame& frame);
 
     const Canvas2D& canvas() const { return canvas_; }

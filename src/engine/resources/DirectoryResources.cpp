@@ -2,14 +2,13 @@
 
 #include "engine/animation/AnimationControllerReader.h"
 #include "engine/audio/WavReader.h"
+#include "engine/files/RegularFile.h"
 #include "engine/resources/GltfModelReader.h"
 #include "engine/resources/StyleValues.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <system_error>
 #include <vector>
@@ -38,21 +37,8 @@ std::string printable(std::string_view path) {
 }
 
 bool readFile(const std::filesystem::path& file, std::vector<unsigned char>& bytes) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
-        return false;
-    }
-    const std::uintmax_t size = std::filesystem::file_size(file, ec);
-    if (ec || size > kMaxFileBytes) {
-        return false;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    bytes.resize(static_cast<std::size_t>(size));
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
-    return static_cast<std::uintmax_t>(in.gcount()) == size;
+    std::string ignored; // the caller names the file in its own warning
+    return readRegularFile(file, kMaxFileBytes, bytes, ignored);
 }
 
 bool isFile(const std::filesystem::path& file) {
@@ -163,7 +149,9 @@ std::shared_ptr<Asset> DirectoryResources::loadModel(const std::filesystem::path
     std::string error = "unreadable file";
     std::shared_ptr<Asset> model;
     if (readFile(file, bytes)) {
-        model = GltfModelReader::read(bytes, error);
+        // Buffers and images it names come from its own folder, and count against the cap.
+        model =
+            GltfModelReader::read(bytes, {file.parent_path(), kMaxFileBytes - bytes.size()}, error);
     }
     if (!model) {
         log_.warning("Resources: could not read the model " + file.string() + ": " + error);

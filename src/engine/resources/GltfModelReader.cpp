@@ -1,5 +1,8 @@
 #include "engine/resources/GltfModelReader.h"
 
+#include "engine/files/JsonFile.h"
+#include "engine/files/RegularFile.h"
+#include "engine/resources/DirectoryResources.h"
 #include "platform/math/Matrix4x4.h"
 
 #include <tiny_gltf.h>
@@ -15,6 +18,112 @@ namespace wb {
 namespace {
 
 using Mat = Matrix4x4;
+
+// A URI as a message shows it. Spelled out to stay clear of a false -Wrestrict in GCC 12's
+// string concatenation.
+std::string inQuotes(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '"';
+    out += text;
+    out += '"';
+    return out;
+}
+
+// The external files one read may open (see the header), as tinygltf's file callbacks see them.
+// tinygltf joins each URI to the base folder and also tries it against the working directory;
+// only a path that is the folder followed by a safe relative path is let through.
+struct ExternalReads {
+    std::string folder; // as given, ending in '/'
+    std::filesystem::path canonicalFolder;
+    std::size_t budget = 0;
+    std::string refusal; // why the last refused URI was refused, for the error message
+
+    // Whether `path` may be opened. tinygltf tries each URI twice, joined to the folder and to
+    // the working directory; only the first can pass, and only it says why it did not.
+    bool allowed(const std::string& path) {
+        if (folder.empty()) {
+            refusal = "the model may read no external file";
+            return false;
+        }
+        if (path.compare(0, folder.size(), folder) != 0) {
+            return false;
+        }
+        const std::string uri = path.substr(folder.size());
+        std::error_code ec;
+        const std::filesystem::path real = std::filesystem::canonical(path, ec);
+        if (!DirectoryResources::isSafePath(uri) || (!ec && !isInside(real))) {
+            refusal = inQuotes(uri) + " is not a file inside the model's folder";
+            return false;
+        }
+        return true;
+    }
+
+    bool isInside(const std::filesystem::path& real) const {
+        auto f = canonicalFolder.begin();
+        auto r = real.begin();
+        for (; f != canonicalFolder.end(); ++f, ++r) {
+            if (r == real.end() || *f != *r) {
+                return false;
+            }
+        }
+        return r != real.end();
+    }
+
+    static bool exists(const std::string& path, void* self) {
+        auto& reads = *static_cast<ExternalReads*>(self);
+        std::error_code ec;
+        return reads.allowed(path) && std::filesystem::exists(path, ec);
+    }
+    static std::string expand(const std::string& path, void*) { return path; }
+    static bool readWhole(std::vector<unsigned char>* out, std::string* err,
+                          const std::string& path, void* self) {
+        auto& reads = *static_cast<ExternalReads*>(self);
+        std::string why;
+        if (!reads.allowed(path)) {
+            return false;
+        }
+        if (!readRegularFile(path, reads.budget, *out, why)) {
+            reads.refusal = inQuotes(path.substr(reads.folder.size())) + " " + why;
+            if (err != nullptr) {
+                *err += reads.refusal;
+            }
+            return false;
+        }
+        reads.budget -= out->size();
+        return true;
+    }
+    static bool refuseWrite(std::string*, const std::string&, const std::vector<unsigned char>&,
+                            void*) {
+        return false;
+    }
+};
+
+// The JSON chunk of a binary glTF file, or an empty view when the header is not one (the
+// parser then refuses the file in its own words).
+std::string_view jsonChunk(std::span<const std::uint8_t> glb) {
+    auto u32 = [&](std::size_t at) {
+        return std::uint32_t{glb[at]} | std::uint32_t{glb[at + 1]} << 8 |
+               std::uint32_t{glb[at + 2]} << 16 | std::uint32_t{glb[at + 3]} << 24;
+    };
+    if (glb.size() < 20 || u32(0) != 0x46546C67u /* "glTF" */ ||
+        u32(16) != 0x4E4F534Au /* "JSON" */) {
+        return {};
+    }
+    const std::size_t length = std::min<std::size_t>(u32(12), glb.size() - 20);
+    return {reinterpret_cast<const char*>(glb.data()) + 20, length};
+}
+
+// tinygltf's messages end in a newline and may hold several lines: one line for ours.
+std::string oneLine(std::string text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) {
+        text.pop_back();
+    }
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at)) {
+        text.replace(at, 1, "; ");
+    }
+    return text;
+}
 
 Mat nodeMatrix(const tinygltf::Node& node) {
     Mat m;
@@ -567,15 +676,41 @@ bool readSkeleton(const tinygltf::Model& model, ModelAsset& out, std::string& er
 
 std::shared_ptr<ModelAsset> GltfModelReader::read(std::span<const std::uint8_t> glb,
                                                   std::string& error) {
+    return read(glb, ExternalFiles{}, error);
+}
+
+std::shared_ptr<ModelAsset> GltfModelReader::read(std::span<const std::uint8_t> glb,
+                                                  const ExternalFiles& files, std::string& error) {
+    // tinygltf builds every nested list and object of the JSON by recursion: a deep one would
+    // overflow the stack before any of it is looked at.
+    if (std::string_view json = jsonChunk(glb); !checkJsonDepth(json, error)) {
+        error = "its JSON is " + error;
+        return nullptr;
+    }
+    ExternalReads reads;
+    std::string baseDir;
+    if (!files.folder.empty()) {
+        baseDir = files.folder.string();
+        if (baseDir.back() != '/') {
+            baseDir += '/';
+        }
+        std::error_code ec;
+        reads.folder = baseDir;
+        reads.canonicalFolder = std::filesystem::canonical(files.folder, ec);
+        reads.budget = files.maxBytes;
+    }
     tinygltf::TinyGLTF loader;
+    loader.SetFsCallbacks({&ExternalReads::exists, &ExternalReads::expand,
+                           &ExternalReads::readWhole, &ExternalReads::refuseWrite, &reads});
     tinygltf::Model model;
     std::string warning;
+    std::string parseError;
     if (glb.size() > std::numeric_limits<unsigned int>::max() ||
-        !loader.LoadBinaryFromMemory(&model, &error, &warning, glb.data(),
-                                     static_cast<unsigned int>(glb.size()))) {
-        if (error.empty()) {
-            error = "not a binary glTF file";
-        }
+        !loader.LoadBinaryFromMemory(&model, &parseError, &warning, glb.data(),
+                                     static_cast<unsigned int>(glb.size()), baseDir)) {
+        error = !reads.refusal.empty() ? "an external file: " + reads.refusal
+                : !parseError.empty()  ? oneLine(parseError)
+                                       : "not a binary glTF file";
         return nullptr;
     }
     auto asset = std::make_shared<ModelAsset>();

@@ -10,10 +10,20 @@
 // wound counter-clockwise in the file stay counter-clockwise seen from outside. A model made in
 // any glTF exporter's convention then loads the right way round. Base colours are linear, as
 // glTF stores them.
+//
+// A model file is outside input, so it can reach nothing the game did not hand it: its JSON is
+// refused when nested deeper than every other JSON the game reads (kMaxJsonDepth, checked by a
+// flat scan before it is parsed), and a buffer or image it names by URI is read only from the
+// folder the caller names, through a relative path that stays inside it (no "..", no absolute
+// path, no symbolic link out of it), only when it is a regular file (never a FIFO or a device,
+// which could block), and only within the caller's byte budget. Data URIs live inside the file
+// and are bounded by its own size.
 
 #include "engine/resources/ModelAsset.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
@@ -22,8 +32,17 @@ namespace wb {
 
 class GltfModelReader {
 public:
-    // The model, or none with `error` saying what is wrong with the file.
+    // Where a model's external files may come from.
+    struct ExternalFiles {
+        std::filesystem::path folder; // the model's own folder; empty: no external file at all
+        std::size_t maxBytes = 0;     // all external files together
+    };
+
+    // The model, or none with `error` saying what is wrong with the file. The first form reads
+    // no external file.
     static std::shared_ptr<ModelAsset> read(std::span<const std::uint8_t> glb, std::string& error);
+    static std::shared_ptr<ModelAsset> read(std::span<const std::uint8_t> glb,
+                                            const ExternalFiles& files, std::string& error);
 };
 
 } // namespace wb

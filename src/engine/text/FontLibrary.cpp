@@ -24,11 +24,10 @@ bool isPlainName(std::string_view name) {
 
 FontLibrary::FontLibrary(std::filesystem::path assetRoot) : root_(std::move(assetRoot)) {}
 
-GlyphAtlas* FontLibrary::loadInto(Entry& entry, const std::filesystem::path& file) {
-    std::string error;
+GlyphAtlas* FontLibrary::loadInto(Entry& entry, const std::filesystem::path& file,
+                                  std::string& error) {
     entry.font = Font::load(file, error);
     if (!entry.font) {
-        error_ = error;
         return nullptr;
     }
     entry.atlas = std::make_unique<GlyphAtlas>(*entry.font);
@@ -37,20 +36,27 @@ GlyphAtlas* FontLibrary::loadInto(Entry& entry, const std::filesystem::path& fil
 
 GlyphAtlas* FontLibrary::atlas(std::string_view fontName) {
     if (auto it = fonts_.find(fontName); it != fonts_.end()) {
-        return it->second.atlas ? it->second.atlas.get() : atlas(kDefaultName);
+        if (it->second.atlas || fontName == kDefaultName) {
+            return it->second.atlas.get(); // a default font that failed once stays failed
+        }
+        return atlas(kDefaultName);
     }
     Entry& entry = fonts_[std::string(fontName)];
     if (fontName == kDefaultName) {
         std::filesystem::path shipped = root_ / "fonts" / kDefaultFile;
         std::error_code ec;
-        return loadInto(entry, std::filesystem::exists(shipped, ec) ? shipped : kSystemDefault);
+        // A shipped file that is there but broken is an error, not a reason to take another.
+        const bool present = std::filesystem::symlink_status(shipped, ec).type() !=
+                             std::filesystem::file_type::not_found;
+        return loadInto(entry, present ? shipped : kSystemDefault, error_);
     }
     if (!isPlainName(fontName)) {
         return atlas(kDefaultName);
     }
     std::filesystem::path file = root_ / "fonts" / (std::string(fontName) + ".ttf");
     std::error_code ec;
-    if (std::filesystem::exists(file, ec) && loadInto(entry, file) != nullptr) {
+    std::string ignored; // a style's own font that does not load shows its text in the default
+    if (std::filesystem::exists(file, ec) && loadInto(entry, file, ignored) != nullptr) {
         return entry.atlas.get();
     }
     return atlas(kDefaultName);

@@ -21,7 +21,8 @@ public:
     explicit FontLibrary(std::filesystem::path assetRoot);
 
     // The atlas of the named font; nullptr only when not even the default font can be read
-    // (`error()` says why).
+    // (`error()` says why, naming the file). The default font is tried once: a file that does
+    // not load stays unloaded, so a broken font costs one attempt, not one per text.
     GlyphAtlas* atlas(std::string_view fontName);
     const std::string& error() const { return error_; }
     // Every atlas loaded so far, for a renderer to upload and to reset when full.
@@ -38,7 +39,7 @@ private:
         std::unique_ptr<Font> font;
         std::unique_ptr<GlyphAtlas> atlas;
     };
-    GlyphAtlas* loadInto(Entry& entry, const std::filesystem::path& file);
+    GlyphAtlas* loadInto(Entry& entry, const std::filesystem::path& file, std::string& error);
 
     std::filesystem::path root_;
     std::map<std::string, Entry, std::less<>> fonts_;
