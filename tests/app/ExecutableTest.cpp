@@ -191,19 +191,19 @@ std::pair<nlohmann::json, std::string> glbParts(const std::string& file) {
 // outside the asset folder.
 TEST_F(Executable, DamagedFontsAndModelsExitWithTwo) {
     const std::string font = readBytes(fs::path(WB_ASSET_DIR) / "fonts/DejaVuSans.ttf");
-    const auto parts = glbParts(readBytes(fs::path(WB_ASSET_DIR) / "models/Ground.glb"));
-    const nlohmann::json& ground = parts.first;
-    const std::string& groundBin = parts.second;
+    const auto parts = glbParts(readBytes(fs::path(WB_ASSET_DIR) / "models/Box.glb"));
+    const nlohmann::json& box = parts.first;
+    const std::string& boxBin = parts.second;
     // A buffer that is a good one, but outside the asset folder.
     const fs::path outside = dir / "outside.bin";
-    writeBytes(outside, groundBin);
-    auto groundWithUri = [&](const std::string& uri) {
-        nlohmann::json j = ground;
+    writeBytes(outside, boxBin);
+    auto boxWithUri = [&](const std::string& uri) {
+        nlohmann::json j = box;
         j["buffers"][0]["uri"] = uri;
         return glb(j.dump(), "");
     };
     // "extras" 20,000 lists deep, in a file that is otherwise the shipped one.
-    std::string deep = ground.dump();
+    std::string deep = box.dump();
     deep.insert(deep.size() - 1,
                 ",\"extras\":" + std::string(20000, '[') + std::string(20000, ']'));
     struct Case {
@@ -233,21 +233,21 @@ TEST_F(Executable, DamagedFontsAndModelsExitWithTwo) {
         {"font is a directory", "fonts/DejaVuSans.ttf",
          [](const fs::path& f) { fs::create_directory(f); },
          "DejaVuSans.ttf is a directory, not a file"},
-        {"deep extras", "models/Ground.glb",
-         [&](const fs::path& f) { writeBytes(f, glb(deep, groundBin)); },
-         "no model \"models/Ground\"", "its JSON is nested too deep"},
-        {"absolute buffer path", "models/Ground.glb",
-         [&](const fs::path& f) { writeBytes(f, groundWithUri(outside.string())); },
-         "no model \"models/Ground\"", "is not a file inside the model's folder"},
-        {"buffer path out of the folder", "models/Ground.glb",
-         [&](const fs::path& f) { writeBytes(f, groundWithUri("../../outside.bin")); },
-         "no model \"models/Ground\"", "is not a file inside the model's folder"},
-        {"buffer is a FIFO", "models/Ground.glb",
+        {"deep extras", "models/Box.glb",
+         [&](const fs::path& f) { writeBytes(f, glb(deep, boxBin)); }, "no model \"models/Box\"",
+         "its JSON is nested too deep"},
+        {"absolute buffer path", "models/Box.glb",
+         [&](const fs::path& f) { writeBytes(f, boxWithUri(outside.string())); },
+         "no model \"models/Box\"", "is not a file inside the model's folder"},
+        {"buffer path out of the folder", "models/Box.glb",
+         [&](const fs::path& f) { writeBytes(f, boxWithUri("../../outside.bin")); },
+         "no model \"models/Box\"", "is not a file inside the model's folder"},
+        {"buffer is a FIFO", "models/Box.glb",
          [&](const fs::path& f) {
              ASSERT_EQ(::mkfifo((f.parent_path() / "pipe.bin").c_str(), 0600), 0);
-             writeBytes(f, groundWithUri("pipe.bin"));
+             writeBytes(f, boxWithUri("pipe.bin"));
          },
-         "no model \"models/Ground\"", "\"pipe.bin\" is not a regular file"},
+         "no model \"models/Box\"", "\"pipe.bin\" is not a regular file"},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -513,7 +513,7 @@ TEST_F(Executable, WolfLevelTraceShowsWalkAndBattleRunSpeeds) {
     auto z = [&](int f) { return wolf(f)["p"][2].get<double>(); };
     EXPECT_NEAR(z(70) - z(10), 6.0, 1e-3) << "walk: 6 units per second";
     EXPECT_NEAR(z(190) - z(130), 21.0, 1e-3) << "battle run: 21 units per second";
-    EXPECT_NEAR(wolf(200)["p"][1].get<double>(), 0.0, 1e-4) << "stays on the ground";
+    EXPECT_NEAR(wolf(200)["p"][1].get<double>(), 0.0, 1e-4) << "stays on the box";
     EXPECT_EQ(frames[200]["objects"]["Wolf/Flashlight"]["light"], false) << "off in daylight";
     EXPECT_EQ(frames[200]["objects"]["Wolf/NameTag"]["active"], true);
 }
