@@ -36,7 +36,8 @@ int printPrefs(const wb::GameOptions& options) {
 }
 
 int fail(const std::string& message) {
-    std::fprintf(stderr, "wildbeast: %s\n", message.c_str());
+    // One line, whatever a file's text put into the message.
+    std::fprintf(stderr, "wildbeast: %s\n", wb::EngineLog::oneLine(message).c_str());
     return 2;
 }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Everything the browser build and its browser test need, besides scripts/setup.sh: Debian's
-# emscripten, chromium and the tools to unpack source packages; SDL2's and SQLite's sources
+# emscripten, chromium and the tools to unpack source packages; SDL2's, SQLite's and FreeType's sources
 # from Debian's source packages (SQLite as its amalgamation); puppeteer-core from the npm
 # registry, which drives the installed chromium and downloads no browser. All of it is kept
 # under build/web-deps/ and fetched again only when missing. Quiet when everything is there.
@@ -55,6 +55,7 @@ fetch_source() { # NAME: unpacks Debian's source package NAME into $deps/src/NAM
 mkdir -p "$deps/src"
 fetch_source libsdl2
 fetch_source sqlite3
+fetch_source freetype
 
 # SQLite's amalgamation: one C file, made by its own build.
 if [ ! -f "$deps/sqlite/sqlite3.c" ]; then

@@ -1,10 +1,46 @@
 #include "engine/EngineLog.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace wb {
 
+namespace {
+bool isControl(char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+}
+} // namespace
+
+std::string EngineLog::oneLine(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (!isControl(c)) {
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            out += "\\x";
+            out += kHex[static_cast<unsigned char>(c) >> 4];
+            out += kHex[static_cast<unsigned char>(c) & 0xF];
+        }
+    }
+    return out;
+}
+
 void EngineLog::write(LogLevel level, std::string_view text) {
+    // Lines without control characters (all but those that carry a text from a file) pass as
+    // they are, with no copy.
+    std::string escaped;
+    if (std::any_of(text.begin(), text.end(), isControl)) {
+        escaped = oneLine(text);
+        text = escaped;
+    }
     std::lock_guard lock(mutex_);
     if (capturing_) {
         lines_.push_back({level, std::string(text)});

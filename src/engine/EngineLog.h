@@ -23,6 +23,8 @@ public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
     static constexpr std::size_t kEarlyLines = 256;
 
+    // Every line is one line: control characters in it (a newline in a key read from a file)
+    // reach the sinks written out as \n, \r, \t or \xHH (see oneLine).
     void write(LogLevel level, std::string_view text) override;
     void addSink(Sink sink);
     // Prints "[info] TEXT" / "[warning] TEXT" lines to standard output.
@@ -32,6 +34,10 @@ public:
     std::vector<LogLine> captured() const;
     std::vector<std::string> capturedTexts() const;
     void clearCaptured();
+
+    // `text` with its control characters written out, so that it prints as one line whatever
+    // a file put into it; for every message that ends up on a terminal.
+    static std::string oneLine(std::string_view text);
 
 private:
     mutable std::mutex mutex_;

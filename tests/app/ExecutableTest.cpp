@@ -67,6 +67,9 @@ TEST_F(Executable, BadInputExitsWithTwoAndOneMessage) {
     fs::path deepConfig = write("deep.json", std::string(100000, '[') + std::string(100000, ']'));
     fs::path badWait = write("bad-wait.json", R"([{"frame": 1, "wait": {"colour": "red"}}])");
     fs::path badGeography = write("bad-geo.json", R"({"debugGeography": "de"})");
+    // Keys from files holding a newline: the message stays one line.
+    fs::path newlineScript = write("newline-script.json", R"([{"frame": 1, "U\nick": 1}])");
+    fs::path newlineConfig = write("newline-config.json", R"({"col\nour": "red"})");
     struct Case {
         std::string args;
         std::string message;
@@ -98,6 +101,8 @@ TEST_F(Executable, BadInputExitsWithTwoAndOneMessage) {
          farScript.string() + ": event 0: \"time\" is out of range"},
         {"--input /dev/zero", "/dev/zero: larger than 16 MiB"},
         {"--config " + deepConfig.string(), deepConfig.string() + ": nested too deep at line 1"},
+        {"--input " + newlineScript.string(), "unknown or malformed \"U\\nick\""},
+        {"--config " + newlineConfig.string(), "unknown setting \"col\\nour\""},
     };
     for (const Case& c : cases) {
         Result r = run(c.args + " --pace fast --frames 1 " + dataDir(), dir);
@@ -236,6 +241,12 @@ TEST_F(Executable, DamagedFontsAndModelsExitWithTwo) {
         {"deep extras", "models/Box.glb",
          [&](const fs::path& f) { writeBytes(f, glb(deep, boxBin)); }, "no model \"models/Box\"",
          "its JSON is nested too deep"},
+        {"scene key with a newline", "scenes/Wolf.json",
+         [](const fs::path& f) {
+             writeBytes(
+                 f, R"({"objects": [{"name": "Ground", "components": [{"type": "No\nSuch"}]}]})");
+         },
+         "unknown class \"No\\nSuch\""},
         {"absolute buffer path", "models/Box.glb",
          [&](const fs::path& f) { writeBytes(f, boxWithUri(outside.string())); },
          "no model \"models/Box\"", "is not a file inside the model's folder"},
