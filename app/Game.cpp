@@ -57,6 +57,7 @@ Game::Game(GameOptions options, std::string scriptText, std::string assetDir)
         web_.poll();
         browser_.reap();
         ads_.deliverDue(); // where the network has no thread of its own
+        prefs_->poll();    // answers that wait for a preference file held by another process
     });
     // Answers from the network and the ad network (a load's outcome, the opening after a show)
     // come in wall-clock time: a fast run waits for them as a realtime run would. A silent

@@ -1,9 +1,10 @@
 # The browser build's third-party libraries, made under the same names the native build finds
-# on the system: SDL2 and SQLite compiled from Debian's source packages (scripts/web-setup.sh
+# on the system: SDL2, SQLite and FreeType compiled from Debian's source packages (scripts/web-setup.sh
 # puts them under build/web-deps/), and the header-only libraries Debian installs, seen through
 # a folder that holds only them (the system's own headers must not mix with emscripten's).
 set(WB_WEB_DEPS "${CMAKE_SOURCE_DIR}/build/web-deps" CACHE PATH "Sources of the web libraries")
-if(NOT EXISTS "${WB_WEB_DEPS}/src/libsdl2/include/SDL.h" OR NOT EXISTS "${WB_WEB_DEPS}/sqlite/sqlite3.c")
+if(NOT EXISTS "${WB_WEB_DEPS}/src/libsdl2/include/SDL.h" OR NOT EXISTS "${WB_WEB_DEPS}/sqlite/sqlite3.c"
+   OR NOT EXISTS "${WB_WEB_DEPS}/src/freetype/src/base/ftbase.c")
   message(FATAL_ERROR "no web library sources in ${WB_WEB_DEPS}: run scripts/web-setup.sh")
 endif()
 
@@ -47,6 +48,33 @@ target_compile_definitions(wb_web_sqlite PRIVATE SQLITE_THREADSAFE=0 SQLITE_OMIT
   SQLITE_DEFAULT_MEMSTATUS=0 SQLITE_DQS=0)
 target_compile_options(wb_web_sqlite PRIVATE -w -O2)
 add_library(SQLite::SQLite3 ALIAS wb_web_sqlite)
+
+# --- FreeType: the font drivers and the rasteriser our text needs (TrueType and OpenType
+# outlines, the anti-aliasing renderer), listed in a module file of our own instead of every
+# driver FreeType has.
+set(ft "${WB_WEB_DEPS}/src/freetype")
+file(WRITE "${CMAKE_BINARY_DIR}/web-freetype/wb-ftmodule.h"
+  "FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )\n"
+  "FT_USE_MODULE( FT_Driver_ClassRec, cff_driver_class )\n"
+  "FT_USE_MODULE( FT_Module_Class, psaux_module_class )\n"
+  "FT_USE_MODULE( FT_Module_Class, psnames_module_class )\n"
+  "FT_USE_MODULE( FT_Module_Class, pshinter_module_class )\n"
+  "FT_USE_MODULE( FT_Module_Class, sfnt_module_class )\n"
+  "FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )\n")
+set(ft_sources)
+foreach(file base/ftsystem.c base/ftinit.c base/ftdebug.c base/ftbase.c base/ftbbox.c
+             base/ftbitmap.c base/ftglyph.c base/ftmm.c truetype/truetype.c sfnt/sfnt.c
+             cff/cff.c psaux/psaux.c pshinter/pshinter.c psnames/psnames.c smooth/smooth.c
+             gzip/ftgzip.c)
+  list(APPEND ft_sources "${ft}/src/${file}")
+endforeach()
+add_library(wb_web_freetype STATIC ${ft_sources})
+target_include_directories(wb_web_freetype SYSTEM PUBLIC "${ft}/include")
+target_include_directories(wb_web_freetype PRIVATE "${CMAKE_BINARY_DIR}/web-freetype")
+target_compile_definitions(wb_web_freetype PRIVATE FT2_BUILD_LIBRARY
+  "FT_CONFIG_MODULES_H=<wb-ftmodule.h>")
+target_compile_options(wb_web_freetype PRIVATE -w -O2)
+add_library(Freetype::Freetype ALIAS wb_web_freetype)
 
 # --- SDL2 for emscripten (its own SDL_config_emscripten.h), without threads: the source list
 # of the parts that build has, compiled directly (SDL's own CMake configure takes minutes).

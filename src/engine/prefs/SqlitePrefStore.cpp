@@ -6,6 +6,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <system_error>
 #include <thread>
@@ -19,7 +20,6 @@ constexpr const char* kSchema = "CREATE TABLE IF NOT EXISTS prefs ("
                                 " kind TEXT NOT NULL CHECK (kind IN ('int', 'text')),"
                                 " value NOT NULL"
                                 ") WITHOUT ROWID";
-constexpr const char* kSelect = "SELECT kind, value FROM prefs WHERE key = ?1";
 constexpr const char* kUpsert = "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
                                 "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, "
                                 "value = excluded.value";
@@ -92,14 +92,25 @@ SqlitePrefStore::SqlitePrefStore(std::filesystem::path directory, Log& log, Opti
 }
 
 SqlitePrefStore::~SqlitePrefStore() {
+    if (!pending_.empty()) {
+        // The game is over: what still waits for the file may wait as long as opening would.
+        flush(options_.busyTimeoutMs);
+        if (!pending_.empty()) {
+            std::string keys;
+            for (const auto& [key, entry] : pending_) {
+                keys += (keys.empty() ? "" : ", ") + key;
+            }
+            log_.warning("Preferences: " + file_.string() +
+                         " stayed held by another process; not saved: " + keys);
+        }
+    }
     close();
 }
 
 void SqlitePrefStore::close() {
-    sqlite3_finalize(select_);
     sqlite3_finalize(upsert_);
     sqlite3_finalize(list_);
-    select_ = upsert_ = list_ = nullptr;
+    upsert_ = list_ = nullptr;
     if (db_) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -229,7 +240,7 @@ bool SqlitePrefStore::openFile(std::string& error) {
     if ((rc = run(kSchema, nullptr)) != SQLITE_OK) {
         return fail(rc, sqlite3_errmsg(db_));
     }
-    if (!prepare(error)) {
+    if (!prepare(error) || !loadValues(error)) {
         return fail(SQLITE_SCHEMA, error);
     }
     std::string mode;
@@ -248,15 +259,11 @@ bool SqlitePrefStore::openFile(std::string& error) {
     return true;
 }
 
-// Reads the whole file without changing anything on disk and serves its values from memory.
-// A file without a write-ahead log is opened immutable, so not even a shared-memory companion
-// is created; one with a log is read through it, so no committed value is missed.
-bool SqlitePrefStore::openReadOnlyCopy(std::string& error) {
-    close();
-    std::error_code ec;
-    const bool hasLog = std::filesystem::exists(file_.string() + "-wal", ec);
+// The URI that opens `file` for reading only; `immutable` also says nothing else changes it,
+// so SQLite takes no lock and creates no companion file.
+std::string readOnlyUri(const std::filesystem::path& file, bool immutable) {
     std::string uri = "file:";
-    for (unsigned char c : file_.string()) {
+    for (unsigned char c : file.string()) {
         if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f) {
             char hex[4];
             std::snprintf(hex, sizeof hex, "%%%02X", c);
@@ -265,10 +272,56 @@ bool SqlitePrefStore::openReadOnlyCopy(std::string& error) {
             uri += static_cast<char>(c);
         }
     }
-    uri += hasLog ? "?mode=ro" : "?immutable=1";
+    return uri + (immutable ? "?immutable=1" : "?mode=ro");
+}
+
+// Reads the whole file without changing anything on disk and serves its values from memory.
+// A file without a write-ahead log is opened immutable, so not even a shared-memory companion
+// is created; one with a log is read through it, so no committed value is missed. Reading a log
+// needs its shared-memory companion: when there is none, SQLite would create it beside the
+// file (a change, and impossible in a read-only directory), so the file and its log are read
+// from a private copy instead.
+bool SqlitePrefStore::openReadOnlyCopy(std::string& error) {
+    close();
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path log = file_.string() + "-wal";
+    const bool hasLog = fs::exists(log, ec);
+    const bool hasShm = fs::exists(file_.string() + "-shm", ec);
+    Values values;
+    if (!hasLog || hasShm) {
+        if (!readValues(readOnlyUri(file_, !hasLog), values, error)) {
+            return false;
+        }
+    } else {
+        std::string pattern = (fs::temp_directory_path(ec) / "wildbeast-prefs-XXXXXX").string();
+        if (ec || ::mkdtemp(pattern.data()) == nullptr) {
+            error = "no private folder to read its write-ahead log in";
+            return false;
+        }
+        const fs::path copy = fs::path(pattern) / kFileName;
+        fs::copy_file(file_, copy, ec);
+        if (!ec) {
+            fs::copy_file(log, copy.string() + "-wal", ec);
+        }
+        const bool read = !ec && readValues(readOnlyUri(copy, false), values, error);
+        if (ec) {
+            error = "cannot copy it to read its write-ahead log (" + ec.message() + ")";
+        }
+        fs::remove_all(pattern, ec);
+        if (!read) {
+            return false;
+        }
+    }
+    openInMemory();
+    values_ = std::move(values);
+    return true;
+}
+
+// Every value of the database at `uri`, after checking it.
+bool SqlitePrefStore::readValues(const std::string& uri, Values& values, std::string& error) {
     sqlite3* source = nullptr;
     int rc = sqlite3_open_v2(uri.c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-    std::vector<PrefEntry> values;
     std::string check;
     auto step = [&](const char* sql, auto&& row) {
         sqlite3_stmt* statement = nullptr;
@@ -296,7 +349,7 @@ bool SqlitePrefStore::openReadOnlyCopy(std::string& error) {
         rc = step(kList, [&](sqlite3_stmt* s) {
             PrefEntry entry = decode(s, 1, 2);
             entry.key = columnText(s, 0);
-            values.push_back(std::move(entry));
+            values[entry.key] = std::move(entry);
         });
     }
     if (rc != SQLITE_OK) {
@@ -305,17 +358,11 @@ bool SqlitePrefStore::openReadOnlyCopy(std::string& error) {
         return false;
     }
     sqlite3_close_v2(source);
-    openInMemory();
-    for (const PrefEntry& e : values) {
-        int code = SQLITE_OK;
-        writeOnce(e.key, e.type, e.intValue, e.textValue, code);
-    }
     return true;
 }
 
 bool SqlitePrefStore::prepare(std::string& error) {
-    for (auto [sql, statement] :
-         {std::pair{kSelect, &select_}, std::pair{kUpsert, &upsert_}, std::pair{kList, &list_}}) {
+    for (auto [sql, statement] : {std::pair{kUpsert, &upsert_}, std::pair{kList, &list_}}) {
         if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) !=
             SQLITE_OK) {
             error = sqlite3_errmsg(db_);
@@ -325,15 +372,31 @@ bool SqlitePrefStore::prepare(std::string& error) {
     return true;
 }
 
+// Values live in memory only, for this run (values_ keeps what was read).
 void SqlitePrefStore::openInMemory() {
     close();
-    std::string error;
-    if (sqlite3_open(":memory:", &db_) == SQLITE_OK &&
-        sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) == SQLITE_OK && prepare(error)) {
-        return;
+    pending_.clear();
+}
+
+bool SqlitePrefStore::loadValues(std::string& error) {
+    Values values;
+    int rc;
+    while ((rc = sqlite3_step(list_)) == SQLITE_ROW) {
+        PrefEntry entry = decode(list_, 1, 2);
+        entry.key = columnText(list_, 0);
+        values[entry.key] = std::move(entry);
     }
-    // Without even a memory database every read gives its default and every write is dropped.
-    close();
+    sqlite3_reset(list_);
+    if (rc != SQLITE_DONE) {
+        error = sqlite3_errmsg(db_);
+        return false;
+    }
+    // Writes made before (on a store that was moved aside) stay; what the file holds comes
+    // under them.
+    for (auto& [key, entry] : values) {
+        values_.try_emplace(key, std::move(entry));
+    }
+    return true;
 }
 
 void SqlitePrefStore::moveAside(const std::string& reason) {
@@ -362,38 +425,23 @@ void SqlitePrefStore::moveAside(const std::string& reason) {
                  "); moved it to " + target + " and started a fresh store");
 }
 
-SqlitePrefStore::Row SqlitePrefStore::read(std::string_view key) const {
-    Row row;
-    if (!select_) {
-        return row;
-    }
-    bindText(select_, 1, key);
-    int rc = sqlite3_step(select_);
-    if (rc == SQLITE_ROW) {
-        row.found = true;
-        row.entry = decode(select_, 0, 1);
-    } else if (rc != SQLITE_DONE) {
-        log_.warning("Preferences: cannot read " + std::string(key) + " (" + sqlite3_errmsg(db_) +
-                     ")");
-    }
-    sqlite3_reset(select_);
-    sqlite3_clear_bindings(select_);
-    return row;
+const PrefEntry* SqlitePrefStore::find(std::string_view key) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? nullptr : &it->second;
 }
 
-bool SqlitePrefStore::writeOnce(std::string_view key, PrefType type, int intValue,
-                                std::string_view textValue, int& code) {
+bool SqlitePrefStore::writeOnce(const PrefEntry& entry, int& code) {
     if (!upsert_) {
         code = SQLITE_MISUSE;
         return false;
     }
-    bindText(upsert_, 1, key);
-    if (type == PrefType::Int) {
+    bindText(upsert_, 1, entry.key);
+    if (entry.type == PrefType::Int) {
         sqlite3_bind_text(upsert_, 2, "int", 3, SQLITE_STATIC);
-        sqlite3_bind_int(upsert_, 3, intValue);
+        sqlite3_bind_int(upsert_, 3, entry.intValue);
     } else {
         sqlite3_bind_text(upsert_, 2, "text", 4, SQLITE_STATIC);
-        bindText(upsert_, 3, textValue);
+        bindText(upsert_, 3, entry.textValue);
     }
     code = sqlite3_step(upsert_);
     sqlite3_reset(upsert_);
@@ -401,67 +449,125 @@ bool SqlitePrefStore::writeOnce(std::string_view key, PrefType type, int intValu
     return code == SQLITE_DONE;
 }
 
-void SqlitePrefStore::write(std::string_view key, PrefType type, int intValue,
-                            std::string_view textValue) {
-    int code = SQLITE_OK;
-    if (writeOnce(key, type, intValue, textValue, code)) {
+void SqlitePrefStore::write(PrefEntry entry) {
+    values_[entry.key] = entry;
+    if (!persistent_) {
+        return; // memory only, as the log said when the store opened
+    }
+    std::string key = entry.key;
+    pending_.insert_or_assign(std::move(key), std::move(entry));
+    flush(options_.callWaitMs);
+}
+
+void SqlitePrefStore::poll() {
+    if (pending_.empty() || std::chrono::steady_clock::now() - lastTry_ < kRetryInterval) {
         return;
     }
-    int primary = code & 0xff;
-    if (persistent_ && (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)) {
-        // The file was damaged under us: keep it for inspection and carry on with a fresh one.
-        moveAside(sqlite3_errstr(code));
-        std::string error;
-        if (!openFile(error)) {
-            openInMemory();
+    flush(0);
+}
+
+void SqlitePrefStore::flush(int waitMs) {
+    using Clock = std::chrono::steady_clock;
+    if (pending_.empty() || db_ == nullptr) {
+        return;
+    }
+    const bool waited = toldWaiting_;
+    lastTry_ = Clock::now();
+    sqlite3_busy_timeout(db_, waitMs);
+    // All waiting writes in one transaction: they land together or wait together.
+    int code = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    std::string failedKey;
+    if (code == SQLITE_OK) {
+        for (const auto& [key, entry] : pending_) {
+            if (!writeOnce(entry, code)) {
+                failedKey = key;
+                break;
+            }
         }
-        if (writeOnce(key, type, intValue, textValue, code)) {
-            return;
+        if (failedKey.empty()) {
+            code = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        }
+        if (code != SQLITE_OK && code != SQLITE_DONE) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         }
     }
-    log_.warning("Preferences: cannot save " + std::string(key) + " (" +
-                 (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code)) + ")");
+    if (code == SQLITE_OK || code == SQLITE_DONE) {
+        pending_.clear();
+        toldWaiting_ = false;
+        waitingSince_ = {};
+        if (waited) {
+            log_.info("Preferences: " + file_.string() +
+                      " is free again; the answers that waited are saved");
+        }
+        return;
+    }
+    if (isBusy(code)) {
+        // Held by another process: the writes wait, in memory, for the next try.
+        if (waitingSince_ == Clock::time_point{}) {
+            waitingSince_ = lastTry_;
+        }
+        if (!toldWaiting_ &&
+            lastTry_ - waitingSince_ >= std::chrono::milliseconds(options_.busyTimeoutMs)) {
+            toldWaiting_ = true;
+            log_.warning("Preferences: " + file_.string() + " is held by another process; " +
+                         std::to_string(pending_.size()) +
+                         " answers wait and are saved as soon as it is free");
+        }
+        return;
+    }
+    const int primary = code & 0xff;
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) {
+        // The file was damaged under us: keep it for inspection and carry on with a fresh one,
+        // which gets every value, not only the waiting ones.
+        moveAside(sqlite3_errstr(code));
+        std::string error;
+        if (openFile(error)) {
+            for (const auto& [key, entry] : values_) {
+                pending_.insert_or_assign(key, entry);
+            }
+            flush(options_.callWaitMs);
+        } else {
+            openInMemory();
+        }
+        return;
+    }
+    const std::string why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+    std::string keys;
+    for (const auto& [key, entry] : pending_) {
+        keys += (keys.empty() ? "" : ", ") + key;
+    }
+    pending_.clear();
+    log_.warning("Preferences: cannot save " + keys + " (" + why + ")");
 }
 
 bool SqlitePrefStore::hasKey(std::string_view key) const {
-    return read(key).found;
+    return find(key) != nullptr;
 }
 
 std::string SqlitePrefStore::getString(std::string_view key) const {
-    Row row = read(key);
-    return row.found && row.entry.type == PrefType::Text ? std::move(row.entry.textValue)
-                                                         : std::string();
+    const PrefEntry* e = find(key);
+    return e != nullptr && e->type == PrefType::Text ? e->textValue : std::string();
 }
 
 void SqlitePrefStore::setString(std::string_view key, std::string_view value) {
-    write(key, PrefType::Text, 0, value);
+    write({std::string(key), PrefType::Text, 0, std::string(value)});
 }
 
 int SqlitePrefStore::getInt(std::string_view key) const {
-    Row row = read(key);
-    return row.found && row.entry.type == PrefType::Int ? row.entry.intValue : 0;
+    const PrefEntry* e = find(key);
+    return e != nullptr && e->type == PrefType::Int ? e->intValue : 0;
 }
 
 void SqlitePrefStore::setInt(std::string_view key, int value) {
-    write(key, PrefType::Int, value, {});
+    write({std::string(key), PrefType::Int, value, {}});
 }
 
 std::vector<PrefEntry> SqlitePrefStore::entries() const {
     std::vector<PrefEntry> out;
-    if (!list_) {
-        return out;
+    out.reserve(values_.size());
+    for (const auto& [key, entry] : values_) {
+        out.push_back(entry);
     }
-    int rc;
-    while ((rc = sqlite3_step(list_)) == SQLITE_ROW) {
-        PrefEntry entry = decode(list_, 1, 2);
-        entry.key = columnText(list_, 0);
-        out.push_back(std::move(entry));
-    }
-    if (rc != SQLITE_DONE) {
-        log_.warning(std::string("Preferences: cannot list the store (") + sqlite3_errmsg(db_) +
-                     ")");
-    }
-    sqlite3_reset(list_);
     return out;
 }
 

@@ -1,19 +1,29 @@
 #pragma once
 // Preferences kept in one SQLite database file ("prefs.db") in the game's data directory.
 //
-// Every write is its own committed transaction with a full sync, so it is on disk when the call
-// returns and a process killed at any moment loses nothing that had been acknowledged. The store
-// runs in WAL mode: a commit costs one sync of the log instead of the two a rollback journal
-// needs, and a second process reading the same file never blocks the writer. Writers in several
-// processes take turns through a busy timeout.
+// Every value is also kept in memory: reads never touch the file, so no frame waits on it for
+// a read. Every write lands in memory at once and is then committed in its own transaction with
+// a full sync, so normally it is on disk when the call returns and a process killed at any
+// moment loses nothing that had been acknowledged. The store runs in WAL mode: a commit costs
+// one sync of the log instead of the two a rollback journal needs, and a second process reading
+// the same file never blocks the writer.
+//
+// Another process may hold the file (a second copy of the game, a tool with the file open in a
+// transaction). A write then waits at most Options::callWaitMs on the calling thread; one that
+// cannot land in that time is kept, with every later one, and tried again by poll() (called
+// once per frame; it waits not at all) and by the next write, until it lands: nothing is lost
+// and no frame waits on the file. Writes kept waiting longer than Options::busyTimeoutMs are
+// told once, in one warning. Closing the store waits up to busyTimeoutMs for what still waits.
 //
 // A file that cannot be read (not a database, damaged pages, a table of another shape) is never
 // deleted: it is renamed to "prefs.db.corrupt-<time>" (with its -wal/-shm companions), a warning
 // is logged and a fresh store is opened in its place. A file that can be read but not written (a
-// read-only file or directory) keeps serving what it holds: its values are copied into memory,
-// writes go there on top of them, and a warning says new answers last only for this run. If no
-// file can be opened at all the store keeps its values in memory for this run and says so in the
-// log; the game goes on either way.
+// read-only file or directory) keeps serving what it holds: its values are read into memory,
+// writes go there on top of them, and a warning says new answers last only for this run. Such a
+// file with a write-ahead log but no shared-memory companion (which SQLite cannot create in a
+// read-only directory) is read from a private copy of the two, so no committed value is missed.
+// If no file can be opened at all the store keeps its values in memory for this run and says so
+// in the log; the game goes on either way.
 //
 // Opened read-only (Options::readOnly) the store only looks: it creates no directory or file,
 // moves nothing aside, and a damaged file reads as empty with a warning.
@@ -23,7 +33,9 @@
 #include "platform/services/Log.h"
 #include "platform/services/PrefStore.h"
 
+#include <chrono>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -45,8 +57,11 @@ struct PrefEntry {
 class SqlitePrefStore final : public PrefStore {
 public:
     struct Options {
-        // How long a write waits for another process holding the file before it gives up.
+        // How long opening waits for another process holding the file, how long writes may
+        // wait in all before a warning says so, and how long closing waits for them.
         int busyTimeoutMs = 5000;
+        // How long one write call waits for the file before it leaves the write for later.
+        int callWaitMs = 2;
         // Only read the file, changing nothing on disk; writes then go to memory.
         bool readOnly = false;
     };
@@ -69,37 +84,48 @@ public:
     // Every stored preference, ordered by key.
     std::vector<PrefEntry> entries() const;
 
+    // Tries again to save the writes that wait for the file (see above), at most every
+    // kRetryInterval, without waiting; nothing to do, nothing done. Call once per frame.
+    void poll();
+    static constexpr std::chrono::milliseconds kRetryInterval{100};
+    // How many writes wait for the file now.
+    std::size_t waitingWrites() const { return pending_.size(); }
+
     const std::filesystem::path& file() const { return file_; }
     // False when the store fell back to memory because no file could be opened.
     bool persistent() const { return persistent_; }
 
 private:
-    struct Row {
-        bool found = false;
-        PrefEntry entry;
-    };
+    using Values = std::map<std::string, PrefEntry, std::less<>>;
 
     bool open();
     bool openFile(std::string& error);
     bool openReadOnlyCopy(std::string& error);
+    bool readValues(const std::string& uri, Values& values, std::string& error);
     void openInMemory();
     void close();
     bool prepare(std::string& error);
+    bool loadValues(std::string& error);
     void moveAside(const std::string& reason);
-    Row read(std::string_view key) const;
-    void write(std::string_view key, PrefType type, int intValue, std::string_view textValue);
-    bool writeOnce(std::string_view key, PrefType type, int intValue, std::string_view textValue,
-                   int& code);
+    const PrefEntry* find(std::string_view key) const;
+    void write(PrefEntry entry);
+    // Commits every waiting write in one transaction, waiting up to `waitMs` for the file.
+    void flush(int waitMs);
+    bool writeOnce(const PrefEntry& entry, int& code);
 
     std::filesystem::path directory_;
     std::filesystem::path file_;
     Log& log_;
     Options options_;
     sqlite3* db_ = nullptr;
-    sqlite3_stmt* select_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* list_ = nullptr;
     bool persistent_ = false;
+    Values values_;  // what reads see: the file's values and every write since
+    Values pending_; // writes that have not landed in the file yet, newest per key
+    std::chrono::steady_clock::time_point waitingSince_;
+    std::chrono::steady_clock::time_point lastTry_;
+    bool toldWaiting_ = false;
 };
 
 } // namespace wb

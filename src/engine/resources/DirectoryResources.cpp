@@ -150,8 +150,9 @@ std::shared_ptr<Asset> DirectoryResources::loadModel(const std::filesystem::path
     std::shared_ptr<Asset> model;
     if (readFile(file, bytes)) {
         // Buffers and images it names come from its own folder, and count against the cap.
-        model =
-            GltfModelReader::read(bytes, {file.parent_path(), kMaxFileBytes - bytes.size()}, error);
+        model = GltfModelReader::read(
+            bytes, {file.parent_path(), static_cast<std::size_t>(kMaxFileBytes - bytes.size())},
+            error);
     }
     if (!model) {
         log_.warning("Resources: could not read the model " + file.string() + ": " + error);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <iterator>
 #include <map>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace wb::test {
@@ -331,48 +333,135 @@ TEST_F(SqlitePrefs, ReadingOnlyADamagedOrMissingStoreLeavesItAlone) {
     EXPECT_TRUE(warnings(log).empty()) << "nothing saved yet is no trouble";
 }
 
+// The saved answer still only in the write-ahead log, as a process that ended without closing
+// the store leaves it, and no shared-memory file beside it: the main file holds an older answer.
+void savedAnswerOnlyInItsLog(const fs::path& dir) {
+    {
+        EngineLog quiet;
+        SqlitePrefStore store(dir, quiet);
+        store.setString("CountryCode", "CH");
+        store.setInt("NPA", 0);
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "prefs.db").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "PRAGMA journal_mode = WAL;"
+                           "UPDATE prefs SET value = 'DE' WHERE key = 'CountryCode';"
+                           "UPDATE prefs SET value = 1 WHERE key = 'NPA';",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    ASSERT_TRUE(fs::exists(dir / "prefs.db-wal"));
+    fs::remove(dir / "prefs.db-shm");
+}
+
 // A store in a directory this process cannot write (run as an unprivileged user when the tests
 // run as root, who writes anywhere): the saved answer still counts, a new one lives in memory,
 // and one warning says so.
 TEST_F(SqlitePrefs, AReadOnlyDirectoryKeepsServingWhatItHolds) {
-    fs::path data = dir.path() / "data";
-    savedAnswer(data);
-    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read |
-                                    fs::perms::group_exec | fs::perms::others_read |
-                                    fs::perms::others_exec);
-    fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                              fs::perms::group_exec | fs::perms::others_read |
-                              fs::perms::others_exec);
-    auto before = snapshot(data);
-    pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
-            _exit(10);
+    const std::pair<const char*, void (*)(const fs::path&)> cases[] = {
+        {"saved and closed", savedAnswer},
+        {"saved in the log, no shared memory", savedAnswerOnlyInItsLog},
+    };
+    for (const auto& [name, save] : cases) {
+        SCOPED_TRACE(name);
+        TempDir here;
+        fs::path data = here.path() / "data";
+        save(data);
+        fs::permissions(here.path(), fs::perms::owner_all | fs::perms::group_read |
+                                         fs::perms::group_exec | fs::perms::others_read |
+                                         fs::perms::others_exec);
+        fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec |
+                                  fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+        auto before = snapshot(data);
+        pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+                _exit(10);
+            }
+            EngineLog childLog;
+            childLog.capture(true);
+            SqlitePrefStore store(data, childLog);
+            int failed = 0;
+            failed |= store.persistent() ? 1 : 0;
+            failed |= store.getString("CountryCode") == "DE" ? 0 : 2;
+            failed |= store.getInt("NPA") == 1 ? 0 : 4;
+            store.setInt("NPA", 0);
+            failed |= store.getInt("NPA") == 0 ? 0 : 8;
+            auto warned = warnings(childLog);
+            failed |= warned.size() == 1 && warned[0].find("new answers last only for this run") !=
+                                                std::string::npos
+                          ? 0
+                          : 16;
+            _exit(failed);
         }
-        EngineLog childLog;
-        childLog.capture(true);
-        SqlitePrefStore store(data, childLog);
-        int failed = 0;
-        failed |= store.persistent() ? 1 : 0;
-        failed |= store.getString("CountryCode") == "DE" ? 0 : 2;
-        failed |= store.getInt("NPA") == 1 ? 0 : 4;
-        store.setInt("NPA", 0);
-        failed |= store.getInt("NPA") == 0 ? 0 : 8;
-        auto warned = warnings(childLog);
-        failed |= warned.size() == 1 &&
-                          warned[0].find("new answers last only for this run") != std::string::npos
-                      ? 0
-                      : 16;
-        _exit(failed);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0)
+            << "bits: 1 persistent, 2 code, 4 answer, 8 memory write, 16 warning";
+        fs::permissions(data, fs::perms::owner_all);
+        EXPECT_EQ(snapshot(data), before);
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "bits: 1 persistent, 2 code, 4 answer, 8 memory write, "
-                                         "16 warning";
-    fs::permissions(data, fs::perms::owner_all);
-    EXPECT_EQ(snapshot(data), before);
+}
+
+// Another process holds the file in a transaction: writes return at once, reads serve them,
+// they wait in memory, one warning tells it once the wait is long, and all land once the file
+// is free. Those still waiting when the store closes land then.
+TEST_F(SqlitePrefs, WritesToAFileHeldByAnotherProcessWaitAndLandOnceItIsFree) {
+    savedAnswer(dir.path());
+    SqlitePrefStore::Options patient;
+    patient.busyTimeoutMs = 300; // the old behaviour: every write would block this long, then drop
+    for (bool pollAfterRelease : {true, false}) {
+        SCOPED_TRACE(pollAfterRelease ? "polled" : "closed");
+        EngineLog caseLog;
+        caseLog.capture(true);
+        // A second connection holds the file as another process would (SQLite locks between
+        // connections of one process as between processes).
+        sqlite3* holder = nullptr;
+        ASSERT_EQ(sqlite3_open((dir.path() / "prefs.db").c_str(), &holder), SQLITE_OK);
+        {
+            SqlitePrefStore store(dir.path(), caseLog, patient);
+            ASSERT_TRUE(store.persistent());
+            ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+            const auto start = std::chrono::steady_clock::now();
+            store.setInt("NPA", 0);
+            store.setString("CountryCode", "AT");
+            EXPECT_LT(std::chrono::steady_clock::now() - start,
+                      std::chrono::milliseconds(patient.busyTimeoutMs))
+                << "a write does not wait for the other process";
+            EXPECT_EQ(store.getInt("NPA"), 0);
+            EXPECT_EQ(store.getString("CountryCode"), "AT");
+            EXPECT_EQ(store.waitingWrites(), 2u);
+            EXPECT_TRUE(warnings(caseLog).empty()) << "a short wait is no trouble";
+            std::this_thread::sleep_for(std::chrono::milliseconds(patient.busyTimeoutMs + 50));
+            store.poll();
+            std::this_thread::sleep_for(SqlitePrefStore::kRetryInterval);
+            store.poll();
+            auto warned = warnings(caseLog);
+            ASSERT_EQ(warned.size(), 1u);
+            EXPECT_NE(warned[0].find("is held by another process; 2 answers wait"),
+                      std::string::npos)
+                << warned[0];
+            ASSERT_EQ(sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+            if (pollAfterRelease) {
+                std::this_thread::sleep_for(SqlitePrefStore::kRetryInterval);
+                store.poll();
+                EXPECT_EQ(store.waitingWrites(), 0u);
+            }
+        }
+        sqlite3_close(holder);
+        EXPECT_EQ(warnings(caseLog).size(), 1u) << "one warning in all";
+        SqlitePrefStore reopened(dir.path(), caseLog);
+        EXPECT_EQ(reopened.getInt("NPA"), 0);
+        EXPECT_EQ(reopened.getString("CountryCode"), "AT");
+        reopened.setInt("NPA", 1); // the next case starts from the saved answer again
+        reopened.setString("CountryCode", "DE");
+    }
 }
 
 // A log for child processes: any warning means a write did not land.
@@ -463,12 +552,16 @@ TEST_F(SqlitePrefs, TwoProcessesWritingOneFileTakeTurns) {
             char byte;
             (void)!::read(go[0], &byte, 1); // both start together once the parent closes the pipe
             CountingLog childLog;
-            SqlitePrefStore store(dir.path(), childLog);
-            for (int i = 0; i < kEach; ++i) {
-                store.setInt(numbered(std::string(1, prefix), i), i);
-                store.setString("shared", numbered(std::string(1, prefix), i));
-            }
-            _exit(childLog.warnings == 0 && store.persistent() ? 0 : 4);
+            bool persistent = false;
+            {
+                SqlitePrefStore store(dir.path(), childLog);
+                for (int i = 0; i < kEach; ++i) {
+                    store.setInt(numbered(std::string(1, prefix), i), i);
+                    store.setString("shared", numbered(std::string(1, prefix), i));
+                }
+                persistent = store.persistent();
+            } // a write that found the file held by the other writer lands at the latest here
+            _exit(childLog.warnings == 0 && persistent ? 0 : 4);
         }
         children.push_back(pid);
     }
