@@ -17,8 +17,10 @@ EM_JS(int, wb_fetch_start, (const char* url, int maxBytes, int timeoutMs), {
     const timer = setTimeout(() => abort.abort(), timeoutMs);
     const fail = (why) => { if (item.state === 0) { item.state = 2; item.error = why; } };
     fetch(UTF8ToString(url), {method: "GET", credentials: "omit", cache: "no-store",
-                              redirect: "follow", signal: abort.signal})
+                              redirect: "manual", signal: abort.signal})
         .then((response) => {
+            // A redirect is not followed; the browser shows it only as such, without a status.
+            if (response.type === "opaqueredirect") throw new Error("HTTP redirect, not followed");
             item.status = response.status;
             return response.arrayBuffer();
         })
@@ -91,7 +93,7 @@ public:
         if (state == 1) {
             text_ = take(false);
             const int status = wb_fetch_status(id_);
-            if (status >= 400) {
+            if (status < 200 || status >= 300) {
                 error_ = "HTTP " + std::to_string(status);
             }
         } else {

@@ -5,8 +5,8 @@
 // The browser does the transfer: plain GETs with no credentials and no cache, bounded by a total
 // time limit and a cap on the response bytes. A request to another origin needs that origin's
 // permission (CORS headers); without it the browser refuses the answer and the request fails
-// exactly as an unreachable server does. Redirects are followed by the browser. A status of 400
-// or more is an error ("HTTP 404") whose body is kept, as on the desktop.
+// exactly as an unreachable server does. As on the desktop, redirects are not followed (an
+// error) and an answer other than 2xx is an error "HTTP N" whose body is kept.
 //
 // A request whose last handle is dropped is aborted at once. Main thread only.
 
