@@ -121,6 +121,8 @@ template <class C> FieldType assetPathField(std::string C::*member, scenefields:
                     if (kind == scenefields::AssetPath::Sound) {
                         target.setClip(scene.resources().template load<SoundClip>(target.*member));
                     }
+                } else {
+                    (void)kind; // other classes' asset paths are only read
                 }
             }};
 }
