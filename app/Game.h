@@ -58,6 +58,7 @@ public:
     SqlitePrefStore& prefs() { return *prefs_; }
     RecordingGui& gui() { return gui_; }
     RecordingKeyboard& keyboard() { return keyboard_; }
+    DirectoryResources& resources() { return resources_; }
     // The renderer, made by start() when a picture is asked for (the window's, in a window);
     // none otherwise.
     Renderer* renderer();

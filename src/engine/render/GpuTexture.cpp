@@ -58,7 +58,7 @@ void GpuTexture::upload(int width, int height, std::span<const std::uint8_t> rgb
 }
 
 void GpuTexture::upload(const Texture2D& texture, TextureWrap wrap) {
-    upload(texture.width, texture.height, texture.rgba, wrap);
+    upload(texture.width, texture.height, texture.pixels(), wrap);
 }
 
 void GpuTexture::bind(int unit) const {

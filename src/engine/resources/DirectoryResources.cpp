@@ -124,23 +124,38 @@ std::shared_ptr<const Asset> DirectoryResources::loadAsset(std::string_view path
 }
 
 std::shared_ptr<Asset> DirectoryResources::loadTexture(const std::filesystem::path& file) {
-    std::vector<unsigned char> bytes;
+    // Only the header is read now; the pixels are decoded when something first reads them (a
+    // renderer's upload), so what nothing draws is never decoded.
+    auto bytes = std::make_shared<std::vector<unsigned char>>();
     int w = 0, h = 0, channels = 0;
-    stbi_uc* pixels = nullptr;
-    if (readFile(file, bytes) && bytes.size() <= static_cast<std::size_t>(INT32_MAX)) {
-        pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h,
-                                       &channels, 4);
-    }
-    if (pixels == nullptr) {
+    const bool known =
+        readFile(file, *bytes) && bytes->size() <= static_cast<std::size_t>(INT32_MAX) &&
+        stbi_info_from_memory(bytes->data(), static_cast<int>(bytes->size()), &w, &h, &channels) !=
+            0 &&
+        w > 0 && h > 0;
+    if (!known) {
         log_.warning("Resources: could not read the image " + file.string());
         return nullptr;
     }
     auto tex = std::make_shared<Texture2D>();
     tex->width = w;
     tex->height = h;
-    tex->rgba.assign(pixels,
-                     pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-    stbi_image_free(pixels);
+    tex->decodeLater([bytes, w, h](std::vector<std::uint8_t>& rgba) {
+        int dw = 0, dh = 0, dc = 0;
+        stbi_uc* pixels =
+            stbi_load_from_memory(bytes->data(), static_cast<int>(bytes->size()), &dw, &dh, &dc, 4);
+        // A body that does not decode to the size its header gave leaves no pixels (drawn as
+        // one white texel).
+        if (pixels != nullptr && dw == w && dh == h) {
+            rgba.assign(pixels,
+                        pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+        } else {
+            rgba.clear();
+        }
+        stbi_image_free(pixels);
+        bytes->clear();
+        bytes->shrink_to_fit();
+    });
     return tex;
 }
 

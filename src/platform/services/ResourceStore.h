@@ -4,6 +4,7 @@
 #include "platform/services/Gui.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,12 +20,34 @@ public:
     std::string path;
 };
 
-// A 2D texture: pixel size, and RGBA8 pixels kept for a renderer.
+// A 2D texture: pixel size, and RGBA8 pixels kept for a renderer. A store may hand it out with
+// its size known and its pixels still encoded: they are decoded by the first call to pixels(),
+// so a picture nothing draws (a headless run, a scene's unused image) costs no decoding.
 class Texture2D : public Asset {
 public:
     int width = 0;
     int height = 0;
+    // Set directly by code that makes pixels; read through pixels().
     std::vector<std::uint8_t> rgba;
+
+    // The pixels, rows from the top down, decoded now if they were not yet; empty when the
+    // encoded picture turns out broken.
+    const std::vector<std::uint8_t>& pixels() const {
+        if (decode_) {
+            auto decode = std::move(decode_);
+            decode_ = nullptr;
+            decode(const_cast<Texture2D&>(*this).rgba);
+        }
+        return rgba;
+    }
+    // Makes the pixels later: `decode` fills them on the first call to pixels().
+    void decodeLater(std::function<void(std::vector<std::uint8_t>&)> decode) {
+        decode_ = std::move(decode);
+    }
+    bool decoded() const { return !decode_; }
+
+private:
+    mutable std::function<void(std::vector<std::uint8_t>&)> decode_;
 };
 
 // A GUI text style stored as an asset (the density-matched label and field styles).

@@ -49,6 +49,25 @@ TEST_F(GameScreenshots, OnlyARunThatAsksForAPictureMakesARenderer) {
     EXPECT_TRUE(fs::exists(dir / "one.png"));
 }
 
+// The start screen's globe is decoded only by a run that draws it.
+TEST_F(GameScreenshots, AHeadlessRunDecodesNoPicture) {
+    for (bool drawn : {false, true}) {
+        GameOptions o = options();
+        o.scene = "Start";
+        o.settings.ipLookupUrl = "http://127.0.0.1:9/";
+        if (drawn) {
+            o.screenshots = {{1, (dir / "start.png").string()}};
+        }
+        Game game(o, "");
+        std::string error;
+        ASSERT_TRUE(game.start(error)) << error;
+        game.run();
+        auto globe = game.resources().load<Texture2D>("200percent/globe");
+        ASSERT_TRUE(globe);
+        EXPECT_EQ(globe->decoded(), drawn);
+    }
+}
+
 // A run whose only reader of the GUI's draws is a screenshot records them on the pictured frame
 // alone, and the picture is the one a run recording every frame takes.
 TEST_F(GameScreenshots, TheGuiIsRecordedOnlyOnThePicturedFrame) {

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 
@@ -39,13 +40,13 @@ TEST_F(Resources, LoadsThePackagedIndicatorAndStylesPerDensity) {
     ASSERT_TRUE(large);
     EXPECT_EQ(small->width, 64);
     EXPECT_EQ(small->height, 64);
-    EXPECT_EQ(small->rgba.size(), 64u * 64u * 4u);
+    EXPECT_EQ(small->pixels().size(), 64u * 64u * 4u);
     EXPECT_EQ(large->width, 128);
     EXPECT_EQ(large->height, 128);
-    EXPECT_EQ(small->rgba[3], 0) << "transparent corner";
+    EXPECT_EQ(small->pixels()[3], 0) << "transparent corner";
     int maxAlpha = 0;
-    for (std::size_t i = 3; i < small->rgba.size(); i += 4) {
-        maxAlpha = std::max<int>(maxAlpha, small->rgba[i]);
+    for (std::size_t i = 3; i < small->pixels().size(); i += 4) {
+        maxAlpha = std::max<int>(maxAlpha, small->pixels()[i]);
     }
     EXPECT_GT(maxAlpha, 200) << "the arc is drawn";
     EXPECT_EQ(small->name, "loading_indicator");
@@ -154,6 +155,29 @@ TEST_F(ScratchAssets, AnUndecodableImageGivesNoneWithAWarning) {
 }
 
 // A sound that cannot be a clip of ours is refused with the file and the reason in one warning.
+// An image is decoded when its pixels are first read: its size is known at load, and a body
+// that breaks after a sound header leaves no pixels rather than a wrong picture.
+TEST_F(ScratchAssets, ImagesAreDecodedWhenTheirPixelsAreFirstRead) {
+    std::ifstream in(fs::path(WB_ASSET_DIR) / "100percent/loading_indicator.png", std::ios::binary);
+    const std::string png(std::istreambuf_iterator<char>(in), {});
+    ASSERT_GT(png.size(), 200u);
+    write("s/whole.png", png);
+    write("s/cut.png", png.substr(0, 100)); // the header and the start of the body
+    DirectoryResources store(root, log);
+    auto whole = store.load<Texture2D>("s/whole");
+    auto cut = store.load<Texture2D>("s/cut");
+    ASSERT_TRUE(whole && cut);
+    for (const Texture2D* t : {whole.get(), cut.get()}) {
+        EXPECT_EQ(t->width, 64);
+        EXPECT_EQ(t->height, 64);
+        EXPECT_FALSE(t->decoded());
+    }
+    EXPECT_EQ(whole->pixels().size(), 64u * 64u * 4u);
+    EXPECT_TRUE(whole->decoded());
+    EXPECT_TRUE(cut->pixels().empty());
+    EXPECT_EQ(warnings(), 0);
+}
+
 TEST_F(ScratchAssets, AnUnreadableSoundGivesNoneWithTheReason) {
     DirectoryResources store(root, log);
     write("s/bad.wav", "RIFF1234WAVEjunk"); // a header, then no chunk

@@ -21,7 +21,7 @@ struct Rgba {
 };
 
 Rgba pixel(const Texture2D& t, int x, int y) {
-    const auto* p = &t.rgba[(static_cast<std::size_t>(y) * t.width + x) * 4];
+    const auto* p = &t.pixels()[(static_cast<std::size_t>(y) * t.width + x) * 4];
     return {p[0], p[1], p[2], p[3]};
 }
 
