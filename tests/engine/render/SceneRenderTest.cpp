@@ -3,8 +3,10 @@
 // in front of it.
 #include "RenderFixture.h"
 
+#include "creature/animSpeed.h"
 #include "engine/camera/FollowCamera.h"
 #include "platform/components/AnimationStateMachine.h"
+#include "platform/components/ClipPlayer.h"
 #include "platform/components/LightSource.h"
 #include "platform/components/Model.h"
 #include "platform/core/Transform.h"
@@ -195,6 +197,45 @@ TEST_F(RenderFixture, ASkinnedArmsPixelsMoveWhereItsShoulderTurns) {
     keep("-punch");
     EXPECT_FALSE(punch(*hand)) << "the hand has left the knee";
     EXPECT_TRUE(punch(*ahead)) << "the arm points ahead";
+}
+
+// The banner's cloth sways with its clip player; at animSpeed's 0.2 a fifth of a second of play
+// moves it about a fifth as much as at its authored speed.
+TEST_F(RenderFixture, TheBannerSwaysSlowerAtAFifthOfItsSpeed) {
+    tw.world.services().screenState().resize(240, 240);
+    auto changedPixels = [&](float s) {
+        tw.scene("Banner", [&](World& w) {
+            SceneObject& sun = w.createObject("Sun");
+            sun.transform().setLocalEulerAngles({50, -30, 0});
+            sun.addComponent<LightSource>().kind = LightKind::Directional;
+            SceneObject& banner = w.createObject("Banner");
+            banner.addComponent<Model>().model = "models/Banner";
+            banner.addComponent<ClipPlayer>().clips = {{"sway", 2.0f, 1.0f}};
+            auto& speed = banner.addComponent<animSpeed>();
+            speed.clipName = "sway";
+            speed.s = s;
+            SceneObject& cam = w.createObject("Camera");
+            cam.transform().setLocalPosition({0.7f, 2.6f, -3});
+            cam.addComponent<Camera>();
+        });
+        tw.steps(3);
+        RgbaImage before = draw();
+        tw.steps(12);
+        draw();
+        long changed = 0;
+        for (int y = 0; y < picture.height; ++y) {
+            for (int x = 0; x < picture.width; ++x) {
+                changed += !near(picture.at(x, y), before.at(x, y), 8);
+            }
+        }
+        keep(s < 1 ? "-slow" : "-authored");
+        return changed;
+    };
+    const long authored = changedPixels(1.0f);
+    const long slowed = changedPixels(0.2f);
+    ASSERT_GT(authored, 200) << "the cloth moves at its authored speed";
+    EXPECT_GT(slowed, 0) << "and still moves when slowed";
+    EXPECT_LT(slowed * 2.5, authored) << slowed << " of " << authored << " pixels";
 }
 
 TEST_F(WolfLevel, TheFlashlightLightsTheGroundInFrontOfTheWolf) {
