@@ -121,8 +121,14 @@ void SdlInput::window(const SDL_WindowEvent& e) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
     case SDL_WINDOWEVENT_HIDDEN:
     case SDL_WINDOWEVENT_MINIMIZED:
+        // What the devices hold lets go; the input script's keys and fingers stay.
         devices_.focusLost();
-        touch_.liftAll();
+        for (const auto& f : fingers_) {
+            touch_.lift(f.second);
+        }
+        if (mouseDown_) {
+            touch_.lift(Finger::kMouse);
+        }
         fingers_.clear();
         mouseDown_ = false;
         break;

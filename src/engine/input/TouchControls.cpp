@@ -179,6 +179,7 @@ void TouchControls::press(std::size_t index) {
         }
         heldKeys_[index] = key;
         states_.hold(key);
+        pushAxis(key, 1);
         if (const std::string_view named = keyEffects(key).button; !named.empty()) {
             states_.holdButton(named);
         }
@@ -202,6 +203,7 @@ void TouchControls::letGo(std::size_t index) {
             heldKeys_[index].reset();
         }
         states_.release(*key);
+        pushAxis(*key, -1);
         if (const std::string_view named = keyEffects(*key).button; !named.empty()) {
             states_.releaseButton(named);
         }
@@ -230,6 +232,18 @@ void TouchControls::beginFrame(std::uint64_t) {
     states_.clearEdges();
 }
 
+int TouchControls::axisPlace(std::string_view axis) {
+    return axis == "Horizontal" ? 0 : (axis == "Vertical" ? 2 : -1);
+}
+
+void TouchControls::pushAxis(Key key, int by) {
+    const KeyEffects e = keyEffects(key);
+    if (const int at = axisPlace(e.axis); at >= 0) {
+        std::uint8_t& n = axisPushes_[static_cast<std::size_t>(at + (e.direction > 0 ? 1 : 0))];
+        n = static_cast<std::uint8_t>(n + by);
+    }
+}
+
 float TouchControls::readAxis(std::string_view name) const {
     float stickValue = 0.0f;
     if (name == "Horizontal") {
@@ -239,17 +253,11 @@ float TouchControls::readAxis(std::string_view name) const {
     }
     // A button bound to a key pushes that key's axis as the key does, fully at once; opposite
     // buttons cancel, and the larger of stick and buttons wins.
-    bool neg = false;
-    bool pos = false;
-    for (std::size_t i = 0; i < buttons.size(); ++i) {
-        if (buttonDown(i) && buttons[i].binding.key) {
-            const KeyEffects e = keyEffects(*buttons[i].binding.key);
-            if (!e.axis.empty() && e.axis == name) {
-                (e.direction < 0 ? neg : pos) = true;
-            }
-        }
+    float digital = 0.0f;
+    if (const int at = axisPlace(name); at >= 0) {
+        const auto i = static_cast<std::size_t>(at);
+        digital = (axisPushes_[i + 1] > 0 ? 1.0f : 0.0f) - (axisPushes_[i] > 0 ? 1.0f : 0.0f);
     }
-    const float digital = (pos ? 1.0f : 0.0f) - (neg ? 1.0f : 0.0f);
     return std::fabs(digital) > std::fabs(stickValue) ? digital : stickValue;
 }
 
@@ -310,6 +318,7 @@ void TouchControls::onDisabled() {
     heldKeys_.assign(buttons.size(), std::nullopt);
     openedBy_ = -1;
     states_ = KeyStates();
+    axisPushes_.fill(0);
 }
 
 void TouchControls::drawCircle(Gui& gui, const Circle& c, const Texture2D* image,

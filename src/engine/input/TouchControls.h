@@ -28,6 +28,8 @@
 #include "platform/services/Gui.h"
 
 #include "platform/core/SceneFields.h"
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -156,7 +158,13 @@ private:
     void drawCircle(Gui& gui, const Circle& c, const Texture2D* image, const Texture2D* pressed,
                     bool down, std::string_view text);
 
+    // Where an axis's pushes are counted in axisPushes_ (negative, then positive); -1 for none.
+    static int axisPlace(std::string_view axis);
+    void pushAxis(Key key, int by);
+
     std::vector<Owned> owned_;
+    // Buttons held that push "Horizontal" back and forth, then "Vertical" (see KeyEffects).
+    std::array<std::uint8_t, 4> axisPushes_{};
     std::vector<int> buttonFingers_;
     std::vector<char> toggled_;                // a toggle's next press gives its toggleKey
     std::vector<std::optional<Key>> heldKeys_; // the key each held button holds

@@ -50,13 +50,13 @@ void TouchScreen::beginFrame(std::uint64_t frame) {
         apply(f);
     }
     pending_.clear();
-    if (liftAll_) {
-        liftAll_ = false;
-        for (Down& d : fingers_) {
-            lift(d);
+    for (int id : lifts_) {
+        if (Down* d = find(id)) {
+            lift(*d);
+            fingers_.erase(fingers_.begin() + (d - fingers_.data()));
         }
-        fingers_.clear();
     }
+    lifts_.clear();
 }
 
 void TouchScreen::lift(Down& d) {

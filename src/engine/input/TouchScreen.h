@@ -29,8 +29,9 @@ public:
     // Queues a finger change for frame `frame`, or for the next frame begun.
     void at(std::uint64_t frame, Finger finger);
     void next(Finger finger) { pending_.push_back(finger); }
-    // Every finger lifts at the start of the next frame (the window lost the focus).
-    void liftAll() { liftAll_ = true; }
+    // The finger lifts where it last was, at the start of the next frame (the window lost the
+    // focus: the device's fingers let go, the input script's stay down).
+    void lift(int id) { lifts_.push_back(id); }
 
     // `feed` is the receiver's own input (or nullptr when it produces none). The receiver must
     // be removed before it goes away.
@@ -82,7 +83,7 @@ private:
     std::map<std::uint64_t, std::vector<Finger>> scheduled_;
     KeyStates free_;
     FreePointer freePointer_;
-    bool liftAll_ = false;
+    std::vector<int> lifts_;
 };
 
 } // namespace wb

@@ -2,6 +2,7 @@
 // the on-screen controls. A key's pressed and released are the combined key's changes, not any
 // one feed's.
 #include "engine/input/CombinedInput.h"
+#include "engine/input/SdlInput.h"
 #include "engine/input/TouchControls.h"
 #include "support/TestWorld.h"
 
@@ -131,6 +132,33 @@ TEST_F(Feeds, PressedAndReleasedAreTheCombinedKeysChanges) {
             EXPECT_EQ(in.anyPressed(), f.pressed) << c.name << ", frame " << i;
         }
     }
+}
+
+// The window losing the focus lets go of the devices' keys and fingers; the input script's
+// finger (its touch events) stays on its button.
+TEST_F(Feeds, LosingTheFocusLiftsTheDevicesFingersNotTheScripts) {
+    SdlInput sdl(tw.world.services().deviceInput(), tw.world.services().touchScreen(), {});
+    sdl.setView(Letterbox::fit(1080, 1920, 1080, 1920), 1080, 1920);
+    tw.world.services().touchScreen().next({100, Finger::Phase::Down, kP}); // the script's
+    SDL_Event e{};
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.fingerId = 1;
+    e.tfinger.x = kSpace.x / 1080.0f;
+    e.tfinger.y = kSpace.y / 1920.0f;
+    sdl.handle(e);
+    tw.step();
+    ASSERT_TRUE(in.keyHeld(Key::KeyP));
+    ASSERT_TRUE(in.keyHeld(Key::Space));
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    sdl.handle(focus);
+    tw.step();
+    EXPECT_TRUE(in.keyHeld(Key::KeyP));
+    EXPECT_FALSE(in.keyReleased(Key::KeyP));
+    EXPECT_FALSE(in.keyHeld(Key::Space));
+    EXPECT_TRUE(in.keyReleased(Key::Space));
+    EXPECT_EQ(tw.world.services().touchScreen().fingersDown(), 1);
 }
 
 } // namespace
