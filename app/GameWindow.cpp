@@ -68,11 +68,11 @@ std::unique_ptr<GameWindow> GameWindow::open(World& world, RecordingGui& gui,
                 "); leave out --window to play headless, or add --screenshot FRAME:PATH to "
                 "take pictures without a display";
     };
+#ifdef __linux__
     auto set = [](const char* name) {
         const char* v = std::getenv(name);
         return v != nullptr && *v != '\0';
     };
-#ifdef __linux__
     // Without these SDL would probe the window systems (with their own complaints on the
     // terminal) and then settle for a window nobody sees.
     if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {

@@ -53,14 +53,15 @@ add_library(SQLite::SQLite3 ALIAS wb_web_sqlite)
 # outlines, the anti-aliasing renderer), listed in a module file of our own instead of every
 # driver FreeType has.
 set(ft "${WB_WEB_DEPS}/src/freetype")
-file(WRITE "${CMAKE_BINARY_DIR}/web-freetype/wb-ftmodule.h"
-  "FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )\n"
-  "FT_USE_MODULE( FT_Driver_ClassRec, cff_driver_class )\n"
-  "FT_USE_MODULE( FT_Module_Class, psaux_module_class )\n"
-  "FT_USE_MODULE( FT_Module_Class, psnames_module_class )\n"
-  "FT_USE_MODULE( FT_Module_Class, pshinter_module_class )\n"
-  "FT_USE_MODULE( FT_Module_Class, sfnt_module_class )\n"
-  "FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )\n")
+file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/web-freetype/wb-ftmodule.h" CONTENT
+  "FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
+FT_USE_MODULE( FT_Driver_ClassRec, cff_driver_class )
+FT_USE_MODULE( FT_Module_Class, psaux_module_class )
+FT_USE_MODULE( FT_Module_Class, psnames_module_class )
+FT_USE_MODULE( FT_Module_Class, pshinter_module_class )
+FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
+" @ONLY)
 set(ft_sources)
 foreach(file base/ftsystem.c base/ftinit.c base/ftdebug.c base/ftbase.c base/ftbbox.c
              base/ftbitmap.c base/ftglyph.c base/ftmm.c truetype/truetype.c sfnt/sfnt.c
