@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz preset and runs every fuzz target for SECONDS (default 30), all at once, each
-# on a scratch copy of its seed corpus. Fails when a target does not build or finds a crash.
+# on a scratch copy of its seed corpus (fuzz/corpus/<target>/; the font and glTF targets also get
+# the shipped fonts and models). Fails when a target does not build or finds a crash.
 # Statistics go to build/fuzz/logs/<target>.log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,6 +16,11 @@ for seeds in fuzz/corpus/*/; do
   name="$(basename "$seeds")"
   work="$logs/corpus-$name"
   cp -r "$seeds" "$work"
+  # The font and model readers also start from the shipped files (not copied into fuzz/).
+  case "$name" in
+    font) cp assets/fonts/*.ttf "$work"/ ;;
+    gltf) cp assets/models/*.glb "$work"/ ;;
+  esac
   # A crashing input is written beside the log, where CI keeps it.
   "build/fuzz/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$logs/$name-" "$work" >"$logs/$name.log" 2>&1 &

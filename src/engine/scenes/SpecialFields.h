@@ -116,6 +116,7 @@ template <class C> FieldType assetPathField(std::string C::*member, scenefields:
             [member, kind](Component& c, const Json& v, const SceneBuild& scene) {
                 C& target = static_cast<C&>(c);
                 target.*member = v.get<std::string>();
+                (void)kind; // read only for classes with a clip; clang flags the others' capture
                 // A sound source is handed its clip as it is read.
                 if constexpr (requires { target.setClip(std::shared_ptr<const SoundClip>()); }) {
                     if (kind == scenefields::AssetPath::Sound) {
