@@ -9,16 +9,11 @@
 
 namespace wb {
 
-// The axes both controllers read every frame, looked up once per input source (per thread, so
-// that worlds on different threads never share a handle). Initialised as constants, so that
-// reaching them needs no per-use check that a thread has set them up.
-inline thread_local constinit const InputName kVerticalAxis{"Vertical"};
-inline thread_local constinit const InputName kHorizontalAxis{"Horizontal"};
-
-// The two parameters the controllers write every frame, looked up once per thread and shared by
-// every controller.
-inline thread_local constinit AnimationParameter kBattleParameter{"battle"};
-inline thread_local constinit AnimationParameter kMovingParameter{"moving"};
+// The axes both controllers read and the parameters they write every frame.
+inline const InputName kVerticalAxis{"Vertical"};
+inline const InputName kHorizontalAxis{"Horizontal"};
+inline const AnimationParameter kBattleParameter{"battle"};
+inline const AnimationParameter kMovingParameter{"moving"};
 
 // Digit 2 enters the battle stance, digit 1 the calm one; tested in that order, so the calm
 // stance wins when both are held. "battle" is written only in a frame with a digit held.

@@ -40,18 +40,14 @@ void Wolf_ctrl::onFrame() {
         applyLetterActions(in, *anim, runtime());
     }
 
-    // Airborne, the wolf keeps last frame's velocity (and the fall gravity added to it). Worked
-    // on in a local and stored once: the member, written a field at a time and read back whole
-    // for the move, would stall the processor every frame.
-    Vector3 direction = moveDirection;
+    // Airborne, the wolf keeps last frame's velocity (and the fall gravity added to it).
     if (controller->grounded()) {
-        direction = transform().forward() * in.axisOf(kVerticalAxis) * speed * runSpeed;
+        moveDirection = transform().forward() * in.axisOf(kVerticalAxis) * speed * runSpeed;
     }
     transform().rotate({0.0f, in.axisOf(kHorizontalAxis) * turnSpeed * dt, 0.0f});
-    controller->move(direction * dt);
+    controller->move(moveDirection * dt);
     // After the move: this frame's loss of vertical speed shows in the next airborne move.
-    direction.y -= gravity * dt;
-    moveDirection = direction;
+    moveDirection.y -= gravity * dt;
 }
 
 } // namespace wb

@@ -1,7 +1,10 @@
 #pragma once
 // The name of an input axis or button, looked up once: a source that keeps its names in a list
 // remembers where it found this one and goes straight there next time. A controller keeps one
-// per name it reads every frame. The name must outlive the handle (a string literal does).
+// per name it reads every frame; one handle may serve any number of sources, worlds and
+// threads (the source and its place are kept together in one word, so a reader never sees
+// one source's place under another's number). The name must outlive the handle (a string
+// literal does).
 
 #include <atomic>
 #include <cstdint>
@@ -12,15 +15,22 @@ namespace wb {
 class InputName {
 public:
     explicit constexpr InputName(std::string_view name) : name_(name) {}
+    InputName(const InputName&) = delete;
+    InputName& operator=(const InputName&) = delete;
     std::string_view name() const { return name_; }
 
     // For sources, each of which takes a number of its own from newSourceId() (numbers, not
     // addresses: a source freed and another made in its place must not inherit the places).
     // The place the source numbered `source` remembered for this name, or -1.
-    int placeIn(std::uint64_t source) const { return source_ == source ? place_ : -1; }
+    int placeIn(std::uint64_t source) const {
+        const std::uint64_t memo = memo_.load(std::memory_order_relaxed);
+        return memo >> kPlaceBits == source ? static_cast<int>(memo & kPlaceMask) : -1;
+    }
     void remember(std::uint64_t source, int place) const {
-        source_ = source;
-        place_ = place;
+        if (place >= 0 && static_cast<std::uint64_t>(place) <= kPlaceMask) {
+            memo_.store(source << kPlaceBits | static_cast<std::uint64_t>(place),
+                        std::memory_order_relaxed);
+        }
     }
     static std::uint64_t newSourceId() {
         static std::atomic<std::uint64_t> next{1};
@@ -28,9 +38,12 @@ public:
     }
 
 private:
+    static constexpr int kPlaceBits = 24;
+    static constexpr std::uint64_t kPlaceMask = (std::uint64_t{1} << kPlaceBits) - 1;
+
     std::string_view name_;
-    mutable std::uint64_t source_ = 0;
-    mutable int place_ = -1;
+    // The source's number above the place; 0 (no source has it) until first remembered.
+    mutable std::atomic<std::uint64_t> memo_{0};
 };
 
 } // namespace wb

@@ -1,12 +1,14 @@
 // Axes read through handles give what the names give, frame after frame, through the scripted
 // feed and the combined layer; a source made where a freed one lived does not inherit its
-// places; kept answers of the combined layer go with a pause and with each frame.
+// places; one handle shared by sources on several threads reads each source's own answer; kept
+// answers of the combined layer go with a pause and with each frame.
 #include "engine/input/CombinedInput.h"
 #include "engine/input/ScriptedInput.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 
 namespace wb {
 namespace {
@@ -61,6 +63,30 @@ TEST(InputName, ASourceInAFreedOnesPlaceStartsAfresh) {
     second->setAxis("Horizontal", -1);
     second->beginFrame(0);
     EXPECT_EQ(second->axisOf(horizontal), -1.0f);
+}
+
+// Each thread's source keeps "Horizontal" at another place: a handle that paired one source's
+// number with another's place would read the wrong axis.
+TEST(InputName, OneHandleServesSourcesOnSeveralThreads) {
+    static const InputName horizontal{"Horizontal"};
+    auto play = [](bool verticalFirst, float value, int& wrong) {
+        ScriptedInput source;
+        if (verticalFirst) {
+            source.setAxis("Vertical", 0.5f);
+        }
+        source.setAxis("Horizontal", value);
+        source.beginFrame(0);
+        for (int i = 0; i < 200000; ++i) {
+            wrong += source.axisOf(horizontal) != value;
+        }
+    };
+    int wrongA = 0, wrongB = 0;
+    std::thread a(play, true, 1.0f, std::ref(wrongA));
+    std::thread b(play, false, -1.0f, std::ref(wrongB));
+    a.join();
+    b.join();
+    EXPECT_EQ(wrongA, 0);
+    EXPECT_EQ(wrongB, 0);
 }
 
 TEST(InputName, KeptAnswersGoWithAPauseAndWithTheFrame) {
