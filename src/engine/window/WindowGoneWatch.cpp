@@ -7,6 +7,7 @@
 #endif
 
 #include <atomic>
+#include <string_view>
 
 namespace wb {
 
@@ -33,10 +34,14 @@ int onXError(Display* display, XErrorEvent* error) {
 
 WindowGoneWatch::WindowGoneWatch(SDL_Window* window) {
 #ifdef SDL_VIDEO_DRIVER_X11
+    // Only a window of SDL's X11 driver lives on an X server (not one of its offscreen driver).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (window == nullptr || driver == nullptr || std::string_view(driver) != "x11") {
+        return;
+    }
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) ||
-        info.subsystem != SDL_SYSWM_X11) {
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
         return;
     }
     watched = info.info.x11.window;
