@@ -13,6 +13,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -229,6 +230,8 @@ public:
         }
         pid_ = fork();
         if (pid_ == 0) {
+            // A test that dies (an X error used to end it) takes its server along.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
             close(fds[0]);
             // Its talk stays out of the test's output, and it holds no pipe of ours open.
             const int quiet = open("/dev/null", O_RDWR);
