@@ -413,6 +413,8 @@ void World::step(float frameTime) {
     }
 
     startPending();
+    // Colliders moved since the last frame are met where they went.
+    services_.physics().refreshBounds();
     visit(
         frameSteps_,
         [](Component& c) {

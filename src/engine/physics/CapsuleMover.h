@@ -7,6 +7,9 @@
 
 namespace wb {
 
+class FrameClock;
+class PhysicsScene;
+
 class CapsuleMover : public CharacterMover {
 public:
     float radius = 0.5f;
@@ -25,6 +28,11 @@ public:
     }
 
 private:
+    // The world's physics scene and clock, looked up with the first move: a runtime's services
+    // stay where they are for its whole life.
+    void reachEngine();
+    PhysicsScene* physics_ = nullptr;
+    const FrameClock* clock_ = nullptr;
     Vector3 velocity_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace wb {
@@ -41,10 +42,111 @@ bool entersBox(Vector3 o, Vector3 d, Vector3 lo, Vector3 hi, float limit, float&
     return true;
 }
 
+// Room (in cells) added around a box's bounds when it is entered into the grid's cells, so that
+// rounding in the cell arithmetic never leaves it out of a cell it touches.
+constexpr float kCellSlack = 0.01f;
+// The grid's finest cell (in units) and most cells a side: fine enough that a move meets a few
+// boxes, coarse enough that a level's grid stays small.
+constexpr float kSmallestCell = 2.0f;
+constexpr int kMostCells = 64;
+
 } // namespace
 
 void PhysicsScene::remove(BoxCollider& box) {
     boxes_.erase(std::remove(boxes_.begin(), boxes_.end(), &box), boxes_.end());
+    gridStale_ = true;
+}
+
+void PhysicsScene::refreshBounds() {
+    if (gridStale_) {
+        return; // read again at the next query
+    }
+    for (std::size_t i = 0; i < boxes_.size(); ++i) {
+        const Vector3 lo = boxes_[i]->min(), hi = boxes_[i]->max();
+        const Bounds& kept = bounds_[i];
+        if (lo.x != kept.lo.x || lo.y != kept.lo.y || lo.z != kept.lo.z || hi.x != kept.hi.x ||
+            hi.y != kept.hi.y || hi.z != kept.hi.z) {
+            gridStale_ = true;
+            return;
+        }
+    }
+}
+
+void PhysicsScene::rebuildGrid() const {
+    gridStale_ = false;
+    const std::size_t count = boxes_.size();
+    bounds_.resize(count);
+    words_ = static_cast<int>((count + 63) / 64);
+    float x0 = std::numeric_limits<float>::infinity(), z0 = x0;
+    float x1 = -x0, z1 = -x0;
+    for (std::size_t i = 0; i < count; ++i) {
+        bounds_[i] = {boxes_[i]->min(), boxes_[i]->max()};
+        x0 = std::min(x0, bounds_[i].lo.x);
+        z0 = std::min(z0, bounds_[i].lo.z);
+        x1 = std::max(x1, bounds_[i].hi.x);
+        z1 = std::max(z1, bounds_[i].hi.z);
+    }
+    const float width = x1 - x0, depth = z1 - z0;
+    columns_ = rows_ = 1;
+    gridX_ = gridZ_ = 0.0f;
+    cellsPerUnit_ = 1.0f;
+    // Bounds that are not finite numbers (or no boxes) make one cell: every query meets every box.
+    if (count > 0 && std::isfinite(width) && std::isfinite(depth)) {
+        const float cell = std::max(kSmallestCell, std::max(width, depth) / kMostCells);
+        gridX_ = x0;
+        gridZ_ = z0;
+        cellsPerUnit_ = 1.0f / cell;
+        columns_ = std::clamp(static_cast<int>(width * cellsPerUnit_) + 1, 1, kMostCells);
+        rows_ = std::clamp(static_cast<int>(depth * cellsPerUnit_) + 1, 1, kMostCells);
+    }
+    const std::size_t words = static_cast<std::size_t>(words_);
+    cells_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_) * words, 0);
+    gathered_.assign(words, 0);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Bounds& b = bounds_[i];
+        const int c0 = cellBelow((b.lo.x - gridX_) * cellsPerUnit_ - kCellSlack, columns_);
+        const int c1 = cellAbove((b.hi.x - gridX_) * cellsPerUnit_ + kCellSlack, columns_);
+        const int r0 = cellBelow((b.lo.z - gridZ_) * cellsPerUnit_ - kCellSlack, rows_);
+        const int r1 = cellAbove((b.hi.z - gridZ_) * cellsPerUnit_ + kCellSlack, rows_);
+        for (int r = r0; r <= r1; ++r) {
+            for (int c = c0; c <= c1; ++c) {
+                const std::size_t cell = static_cast<std::size_t>(r * columns_ + c);
+                cells_[cell * words + i / 64] |= std::uint64_t{1} << (i % 64);
+            }
+        }
+    }
+}
+
+const std::uint64_t* PhysicsScene::boxesNear(float x0, float z0, float x1, float z1) const {
+    if (gridStale_) {
+        rebuildGrid();
+    }
+    const int c0 = cellBelow((x0 - gridX_) * cellsPerUnit_, columns_);
+    const int c1 = cellAbove((x1 - gridX_) * cellsPerUnit_, columns_);
+    const int r0 = cellBelow((z0 - gridZ_) * cellsPerUnit_, rows_);
+    const int r1 = cellAbove((z1 - gridZ_) * cellsPerUnit_, rows_);
+    const std::size_t words = static_cast<std::size_t>(words_);
+    std::fill(gathered_.begin(), gathered_.end(), 0);
+    for (int r = r0; r <= r1; ++r) {
+        for (int c = c0; c <= c1; ++c) {
+            const std::uint64_t* cell = &cells_[static_cast<std::size_t>(r * columns_ + c) * words];
+            for (std::size_t w = 0; w < words; ++w) {
+                gathered_[w] |= cell[w];
+            }
+        }
+    }
+    return gathered_.data();
+}
+
+const std::uint64_t* PhysicsScene::everyBox() const {
+    if (gridStale_) {
+        rebuildGrid();
+    }
+    std::fill(gathered_.begin(), gathered_.end(), ~std::uint64_t{0});
+    if (const std::size_t tail = boxes_.size() % 64; tail != 0) {
+        gathered_.back() = (std::uint64_t{1} << tail) - 1;
+    }
+    return gathered_.data();
 }
 
 void PhysicsScene::remove(GroundPlane& ground) {
@@ -62,17 +164,19 @@ float PhysicsScene::freeReach(Vector3 from, Vector3 direction, float length,
         Vector3{std::min(from.x, to.x), std::min(from.y, to.y), std::min(from.z, to.z)} - grow;
     const Vector3 sweptMax =
         Vector3{std::max(from.x, to.x), std::max(from.y, to.y), std::max(from.z, to.z)} + grow;
-    for (const BoxCollider* box : boxes_) {
-        const Vector3 lo = box->min(), hi = box->max();
-        if (lo.x > sweptMax.x || hi.x < sweptMin.x || lo.z > sweptMax.z || hi.z < sweptMin.z ||
-            lo.y > sweptMax.y || hi.y < sweptMin.y || !box->activeAndEnabled()) {
-            continue;
-        }
-        float at = 0.0f;
-        if (entersBox(from, direction, lo - grow, hi + grow, free, at)) {
-            free = std::min(free, at);
-        }
-    }
+    forEachBox(
+        boxesNear(sweptMin.x, sweptMin.z, sweptMax.x, sweptMax.z), [&](const BoxCollider& box) {
+            const Vector3 lo = box.min(), hi = box.max();
+            if (lo.x > sweptMax.x || hi.x < sweptMin.x || lo.z > sweptMax.z || hi.z < sweptMin.z ||
+                lo.y > sweptMax.y || hi.y < sweptMin.y || !box.activeAndEnabled()) {
+                return true;
+            }
+            float at = 0.0f;
+            if (entersBox(from, direction, lo - grow, hi + grow, free, at)) {
+                free = std::min(free, at);
+            }
+            return true;
+        });
     return free;
 }
 

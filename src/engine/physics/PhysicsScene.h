@@ -2,6 +2,13 @@
 // The static colliders of a world and the queries that movers make against them. Boxes and
 // grounds join in their creation step and leave when they are destroyed, so the lists keep the
 // order in which they were made; a disabled or inactive one stays listed and is skipped.
+//
+// A query meets only the boxes near it: each box's world bounds are kept, and a grid over the
+// ground (x, z) lists in every cell, as one bit per box, the boxes that reach into it. A query
+// visits the boxes of the cells it covers in the order they were made, so it answers exactly as
+// a walk over every box would. Boxes are static: their bounds are read when they join and again
+// at the start of every frame (`refreshBounds`), so one moved during a frame is met where it
+// went from the next frame on, or at once when its mover calls `refreshBounds` itself.
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/GroundPlane.h"
@@ -9,7 +16,9 @@
 #include "platform/math/Vector3.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -32,7 +41,10 @@ struct CapsuleMove {
 
 class PhysicsScene {
 public:
-    void add(BoxCollider& box) { boxes_.push_back(&box); }
+    void add(BoxCollider& box) {
+        boxes_.push_back(&box);
+        gridStale_ = true;
+    }
     void remove(BoxCollider& box);
     void add(GroundPlane& ground) { grounds_.push_back(&ground); }
     void remove(GroundPlane& ground);
@@ -54,15 +66,68 @@ public:
     // that starts inside a grown box looks out of it, not through it.
     float freeReach(Vector3 from, Vector3 direction, float length, float clearance) const;
 
+    // Reads every box's bounds again and rebuilds the grid when one of them changed. The world
+    // calls it at the start of every frame; steady frames read and allocate nothing else.
+    void refreshBounds();
+
 private:
+    // A box's world bounds as they were last read.
+    struct Bounds {
+        Vector3 lo, hi;
+    };
+    // One bit per box, in the order they were made, of the boxes listed in the cells that the
+    // ground rectangle [x0, x1] x [z0, z1] covers (every box when the grid is a single cell).
+    // Valid until the next query.
+    const std::uint64_t* boxesNear(float x0, float z0, float x1, float z1) const;
+    // The same for every box: a query that could not keep to its cells.
+    const std::uint64_t* everyBox() const;
+    // The index of the cell column (or row) holding `at`, from its offset in cells; the grid's
+    // edges hold what lies beyond them, and a position that is not a number covers the grid.
+    static int cellBelow(float offset, int cells) {
+        return offset >= 0.0f ? static_cast<int>(std::min(offset, static_cast<float>(cells - 1)))
+                              : 0;
+    }
+    static int cellAbove(float offset, int cells) {
+        return offset <= static_cast<float>(cells - 1)
+                   ? std::max(0, static_cast<int>(std::max(offset, 0.0f)))
+                   : cells - 1;
+    }
+    void rebuildGrid() const;
+    // Calls `visit(box)` for every box whose bit is set, in the order the boxes were made; stops
+    // early when `visit` returns false, and then returns false.
+    template <class Visit> bool forEachBox(const std::uint64_t* bits, Visit&& visit) const {
+        for (int w = 0; w < words_; ++w) {
+            for (std::uint64_t word = bits[w]; word != 0; word &= word - 1) {
+                const int i = w * 64 + std::countr_zero(word);
+                if (!visit(*boxes_[static_cast<std::size_t>(i)])) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
     std::vector<BoxCollider*> boxes_;
     std::vector<GroundPlane*> grounds_;
+    // The grid, rebuilt on the first query after the boxes or their bounds changed.
+    mutable bool gridStale_ = false;
+    mutable std::vector<Bounds> bounds_;
+    mutable float gridX_ = 0.0f, gridZ_ = 0.0f, cellsPerUnit_ = 1.0f;
+    mutable int columns_ = 1, rows_ = 1, words_ = 0;
+    mutable std::vector<std::uint64_t> cells_;    // rows_ x columns_ cells of words_ words
+    mutable std::vector<std::uint64_t> gathered_; // words_ words: the last query's boxes
 };
 
 namespace physics_detail {
 
 // Rounding room on a slope, so that a step that climbs exactly the slope still lands on it.
 constexpr float kSlopeSlack = 1e-4f;
+
+// How far beyond its capsule a move looks for boxes, and how far the boxes it meets may push
+// it before it must look at every box: the room between the two keeps rounding out of the
+// answer, and a push this large is rare (a mover pressed deep into a box).
+constexpr float kPushRoom = 1.0f;
+constexpr float kPushKept = 0.5f;
 
 // Pushes a circle (the capsule seen from above) out of a box's footprint, along the shorter way.
 // The coordinates are separate floats, not a Vector3 written one field at a time: a half-written
@@ -113,22 +178,38 @@ inline CapsuleMove PhysicsScene::moveCapsule(const CapsuleShape& shape, Vector3 
     float pz = start.z + d.z;
     // How far up a slope this move may carry the feet: what the travel climbs on it.
     const float travel = std::sqrt(d.x * d.x + d.z * d.z);
-    for (const BoxCollider* box : boxes_) {
-        if (!box->activeAndEnabled()) {
-            continue;
+    // Only the boxes near where the move ends can push the capsule, as long as their pushes keep
+    // it within `kPushKept` of there; one pushed further starts again against every box.
+    const float startX = px, startZ = pz;
+    const float reach = radius + physics_detail::kPushRoom;
+    const std::uint64_t* nearby =
+        boxesNear(startX - reach, startZ - reach, startX + reach, startZ + reach);
+    bool metEveryBox = false;
+    const auto slide = [&](const BoxCollider& box) {
+        if (!box.activeAndEnabled()) {
+            return true;
         }
-        Vector3 lo = box->min(), hi = box->max();
-        if (const RampCollider* ramp = box->ramp()) {
+        Vector3 lo = box.min(), hi = box.max();
+        if (const RampCollider* ramp = box.ramp()) {
             // Where the slope under the new place is within a step of the feet, the mover walks
             // onto it; elsewhere (a side or the high end) the ramp stops it as a box does.
             const float climb = skinWidth + ramp->slope() * travel + kSlopeSlack;
             if (py + climb >= ramp->surfaceAt(px, pz) || py + height <= lo.y) {
-                continue;
+                return true;
             }
         } else if (py + skinWidth >= hi.y || py + height <= lo.y) {
-            continue; // standing on it, or passing under it
+            return true; // standing on it, or passing under it
         }
         physics_detail::pushOutHorizontally(px, pz, radius, lo, hi);
+        return metEveryBox || (std::fabs(px - startX) <= physics_detail::kPushKept &&
+                               std::fabs(pz - startZ) <= physics_detail::kPushKept);
+    };
+    if (!forEachBox(nearby, slide)) {
+        px = startX;
+        pz = startZ;
+        metEveryBox = true;
+        nearby = everyBox();
+        forEachBox(nearby, slide);
     }
 
     // Then the vertical part, against the ground and the tops and bottoms of boxes.
@@ -140,17 +221,17 @@ inline CapsuleMove PhysicsScene::moveCapsule(const CapsuleShape& shape, Vector3 
     }
     float followDown = 0.0f; // how far below the feet the support may lie and still hold them
     float ceiling = std::numeric_limits<float>::infinity();
-    for (const BoxCollider* box : boxes_) {
-        if (!box->activeAndEnabled()) {
-            continue;
+    forEachBox(nearby, [&](const BoxCollider& box) {
+        if (!box.activeAndEnabled()) {
+            return true;
         }
-        Vector3 lo = box->min(), hi = box->max();
+        Vector3 lo = box.min(), hi = box.max();
         bool over =
             px > lo.x - radius && px < hi.x + radius && pz > lo.z - radius && pz < hi.z + radius;
         if (!over) {
-            continue;
+            return true;
         }
-        if (const RampCollider* ramp = box->ramp()) {
+        if (const RampCollider* ramp = box.ramp()) {
             const float slope = ramp->slope();
             const float top = ramp->surfaceAt(px, pz);
             if (top <= start.y + skinWidth + slope * travel + kSlopeSlack) {
@@ -162,7 +243,7 @@ inline CapsuleMove PhysicsScene::moveCapsule(const CapsuleShape& shape, Vector3 
             } else if (lo.y >= start.y + height) {
                 ceiling = std::min(ceiling, lo.y - height);
             }
-            continue;
+            return true;
         }
         if (hi.y <= start.y + skinWidth) {
             if (hi.y > support) {
@@ -172,7 +253,8 @@ inline CapsuleMove PhysicsScene::moveCapsule(const CapsuleShape& shape, Vector3 
         } else if (lo.y >= start.y + height) {
             ceiling = std::min(ceiling, lo.y - height);
         }
-    }
+        return true;
+    });
     py += d.y;
     bool grounded = false;
     if (py <= support + skinWidth && d.y <= 0.0f) {

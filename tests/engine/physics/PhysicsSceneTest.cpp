@@ -65,6 +65,54 @@ TEST(PhysicsScene, AMoverMeetsOnlyTheLiveActiveColliders) {
     EXPECT_NEAR(mover->transform().position().z, 3.0f, 1e-5f) << "a freed wall is gone";
 }
 
+// Moves meet only the boxes near them, read when they joined: a box moved after that is met
+// where it went from the next frame on, not where it was.
+TEST(PhysicsScene, AMovedBoxIsMetWhereItWentFromTheNextFrame) {
+    TestWorld tw;
+    CapsuleMover* mover = nullptr;
+    SceneObject* wall = nullptr;
+    tw.scene("Level", [&](World& w) {
+        w.createObject("Ground").addComponent<GroundPlane>();
+        wall = &w.createObject("Wall");
+        wall->transform().setLocalPosition({0, 0, 30});
+        wall->addComponent<BoxCollider>().size = {10, 4, 1};
+        // A post on the other side, so that the wall is far from the mover across the scene.
+        SceneObject& post = w.createObject("Post");
+        post.transform().setLocalPosition({0, 0, -30});
+        post.addComponent<BoxCollider>();
+        mover = &w.createObject("Mover").addComponent<CapsuleMover>();
+    });
+    tw.step();
+    mover->move({0, 0, 0});
+    wall->transform().setLocalPosition({0, 0, 3});
+    tw.step();
+    mover->move({0, 0, 3});
+    EXPECT_NEAR(mover->transform().position().z, 2.0f, 1e-5f) << "stopped where the wall went";
+}
+
+// A mover that lands deep inside a wide box is pushed out by its nearest face, further than
+// the boxes near its landing reach; the thin wall just beyond that face, made later, must
+// still push it on, as when every box is met.
+TEST(PhysicsScene, APushOutOfTheNearBoxesStillMeetsTheBoxesWhereItGoes) {
+    TestWorld tw;
+    CapsuleMover* mover = nullptr;
+    tw.scene("Level", [&](World& w) {
+        w.createObject("Ground").addComponent<GroundPlane>();
+        SceneObject& wide = w.createObject("Wide"); // x 0..10
+        wide.transform().setLocalPosition({5, 0, 0});
+        wide.addComponent<BoxCollider>().size = {10, 8, 10};
+        SceneObject& thin = w.createObject("Thin"); // x -1.2..-0.9
+        thin.transform().setLocalPosition({-1.05f, 0, 0});
+        thin.addComponent<BoxCollider>().size = {0.3f, 8, 10};
+        SceneObject& body = w.createObject("Mover");
+        body.transform().setLocalPosition({3.5f, 0, 0});
+        mover = &body.addComponent<CapsuleMover>();
+    });
+    mover->move({0, 0, 0});
+    // Out of the wide box by its left face to x = -0.5, then off the thin wall's face at -0.9.
+    EXPECT_NEAR(mover->transform().position().x, -0.4f, 1e-5f);
+}
+
 TEST(CameraList, TheMainCameraIsTheFirstMadeThatIsMainAndActive) {
     TestWorld tw;
     Camera* side = nullptr;
