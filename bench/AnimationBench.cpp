@@ -13,43 +13,13 @@
 #include "engine/render/Renderer.h"
 #include "engine/resources/DirectoryResources.h"
 #include "platform/components/AnimationStateMachine.h"
+#include "support/BenchAllocations.h"
+#include "support/BenchGame.h"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <filesystem>
-#include <new>
-#include <unistd.h>
-
-namespace {
-std::atomic<std::size_t> gAllocations{0};
-} // namespace
-
-// GCC sees the replaced operators inlined into this file's own deletes and mistakes the pairs.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    ++gAllocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include <algorithm>
+#include <cmath>
 
 namespace wb {
 namespace {
@@ -82,16 +52,7 @@ void write(AnimationStateMachine& m, const Creature& c, std::uint64_t f) {
 }
 
 GameOptions options(const char* scene, int width, int height) {
-    GameOptions o;
-    o.scene = scene;
-    o.realtime = false;
-    o.screenWidth = width;
-    o.screenHeight = height;
-    o.dataDir = (std::filesystem::temp_directory_path() /
-                 ("wildbeast-animationbench-" + std::to_string(::getpid())))
-                    .string();
-    o.settings.ipLookupUrl = "http://127.0.0.1:9/";
-    return o;
+    return bench::gameOptions(scene, width, height, "animationbench");
 }
 
 void BM_StateMachine(benchmark::State& state) {
@@ -111,13 +72,13 @@ void BM_StateMachine(benchmark::State& state) {
         write(*machine, c, f++);
         world.services().animation().advance(1.0f / 60.0f);
     }
-    const std::size_t before = gAllocations;
+    const std::size_t before = bench::allocationCount();
     for (auto _ : state) {
         write(*machine, c, f++);
         world.services().animation().advance(1.0f / 60.0f);
     }
-    state.counters["allocs/frame"] =
-        double(gAllocations - before) / double(std::max<std::int64_t>(1, state.iterations()));
+    state.counters["allocs/frame"] = double(bench::allocationCount() - before) /
+                                     double(std::max<std::int64_t>(1, state.iterations()));
     state.SetLabel(c.object);
 }
 BENCHMARK(BM_StateMachine)->Arg(0)->Arg(1);
@@ -141,7 +102,7 @@ void BM_PoseAndSkin(benchmark::State& state) {
     const AnimationClip& walk = model->clips[static_cast<std::size_t>(model->findClip("walk"))];
     const AnimationClip& run = model->clips[static_cast<std::size_t>(model->findClip("battleRun"))];
     float t = 0;
-    const std::size_t before = gAllocations;
+    const std::size_t before = bench::allocationCount();
     for (auto _ : state) {
         t += 1.0f / 60.0f;
         sampleClip(sk, walk, std::fmod(t, walk.duration), a);
@@ -150,8 +111,8 @@ void BM_PoseAndSkin(benchmark::State& state) {
         skinMatrices(sk, blended, worldM, skin);
         benchmark::DoNotOptimize(skin.data());
     }
-    state.counters["allocs/frame"] =
-        double(gAllocations - before) / double(std::max<std::int64_t>(1, state.iterations()));
+    state.counters["allocs/frame"] = double(bench::allocationCount() - before) /
+                                     double(std::max<std::int64_t>(1, state.iterations()));
     state.counters["joints"] = double(sk.joints.size());
     state.SetLabel(c.object);
 }
@@ -183,12 +144,12 @@ void BM_LevelFrame(benchmark::State& state) {
     for (int i = 0; i < 600; ++i) {
         game.world().step(1.0f / 60.0f);
     }
-    const std::size_t before = gAllocations;
+    const std::size_t before = bench::allocationCount();
     for (auto _ : state) {
         game.world().step(1.0f / 60.0f);
     }
-    state.counters["allocs/frame"] =
-        double(gAllocations - before) / double(std::max<std::int64_t>(1, state.iterations()));
+    state.counters["allocs/frame"] = double(bench::allocationCount() - before) /
+                                     double(std::max<std::int64_t>(1, state.iterations()));
     state.SetLabel(std::string(c.object) + (state.range(1) ? " animated" : " no controller"));
 }
 BENCHMARK(BM_LevelFrame)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1});
@@ -219,14 +180,14 @@ void BM_DrawnPoseScene(benchmark::State& state) {
     }
     renderer->drawFrame(game.world(), nullptr);
     renderer->finish();
-    const std::size_t before = gAllocations;
+    const std::size_t before = bench::allocationCount();
     for (auto _ : state) {
         game.world().step(1.0f / 60.0f);
         renderer->drawFrame(game.world(), nullptr);
         renderer->finish();
     }
-    state.counters["allocs/frame"] =
-        double(gAllocations - before) / double(std::max<std::int64_t>(1, state.iterations()));
+    state.counters["allocs/frame"] = double(bench::allocationCount() - before) /
+                                     double(std::max<std::int64_t>(1, state.iterations()));
     state.SetLabel(std::string(c.object) + (state.range(1) ? " skinned" : " rest pose"));
 }
 BENCHMARK(BM_DrawnPoseScene)

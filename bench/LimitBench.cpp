@@ -15,6 +15,7 @@
 #include "engine/scenes/SceneLoader.h"
 #include "platform/components/AnimationStateMachine.h"
 #include "platform/memory/SmallBlockPool.h"
+#include "support/BenchAllocations.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,42 +24,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <limits>
-#include <new>
 #include <vector>
 
-// Every allocation of this program is counted, with the bytes asked for.
-namespace {
-std::size_t gAllocations = 0;
-std::size_t gAllocatedBytes = 0;
-} // namespace
-
-// GCC sees the replaced operators inlined into this file's own deletes and mistakes the pairs.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    ++gAllocations;
-    gAllocatedBytes += size;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 namespace wb {
 namespace {
 
@@ -215,12 +183,12 @@ void BM_EngineWolves(benchmark::State& state) {
     EngineWolves wolves(n);
     wolves.step();
     wolves.step();
-    const std::size_t allocations = gAllocations;
+    const std::size_t allocations = bench::allocationCount();
     for (auto _ : state) {
         wolves.step();
     }
-    state.counters["allocs/frame"] =
-        static_cast<double>(gAllocations - allocations) / static_cast<double>(state.iterations());
+    state.counters["allocs/frame"] = static_cast<double>(bench::allocationCount() - allocations) /
+                                     static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations() * n);
 }
 
@@ -259,7 +227,7 @@ void BM_CreateWolves(benchmark::State& state) {
         auto world = std::make_unique<World>();
         world->loadSceneNow("Level",
                             [](World& w) { w.createObject("Ground").addComponent<GroundPlane>(); });
-        const std::size_t a0 = gAllocations, b0 = gAllocatedBytes;
+        const std::size_t a0 = bench::allocationCount(), b0 = bench::allocatedBytes();
         const std::size_t h0 = heapInUse();
         const std::size_t p0 = SmallBlockPool::bytesInUse();
         const std::size_t r0 = SmallBlockPool::bytesReserved();
@@ -273,8 +241,8 @@ void BM_CreateWolves(benchmark::State& state) {
         // What a wolf holds while it plays: its first frame adds the animation parameters.
         holdForward(world->services().scriptedInput());
         world->step(kFrameTime);
-        allocations += static_cast<double>(gAllocations - a0);
-        bytes += static_cast<double>(gAllocatedBytes - b0);
+        allocations += static_cast<double>(bench::allocationCount() - a0);
+        bytes += static_cast<double>(bench::allocatedBytes() - b0);
         const std::size_t reserved = SmallBlockPool::bytesReserved() - r0;
         heapBytes += static_cast<double>(heapInUse() - h0 - reserved) +
                      static_cast<double>(SmallBlockPool::bytesInUse() - p0);

@@ -4,6 +4,7 @@
 #include "app/Game.h"
 #include "engine/World.h"
 #include "engine/render/Renderer.h"
+#include "support/BenchGame.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,17 +18,7 @@ namespace wb {
 namespace {
 
 GameOptions options(const char* scene, int width, int height) {
-    GameOptions o;
-    o.scene = scene;
-    o.realtime = false;
-    o.screenWidth = width;
-    o.screenHeight = height;
-    o.dataDir = (std::filesystem::temp_directory_path() /
-                 ("wildbeast-renderbench-" + std::to_string(::getpid())))
-                    .string();
-    // No network: the start screen's lookup fails at once and keeps the detecting state.
-    o.settings.ipLookupUrl = "http://127.0.0.1:9/";
-    return o;
+    return bench::gameOptions(scene, width, height, "renderbench");
 }
 
 // A game a few frames into `scene`, so that everything it shows has started.
