@@ -9,11 +9,11 @@
 // Usage: node props.mjs [--check]   (--check: exit 1 if a checked-in model differs)
 // Run layout.py first when the layout changed: it writes placements.json.
 
-import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { readFileSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
-import { writeGlb } from "../models/glb.mjs";
 import { MeshBuilder } from "../models/mesh.mjs";
+import { writeModels } from "../models/writeModels.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const outDir = resolve(here, "../../assets/models");
@@ -147,20 +147,4 @@ const models = {
     Ramp: ramp,
 };
 
-const check = process.argv.includes("--check");
-mkdirSync(outDir, { recursive: true });
-let stale = 0;
-for (const [name, build] of Object.entries(models)) {
-    const glb = writeGlb(name, build());
-    const path = join(outDir, `${name}.glb`);
-    if (check) {
-        if (!existsSync(path) || !readFileSync(path).equals(glb)) {
-            console.error(`${path} differs from a fresh run`);
-            stale++;
-        }
-    } else {
-        writeFileSync(path, glb);
-        console.log(`${name}.glb: ${glb.length} bytes`);
-    }
-}
-process.exit(stale > 0 ? 1 : 0);
+writeModels(outDir, models);

@@ -5,14 +5,13 @@
 //
 // Usage: node generate.mjs [--check]   (--check: exit 1 if a checked-in model differs)
 
-import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
-import { dirname, join, resolve } from "node:path";
+import { dirname, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
-import { writeGlb } from "./glb.mjs";
 import { MeshBuilder } from "./mesh.mjs";
 import { Skeleton, clipToGltf, cycle, wave } from "./rig.mjs";
 import { wolfClips, wolfSkeleton } from "./wolfClips.mjs";
 import { apeClips, apeSkeleton } from "./apeClips.mjs";
+import { writeModels } from "./writeModels.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const outDir = resolve(here, "../../assets/models");
@@ -248,21 +247,4 @@ function locatorMarker() {
 
 const models = { Wolf: wolf, ApeBeast: apeBeast, Banner: banner, Box: box, Ground: ground, Globe: globe, LocatorMarker: locatorMarker };
 
-const check = process.argv.includes("--check");
-mkdirSync(outDir, { recursive: true });
-let stale = 0;
-for (const [name, build] of Object.entries(models)) {
-    const built = build();
-    const glb = Array.isArray(built) ? writeGlb(name, built) : writeGlb(name, built.primitives, built.rig);
-    const path = join(outDir, `${name}.glb`);
-    if (check) {
-        if (!existsSync(path) || !readFileSync(path).equals(glb)) {
-            console.error(`${path} differs from a fresh run`);
-            stale++;
-        }
-    } else {
-        writeFileSync(path, glb);
-        console.log(`${name}.glb: ${glb.length} bytes`);
-    }
-}
-process.exit(stale > 0 ? 1 : 0);
+writeModels(outDir, models);
