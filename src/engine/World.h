@@ -5,7 +5,7 @@
 // One frame, all on the calling thread:
 //   1. time advanced, input sampled;
 //   2. start steps of components that have not started (creation steps run when a component is
-//      created, or at the end of a scene build);
+//      created, or at the end of a scene build); the physics scene reads its boxes' bounds again;
 //   3. per-frame step of every active, enabled component, in scene order; then the animation
 //      state machines advanced (AnimationSystem);
 //   4. runs resumed, each at most once;

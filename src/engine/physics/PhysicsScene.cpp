@@ -157,13 +157,16 @@ float PhysicsScene::freeReach(Vector3 from, Vector3 direction, float length,
                               float clearance) const {
     float free = length;
     const Vector3 grow{clearance, clearance, clearance};
-    // The swept sphere's bounds: a level's many boxes are mostly nowhere near it, and a few
-    // comparisons pass them by before the ray test.
+    // The swept sphere's bounds pick the grid's cells to look in, and a few comparisons pass by
+    // the boxes of those cells that it does not reach before the ray test.
     const Vector3 to = from + direction * length;
     const Vector3 sweptMin =
         Vector3{std::min(from.x, to.x), std::min(from.y, to.y), std::min(from.z, to.z)} - grow;
     const Vector3 sweptMax =
         Vector3{std::max(from.x, to.x), std::max(from.y, to.y), std::max(from.z, to.z)} + grow;
+    if (boxes_.empty()) {
+        return free;
+    }
     forEachBox(
         boxesNear(sweptMin.x, sweptMin.z, sweptMax.x, sweptMax.z), [&](const BoxCollider& box) {
             const Vector3 lo = box.min(), hi = box.max();

@@ -77,7 +77,7 @@ private:
     };
     // One bit per box, in the order they were made, of the boxes listed in the cells that the
     // ground rectangle [x0, x1] x [z0, z1] covers (every box when the grid is a single cell).
-    // Valid until the next query.
+    // Valid until the next query; none (nullptr) visits no box.
     const std::uint64_t* boxesNear(float x0, float z0, float x1, float z1) const;
     // The same for every box: a query that could not keep to its cells.
     const std::uint64_t* everyBox() const;
@@ -96,6 +96,9 @@ private:
     // Calls `visit(box)` for every box whose bit is set, in the order the boxes were made; stops
     // early when `visit` returns false, and then returns false.
     template <class Visit> bool forEachBox(const std::uint64_t* bits, Visit&& visit) const {
+        if (bits == nullptr) {
+            return true;
+        }
         for (int w = 0; w < words_; ++w) {
             for (std::uint64_t word = bits[w]; word != 0; word &= word - 1) {
                 const int i = w * 64 + std::countr_zero(word);
@@ -182,8 +185,10 @@ inline CapsuleMove PhysicsScene::moveCapsule(const CapsuleShape& shape, Vector3 
     // it within `kPushKept` of there; one pushed further starts again against every box.
     const float startX = px, startZ = pz;
     const float reach = radius + physics_detail::kPushRoom;
+    // Most creatures of a crowd stand on open ground: a scene without boxes skips them whole.
     const std::uint64_t* nearby =
-        boxesNear(startX - reach, startZ - reach, startX + reach, startZ + reach);
+        !boxes_.empty() ? boxesNear(startX - reach, startZ - reach, startX + reach, startZ + reach)
+                        : nullptr;
     bool metEveryBox = false;
     const auto slide = [&](const BoxCollider& box) {
         if (!box.activeAndEnabled()) {
