@@ -5,24 +5,18 @@
 
 namespace wb {
 
-void CapsuleMover::reachEngine() {
-    EngineServices& engine = EngineServices::of(runtime());
-    physics_ = &engine.physics();
-    clock_ = &engine.frameClock();
-}
-
 void CapsuleMover::move(Vector3 d) {
-    if (physics_ == nullptr) {
-        reachEngine();
+    if (engine_ == nullptr) {
+        engine_ = &EngineServices::of(runtime());
     }
     const Vector3 start = transform().position();
     const CapsuleMove moved =
-        physics_->moveCapsule({radius, height, skinWidth}, start, d, grounded_);
+        engine_->physics().moveCapsule({radius, height, skinWidth}, start, d, grounded_);
     const Vector3 p{moved.x, moved.y, moved.z};
     grounded_ = moved.grounded;
     transform().setPosition(p);
     // The engine's own clock: no virtual call per move.
-    float dt = clock_->frameTime();
+    float dt = engine_->frameClock().frameTime();
     velocity_ = dt > 0.0f ? (p - start) / dt : Vector3::zero();
 }
 

@@ -7,8 +7,7 @@
 
 namespace wb {
 
-class FrameClock;
-class PhysicsScene;
+class EngineServices;
 
 class CapsuleMover : public CharacterMover {
 public:
@@ -28,12 +27,11 @@ public:
     }
 
 private:
-    // The world's physics scene and clock, looked up with the first move: a runtime's services
-    // stay where they are for its whole life.
-    void reachEngine();
-    PhysicsScene* physics_ = nullptr;
-    const FrameClock* clock_ = nullptr;
     Vector3 velocity_;
+    // The world's engine side (its physics scene and clock), looked up with the first move: a
+    // runtime's services stay where they are for its whole life. One pointer, after the
+    // velocity, keeps a mover within 64 bytes.
+    EngineServices* engine_ = nullptr;
 };
 
 } // namespace wb
