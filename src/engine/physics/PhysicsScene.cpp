@@ -50,6 +50,15 @@ constexpr float kCellSlack = 0.01f;
 constexpr float kSmallestCell = 2.0f;
 constexpr int kMostCells = 64;
 
+// A box's min() and max() with its world position found once: through parents that is a
+// matrix product.
+void boundsOf(const BoxCollider& box, Vector3& lo, Vector3& hi) {
+    const Vector3 at = box.transform().position() + box.center;
+    const Vector3 half = box.size * 0.5f;
+    lo = at - half;
+    hi = at + half;
+}
+
 } // namespace
 
 void PhysicsScene::remove(BoxCollider& box) {
@@ -62,7 +71,8 @@ void PhysicsScene::refreshBounds() {
         return; // read again at the next query
     }
     for (std::size_t i = 0; i < boxes_.size(); ++i) {
-        const Vector3 lo = boxes_[i]->min(), hi = boxes_[i]->max();
+        Vector3 lo, hi;
+        boundsOf(*boxes_[i], lo, hi);
         const Bounds& kept = bounds_[i];
         if (lo.x != kept.lo.x || lo.y != kept.lo.y || lo.z != kept.lo.z || hi.x != kept.hi.x ||
             hi.y != kept.hi.y || hi.z != kept.hi.z) {
@@ -80,7 +90,7 @@ void PhysicsScene::rebuildGrid() const {
     float x0 = std::numeric_limits<float>::infinity(), z0 = x0;
     float x1 = -x0, z1 = -x0;
     for (std::size_t i = 0; i < count; ++i) {
-        bounds_[i] = {boxes_[i]->min(), boxes_[i]->max()};
+        boundsOf(*boxes_[i], bounds_[i].lo, bounds_[i].hi);
         x0 = std::min(x0, bounds_[i].lo.x);
         z0 = std::min(z0, bounds_[i].lo.z);
         x1 = std::max(x1, bounds_[i].hi.x);
@@ -151,6 +161,99 @@ const std::uint64_t* PhysicsScene::everyBox() const {
 
 void PhysicsScene::remove(GroundPlane& ground) {
     grounds_.erase(std::remove(grounds_.begin(), grounds_.end(), &ground), grounds_.end());
+}
+
+PhysicsScene::PlaceOnGround PhysicsScene::slideAlongBoxes(const CapsuleShape& shape, float py,
+                                                          float travel, float x, float z) const {
+    using physics_detail::kSlopeSlack;
+    const float radius = shape.radius;
+    const float height = shape.height;
+    const float skinWidth = shape.skinWidth;
+    // Only the boxes near where the move ends can push the capsule, as long as their pushes keep
+    // it within `kPushKept` of there; one pushed further starts again against every box.
+    float px = x, pz = z;
+    const float startX = x, startZ = z;
+    const float reach = radius + physics_detail::kPushRoom;
+    const std::uint64_t* nearby =
+        boxesNear(startX - reach, startZ - reach, startX + reach, startZ + reach);
+    bool metEveryBox = false;
+    const auto slide = [&](const BoxCollider& box) {
+        if (!box.activeAndEnabled()) {
+            return true;
+        }
+        Vector3 lo = box.min(), hi = box.max();
+        if (const RampCollider* ramp = box.ramp()) {
+            // Where the slope under the new place is within a step of the feet, the mover walks
+            // onto it; elsewhere (a side or the high end) the ramp stops it as a box does.
+            const float climb = skinWidth + ramp->slope() * travel + kSlopeSlack;
+            if (py + climb >= ramp->surfaceAt(px, pz) || py + height <= lo.y) {
+                return true;
+            }
+        } else if (py + skinWidth >= hi.y || py + height <= lo.y) {
+            return true; // standing on it, or passing under it
+        }
+        physics_detail::pushOutHorizontally(px, pz, radius, lo, hi);
+        return metEveryBox || (std::fabs(px - startX) <= physics_detail::kPushKept &&
+                               std::fabs(pz - startZ) <= physics_detail::kPushKept);
+    };
+    if (!forEachBox(nearby, slide)) {
+        px = startX;
+        pz = startZ;
+        metEveryBox = true;
+        nearby = everyBox();
+        forEachBox(nearby, slide);
+    }
+
+    return {px, pz};
+}
+
+PhysicsScene::BoxSupport PhysicsScene::boxSupport(const CapsuleShape& shape, Vector3 start,
+                                                  float travel, float x, float z,
+                                                  float support) const {
+    using physics_detail::kSlopeSlack;
+    const float radius = shape.radius;
+    const float height = shape.height;
+    const float skinWidth = shape.skinWidth;
+    float followDown = 0.0f;
+    float ceiling = std::numeric_limits<float>::infinity();
+    const float px = x, pz = z;
+    const float reach = radius + physics_detail::kPushRoom;
+    const std::uint64_t* nearby = boxesNear(x - reach, z - reach, x + reach, z + reach);
+    forEachBox(nearby, [&](const BoxCollider& box) {
+        if (!box.activeAndEnabled()) {
+            return true;
+        }
+        Vector3 lo = box.min(), hi = box.max();
+        bool over =
+            px > lo.x - radius && px < hi.x + radius && pz > lo.z - radius && pz < hi.z + radius;
+        if (!over) {
+            return true;
+        }
+        if (const RampCollider* ramp = box.ramp()) {
+            const float slope = ramp->slope();
+            const float top = ramp->surfaceAt(px, pz);
+            if (top <= start.y + skinWidth + slope * travel + kSlopeSlack) {
+                if (top >= support) {
+                    support = top;
+                    // Walking down the slope the ground falls away by up to this much.
+                    followDown = slope * travel + kSlopeSlack;
+                }
+            } else if (lo.y >= start.y + height) {
+                ceiling = std::min(ceiling, lo.y - height);
+            }
+            return true;
+        }
+        if (hi.y <= start.y + skinWidth) {
+            if (hi.y > support) {
+                followDown = 0.0f;
+            }
+            support = std::max(support, hi.y);
+        } else if (lo.y >= start.y + height) {
+            ceiling = std::min(ceiling, lo.y - height);
+        }
+        return true;
+    });
+    return {support, followDown, ceiling};
 }
 
 float PhysicsScene::freeReach(Vector3 from, Vector3 direction, float length,

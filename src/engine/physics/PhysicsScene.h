@@ -71,6 +71,23 @@ public:
     void refreshBounds();
 
 private:
+    // The box passes of a move, apart from its inline part: a scene without boxes (a crowd on
+    // open ground) runs none of them, and what they work on stays in registers.
+    struct PlaceOnGround {
+        float x, z;
+    };
+    struct BoxSupport {
+        float support, followDown, ceiling;
+    };
+    // Where the capsule at (x, py, z) ends after the boxes whose height range it overlaps push
+    // it out of them, in the order they were made.
+    PlaceOnGround slideAlongBoxes(const CapsuleShape& shape, float py, float travel, float x,
+                                  float z) const;
+    // The highest box top or slope below the feet of a capsule at (x, z) that started at
+    // `start`, if above `support`, with how far it may fall away under a walk down it, and
+    // the height below the lowest box above its head.
+    BoxSupport boxSupport(const CapsuleShape& shape, Vector3 start, float travel, float x, float z,
+                          float support) const;
     // A box's world bounds as they were last read.
     struct Bounds {
         Vector3 lo, hi;
@@ -170,9 +187,6 @@ inline void pushOutHorizontally(float& px, float& pz, float r, const Vector3& lo
 
 inline CapsuleMove PhysicsScene::moveCapsule(const CapsuleShape& shape, Vector3 start, Vector3 d,
                                              bool wasGrounded) const {
-    using physics_detail::kSlopeSlack;
-    const float radius = shape.radius;
-    const float height = shape.height;
     const float skinWidth = shape.skinWidth;
 
     // Horizontal part first, against boxes whose height range overlaps the capsule's.
@@ -181,40 +195,10 @@ inline CapsuleMove PhysicsScene::moveCapsule(const CapsuleShape& shape, Vector3 
     float pz = start.z + d.z;
     // How far up a slope this move may carry the feet: what the travel climbs on it.
     const float travel = std::sqrt(d.x * d.x + d.z * d.z);
-    // Only the boxes near where the move ends can push the capsule, as long as their pushes keep
-    // it within `kPushKept` of there; one pushed further starts again against every box.
-    const float startX = px, startZ = pz;
-    const float reach = radius + physics_detail::kPushRoom;
-    // Most creatures of a crowd stand on open ground: a scene without boxes skips them whole.
-    const std::uint64_t* nearby =
-        !boxes_.empty() ? boxesNear(startX - reach, startZ - reach, startX + reach, startZ + reach)
-                        : nullptr;
-    bool metEveryBox = false;
-    const auto slide = [&](const BoxCollider& box) {
-        if (!box.activeAndEnabled()) {
-            return true;
-        }
-        Vector3 lo = box.min(), hi = box.max();
-        if (const RampCollider* ramp = box.ramp()) {
-            // Where the slope under the new place is within a step of the feet, the mover walks
-            // onto it; elsewhere (a side or the high end) the ramp stops it as a box does.
-            const float climb = skinWidth + ramp->slope() * travel + kSlopeSlack;
-            if (py + climb >= ramp->surfaceAt(px, pz) || py + height <= lo.y) {
-                return true;
-            }
-        } else if (py + skinWidth >= hi.y || py + height <= lo.y) {
-            return true; // standing on it, or passing under it
-        }
-        physics_detail::pushOutHorizontally(px, pz, radius, lo, hi);
-        return metEveryBox || (std::fabs(px - startX) <= physics_detail::kPushKept &&
-                               std::fabs(pz - startZ) <= physics_detail::kPushKept);
-    };
-    if (!forEachBox(nearby, slide)) {
-        px = startX;
-        pz = startZ;
-        metEveryBox = true;
-        nearby = everyBox();
-        forEachBox(nearby, slide);
+    if (!boxes_.empty()) {
+        const PlaceOnGround slid = slideAlongBoxes(shape, py, travel, px, pz);
+        px = slid.x;
+        pz = slid.z;
     }
 
     // Then the vertical part, against the ground and the tops and bottoms of boxes.
@@ -226,40 +210,12 @@ inline CapsuleMove PhysicsScene::moveCapsule(const CapsuleShape& shape, Vector3 
     }
     float followDown = 0.0f; // how far below the feet the support may lie and still hold them
     float ceiling = std::numeric_limits<float>::infinity();
-    forEachBox(nearby, [&](const BoxCollider& box) {
-        if (!box.activeAndEnabled()) {
-            return true;
-        }
-        Vector3 lo = box.min(), hi = box.max();
-        bool over =
-            px > lo.x - radius && px < hi.x + radius && pz > lo.z - radius && pz < hi.z + radius;
-        if (!over) {
-            return true;
-        }
-        if (const RampCollider* ramp = box.ramp()) {
-            const float slope = ramp->slope();
-            const float top = ramp->surfaceAt(px, pz);
-            if (top <= start.y + skinWidth + slope * travel + kSlopeSlack) {
-                if (top >= support) {
-                    support = top;
-                    // Walking down the slope the ground falls away by up to this much.
-                    followDown = slope * travel + kSlopeSlack;
-                }
-            } else if (lo.y >= start.y + height) {
-                ceiling = std::min(ceiling, lo.y - height);
-            }
-            return true;
-        }
-        if (hi.y <= start.y + skinWidth) {
-            if (hi.y > support) {
-                followDown = 0.0f;
-            }
-            support = std::max(support, hi.y);
-        } else if (lo.y >= start.y + height) {
-            ceiling = std::min(ceiling, lo.y - height);
-        }
-        return true;
-    });
+    if (!boxes_.empty()) {
+        const BoxSupport boxes = boxSupport(shape, start, travel, px, pz, support);
+        support = boxes.support;
+        followDown = boxes.followDown;
+        ceiling = boxes.ceiling;
+    }
     py += d.y;
     bool grounded = false;
     if (py <= support + skinWidth && d.y <= 0.0f) {
