@@ -10,26 +10,39 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <string>
 
 namespace wb::test {
 namespace {
 
 namespace fs = std::filesystem;
 
+// A game on the shipped scene `scene`, its data in `dir`, started and one frame in; null, with
+// the failure reported, when it does not start.
+std::unique_ptr<Game> startedGame(const fs::path& dir, const char* scene) {
+    GameOptions options;
+    options.dataDir = dir.string();
+    options.realtime = false;
+    options.scene = scene;
+    options.adsMode = "silent";
+    auto game = std::make_unique<Game>(options, "[]");
+    std::string error;
+    if (!game->start(error)) {
+        ADD_FAILURE() << "the game does not start: " << error;
+        return nullptr;
+    }
+    game->step();
+    return game;
+}
+
 TEST(ShippedMenu, TabWalksDownTheControlsAndWrapsToTheFirst) {
     const fs::path dir = fs::temp_directory_path() / ("wb-menu-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     {
-        GameOptions options;
-        options.dataDir = dir.string();
-        options.realtime = false;
-        options.scene = "Menu";
-        options.adsMode = "silent";
-        Game game(options, "[]");
-        std::string error;
-        ASSERT_TRUE(game.start(error)) << error;
-        game.step();
-        World& w = game.world();
+        auto game = startedGame(dir, "Menu");
+        ASSERT_NE(game, nullptr);
+        World& w = game->world();
         UiEventSystem* events = UiEventSystem::current(w);
         ASSERT_NE(events, nullptr);
         SceneObject* wolf = w.findObject("Menu/Wolf");
@@ -46,7 +59,7 @@ TEST(ShippedMenu, TabWalksDownTheControlsAndWrapsToTheFirst) {
         } steps[] = {{ape, false}, {name, true}, {wolf, false}, {ape, false}};
         for (const Step& s : steps) {
             w.services().scriptedInput().tap(Key::Tab);
-            game.step();
+            game->step();
             EXPECT_EQ(events->currentSelected(), s.selected)
                 << (events->currentSelected() ? events->currentSelected()->name() : "none");
             EXPECT_EQ(field->isEditing(), s.editing);
@@ -70,23 +83,16 @@ TEST(ShippedMenu, EnterAndSpacePressTheSelectedButton) {
     };
     for (const Case& c : cases) {
         fs::remove_all(dir);
-        GameOptions options;
-        options.dataDir = dir.string();
-        options.realtime = false;
-        options.scene = "Menu";
-        options.adsMode = "silent";
-        Game game(options, "[]");
-        std::string error;
-        ASSERT_TRUE(game.start(error)) << error;
-        game.step();
+        auto game = startedGame(dir, "Menu");
+        ASSERT_NE(game, nullptr);
         for (int i = 0; i < c.tabs; ++i) {
-            game.world().services().scriptedInput().tap(Key::Tab);
-            game.step();
+            game->world().services().scriptedInput().tap(Key::Tab);
+            game->step();
         }
-        game.world().services().scriptedInput().tap(c.key);
-        game.step();
-        game.step();
-        EXPECT_EQ(game.world().currentName(), c.scene) << keyName(c.key) << " after " << c.tabs;
+        game->world().services().scriptedInput().tap(c.key);
+        game->step();
+        game->step();
+        EXPECT_EQ(game->world().currentName(), c.scene) << keyName(c.key) << " after " << c.tabs;
     }
     fs::remove_all(dir);
 }
@@ -96,24 +102,13 @@ TEST(ShippedMenu, EnterAndSpacePressTheSelectedButton) {
 TEST(ShippedMenu, TypedNameIsKeptAndWrittenOnTheCreaturesTag) {
     const fs::path dir = fs::temp_directory_path() / ("wb-name-" + std::to_string(::getpid()));
     fs::remove_all(dir);
-    auto start = [&](const char* scene) {
-        GameOptions options;
-        options.dataDir = dir.string();
-        options.realtime = false;
-        options.scene = scene;
-        options.adsMode = "silent";
-        auto game = std::make_unique<Game>(options, "[]");
-        std::string error;
-        EXPECT_TRUE(game->start(error)) << error;
-        game->step();
-        return game;
-    };
     auto fieldOf = [](Game& game) {
         SceneObject* name = game.world().findObject("Menu/Name");
         return name ? name->getComponent<UiTextField>() : nullptr;
     };
     {
-        auto game = start("Menu");
+        auto game = startedGame(dir, "Menu");
+        ASSERT_NE(game, nullptr);
         UiTextField* field = fieldOf(*game);
         ASSERT_NE(field, nullptr);
         EXPECT_EQ(field->text, "");
@@ -122,14 +117,16 @@ TEST(ShippedMenu, TypedNameIsKeptAndWrittenOnTheCreaturesTag) {
         EXPECT_EQ(game->prefs().getString("PlayerName"), "Rex");
     }
     {
-        auto game = start("Menu");
+        auto game = startedGame(dir, "Menu");
+        ASSERT_NE(game, nullptr);
         UiTextField* field = fieldOf(*game);
         ASSERT_NE(field, nullptr);
         EXPECT_EQ(field->text, "Rex") << "the name is there at the next start";
     }
     for (const char* level : {"Wolf", "Ape"}) {
         SCOPED_TRACE(level);
-        auto game = start(level);
+        auto game = startedGame(dir, level);
+        ASSERT_NE(game, nullptr);
         game->step();
         SceneObject* tag = game->world().findObject(std::string(level) + "/NameTag");
         ASSERT_NE(tag, nullptr);
