@@ -21,6 +21,11 @@ def frames(seconds):
     return int(round(seconds * RATE))
 
 
+def times(seconds):
+    """The time of each sample of a clip `seconds` long."""
+    return (i / RATE for i in range(frames(seconds)))
+
+
 class Biquad:
     """A second-order filter with the usual band-pass, low-pass and high-pass designs."""
 
@@ -80,14 +85,12 @@ def normalise(samples, peak):
 def footstep(rng):
     """A paw on grass: a soft, low thud, the blades crackling under it, and their rustle as the
     paw settles. Exactly 0.35 s; it starts on the loudest part, the moment of contact."""
-    n = frames(0.35)
     rustle = Biquad("band", 3200, 0.9)
     crackle = Biquad("band", 5200, 2.5)
     thud_lp = Biquad("low", 260, 0.7)
     grains = sorted(rng.uniform(0.0, 0.22) for _ in range(14))
     out = []
-    for i in range(n):
-        t = i / RATE
+    for t in times(0.35):
         thud = (math.sin(TAU * 95 * t) * 0.8 + math.sin(TAU * 150 * t) * 0.4) * decay(t, 0.03)
         thud += thud_lp(noise(rng)) * 3.0 * decay(t, 0.02)
         body = rustle(noise(rng)) * (0.55 * decay(t, 0.09) + 0.12 * decay(t, 0.25))
@@ -104,13 +107,11 @@ def footstep(rng):
 
 def bite(rng):
     """Jaws snapping shut: a short growl of breath, then two hard clacks of teeth."""
-    n = frames(0.42)
     breath = Biquad("band", 700, 1.2)
     clack = Biquad("band", 2100, 6.0)
     clack2 = Biquad("band", 3400, 8.0)
     out = []
-    for i in range(n):
-        t = i / RATE
+    for t in times(0.42):
         growl = breath(noise(rng)) * (1 + 0.6 * math.sin(TAU * 38 * t))
         growl *= min(1.0, t / 0.04) * decay(max(0.0, t - 0.05), 0.06)
         hit = 0.0
@@ -124,11 +125,9 @@ def bite(rng):
 
 def swipe(rng):
     """A paw or an arm cutting the air: noise through a resonance that sweeps up and down."""
-    n = frames(0.45)
     band = Biquad("band", 400, 2.5)
     out = []
-    for i in range(n):
-        t = i / RATE
+    for t in times(0.45):
         x = t / 0.45
         band.tune(400 + 2600 * math.sin(math.pi * x) ** 2)
         envelope = math.sin(math.pi * min(1.0, x * 1.15)) ** 2
@@ -138,14 +137,12 @@ def swipe(rng):
 
 def roar(rng):
     """A beast's roar: a rough, falling voice with a slow waver, through two mouth resonances."""
-    n = frames(1.6)
     f1 = Biquad("band", 550, 3.0)
     f2 = Biquad("band", 1300, 4.0)
     rasp = Biquad("band", 900, 0.8)
     phase = 0.0
     out = []
-    for i in range(n):
-        t = i / RATE
+    for t in times(1.6):
         pitch = 120 - 35 * (t / 1.6) + 6 * math.sin(TAU * 5.5 * t)
         phase = (phase + pitch / RATE) % 1.0
         voice = 2 * phase - 1  # a sawtooth: every harmonic
@@ -158,11 +155,9 @@ def roar(rng):
 
 def jump(rng):
     """Pushing off: a low thump of the legs and a rising rush of air."""
-    n = frames(0.32)
     air = Biquad("band", 500, 1.5)
     out = []
-    for i in range(n):
-        t = i / RATE
+    for t in times(0.32):
         air.tune(500 + 2500 * (t / 0.32))
         push = math.sin(TAU * 70 * t) * decay(t, 0.035)
         rush = air(noise(rng)) * math.sin(math.pi * min(1.0, t / 0.3)) * 0.9
@@ -172,13 +167,11 @@ def jump(rng):
 
 def land(rng):
     """Coming down on grass: a heavy thud, a slap of paws and the grass settling."""
-    n = frames(0.45)
     low = Biquad("low", 180, 0.8)
     slap = Biquad("band", 1500, 1.0)
     grass = Biquad("band", 3600, 0.9)
     out = []
-    for i in range(n):
-        t = i / RATE
+    for t in times(0.45):
         thud = math.sin(TAU * 55 * t + 3 * decay(t, 0.02)) * decay(t, 0.09)
         thud += low(noise(rng)) * 4 * decay(t, 0.05)
         hit = slap(noise(rng)) * 1.5 * decay(t, 0.015)
@@ -191,10 +184,8 @@ def land(rng):
 
 def click(rng):
     """A menu button: a short, bright tick."""
-    n = frames(0.05)
     out = []
-    for i in range(n):
-        t = i / RATE
+    for t in times(0.05):
         tick = math.sin(TAU * 2400 * t) * decay(t, 0.006) + math.sin(TAU * 1200 * t) * 0.5 * decay(t, 0.01)
         out.append(tick + noise(rng) * 0.2 * decay(t, 0.002))
     return fade_out(normalise(out, 0.6), 0.01)
