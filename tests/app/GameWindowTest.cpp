@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
@@ -299,11 +300,14 @@ TEST(GameWindowX11, AWindowDestroyedFromOutsideQuitsAsAClosedOneDoes) {
     XDestroyWindow(other, info.info.x11.window);
     XSync(other, False);
     XCloseDisplay(other);
-    int frames = 0;
-    while (frames < 60 && game->step()) {
-        ++frames;
+    // The server's word that the window is gone arrives in its own time: on a loaded machine
+    // that can take more than a second of frames, so the game gets ten seconds to notice.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    bool running = true;
+    while (running && std::chrono::steady_clock::now() < deadline) {
+        running = game->step();
     }
-    EXPECT_LT(frames, 60) << "the game quits";
+    EXPECT_FALSE(running) << "the game quits";
     EXPECT_TRUE(game->world().services().quitRequested());
     EXPECT_TRUE(game->window()->gone());
     game.reset();
