@@ -28,12 +28,32 @@ void AnimationSystem::add(AnimationStateMachine& machine) {
     Entry e;
     e.machine = &machine;
     // A machine made by an event's sink joins after the step, not under its feet.
-    (advancing_ ? added_ : entries_).push_back(std::move(e));
+    if (advancing_) {
+        added_.push_back(std::move(e));
+        return;
+    }
+    slots_[&machine] = entries_.size();
+    entries_.push_back(std::move(e));
 }
 
+// A scene of many creatures that goes away removes them one by one: each removal only leaves a
+// hole, found through its slot, and the holes are closed in one pass before the next step, so
+// tearing down N machines costs N, not N squared.
 void AnimationSystem::remove(AnimationStateMachine& machine) {
-    std::erase_if(entries_, [&](const Entry& e) { return e.machine == &machine; });
+    if (const auto slot = slots_.find(&machine); slot != slots_.end()) {
+        entries_[slot->second] = Entry{};
+        slots_.erase(slot);
+        holes_ = true;
+    }
     std::erase_if(added_, [&](const Entry& e) { return e.machine == &machine; });
+}
+
+void AnimationSystem::closeHoles() {
+    std::erase_if(entries_, [](const Entry& e) { return e.machine == nullptr; });
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        slots_[entries_[i].machine] = i;
+    }
+    holes_ = false;
 }
 
 void AnimationSystem::resolve(Entry& e) {
@@ -60,8 +80,14 @@ void AnimationSystem::resolve(Entry& e) {
 }
 
 void AnimationSystem::advance(float frameTime) {
+    if (holes_) {
+        closeHoles();
+    }
     advancing_ = true;
     for (Entry& e : entries_) {
+        if (e.machine == nullptr) {
+            continue;
+        }
         AnimationStateMachine& m = *e.machine;
         if (!m.activeAndEnabled() || m.isDestroyed()) {
             continue;
@@ -84,6 +110,7 @@ void AnimationSystem::advance(float frameTime) {
     advancing_ = false;
     if (!added_.empty()) {
         for (Entry& e : added_) {
+            slots_[e.machine] = entries_.size();
             entries_.push_back(std::move(e));
         }
         added_.clear();
@@ -92,12 +119,8 @@ void AnimationSystem::advance(float frameTime) {
 
 const AnimationController*
 AnimationSystem::controllerOf(const AnimationStateMachine& machine) const {
-    for (const Entry& e : entries_) {
-        if (e.machine == &machine) {
-            return e.controller.get();
-        }
-    }
-    return nullptr;
+    const auto slot = slots_.find(&machine);
+    return slot == slots_.end() ? nullptr : entries_[slot->second].controller.get();
 }
 
 } // namespace wb

@@ -14,7 +14,9 @@
 #include "engine/animation/StateMachinePlayback.h"
 #include "platform/components/AnimationDriver.h"
 
+#include <cstddef>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace wb {
@@ -45,10 +47,13 @@ private:
         StateMachinePlayback playback;
     };
     void resolve(Entry& e);
+    void closeHoles();
 
-    std::vector<Entry> entries_;
-    std::vector<Entry> added_; // while advancing
+    std::vector<Entry> entries_; // a removed machine leaves an empty entry until the next step
+    std::unordered_map<const AnimationStateMachine*, std::size_t> slots_; // into entries_
+    std::vector<Entry> added_;                                            // while advancing
     bool advancing_ = false;
+    bool holes_ = false;
     AnimationEventSink* sink_ = nullptr;
 };
 
