@@ -29,29 +29,39 @@ void AnimationSystem::add(AnimationStateMachine& machine) {
     e.machine = &machine;
     // A machine made by an event's sink joins after the step, not under its feet.
     if (advancing_) {
-        added_.push_back(std::move(e));
+        setSlot(machine, kAddedSlot);
+        added_.push_back(e);
         return;
     }
-    slots_[&machine] = entries_.size();
-    entries_.push_back(std::move(e));
+    setSlot(machine, static_cast<std::uint32_t>(entries_.size()));
+    entries_.push_back(e);
+}
+
+const AnimationSystem::Entry* AnimationSystem::entryOf(const AnimationStateMachine& machine) const {
+    const std::uint32_t slot = slotOf(machine);
+    if (slot < entries_.size() && entries_[slot].machine == &machine) {
+        return &entries_[slot];
+    }
+    return nullptr;
 }
 
 // A scene of many creatures that goes away removes them one by one: each removal only leaves a
-// hole, found through its slot, and the holes are closed in one pass before the next step, so
-// tearing down N machines costs N, not N squared.
+// hole, found through the machine's slot, and the holes are closed in one pass before the next
+// step, so tearing down N machines costs N, not N squared.
 void AnimationSystem::remove(AnimationStateMachine& machine) {
-    if (const auto slot = slots_.find(&machine); slot != slots_.end()) {
-        entries_[slot->second] = Entry{};
-        slots_.erase(slot);
+    if (entryOf(machine) != nullptr) {
+        entries_[slotOf(machine)] = Entry{};
         holes_ = true;
+    } else if (slotOf(machine) == kAddedSlot) {
+        std::erase_if(added_, [&](const Entry& a) { return a.machine == &machine; });
     }
-    std::erase_if(added_, [&](const Entry& e) { return e.machine == &machine; });
+    setSlot(machine, kNoSlot);
 }
 
 void AnimationSystem::closeHoles() {
     std::erase_if(entries_, [](const Entry& e) { return e.machine == nullptr; });
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-        slots_[entries_[i].machine] = i;
+        setSlot(*entries_[i].machine, static_cast<std::uint32_t>(i));
     }
     holes_ = false;
 }
@@ -62,19 +72,24 @@ void AnimationSystem::resolve(Entry& e) {
     if (m.controller.empty()) {
         return;
     }
-    e.controller = m.runtime().resources().load<AnimationController>(m.controller);
-    if (!e.controller) {
+    std::shared_ptr<const AnimationController> loaded =
+        m.runtime().resources().load<AnimationController>(m.controller);
+    if (!loaded) {
         m.runtime().log().warning("AnimationStateMachine on " + m.object().name() +
                                   ": no controller \"" + m.controller + "\"; it plays nothing");
         return;
     }
     if (const Model* model = m.sibling<Model>();
-        model != nullptr && model->model != e.controller->modelPath) {
+        model != nullptr && model->model != loaded->modelPath) {
         m.runtime().log().warning("AnimationStateMachine on " + m.object().name() +
-                                  ": the controller plays the clips of \"" +
-                                  e.controller->modelPath + "\", the object shows \"" +
-                                  model->model + "\"; the model keeps its rest pose");
+                                  ": the controller plays the clips of \"" + loaded->modelPath +
+                                  "\", the object shows \"" + model->model +
+                                  "\"; the model keeps its rest pose");
     }
+    if (std::find(controllers_.begin(), controllers_.end(), loaded) == controllers_.end()) {
+        controllers_.push_back(loaded);
+    }
+    e.controller = loaded.get();
     e.mover = m.sibling<CharacterMover>();
     e.playback.begin(*e.controller);
 }
@@ -110,8 +125,8 @@ void AnimationSystem::advance(float frameTime) {
     advancing_ = false;
     if (!added_.empty()) {
         for (Entry& e : added_) {
-            slots_[e.machine] = entries_.size();
-            entries_.push_back(std::move(e));
+            setSlot(*e.machine, static_cast<std::uint32_t>(entries_.size()));
+            entries_.push_back(e);
         }
         added_.clear();
     }
@@ -119,8 +134,8 @@ void AnimationSystem::advance(float frameTime) {
 
 const AnimationController*
 AnimationSystem::controllerOf(const AnimationStateMachine& machine) const {
-    const auto slot = slots_.find(&machine);
-    return slot == slots_.end() ? nullptr : entries_[slot->second].controller.get();
+    const Entry* e = entryOf(machine);
+    return e != nullptr ? e->controller : nullptr;
 }
 
 } // namespace wb

@@ -16,7 +16,6 @@
 
 #include <cstddef>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace wb {
@@ -39,19 +38,26 @@ public:
     const AnimationController* controllerOf(const AnimationStateMachine& machine) const;
 
 private:
+    // One per machine, so kept small: the controller is held by `controllers_`, and the
+    // machine keeps its own index into `entries_`.
     struct Entry {
         AnimationStateMachine* machine = nullptr;
-        std::shared_ptr<const AnimationController> controller;
+        const AnimationController* controller = nullptr;
         const CharacterMover* mover = nullptr;
-        bool resolved = false;
         StateMachinePlayback playback;
+        bool resolved = false;
     };
+    // A machine's slot while it waits in `added_`.
+    static constexpr std::uint32_t kAddedSlot = kNoSlot - 1;
     void resolve(Entry& e);
     void closeHoles();
+    // The entry of a machine in `entries_`, or nullptr.
+    const Entry* entryOf(const AnimationStateMachine& machine) const;
 
     std::vector<Entry> entries_; // a removed machine leaves an empty entry until the next step
-    std::unordered_map<const AnimationStateMachine*, std::size_t> slots_; // into entries_
-    std::vector<Entry> added_;                                            // while advancing
+    std::vector<Entry> added_;   // while advancing
+    // Every controller a machine has played: a handful per world, held for the world's life.
+    std::vector<std::shared_ptr<const AnimationController>> controllers_;
     bool advancing_ = false;
     bool holes_ = false;
     AnimationEventSink* sink_ = nullptr;

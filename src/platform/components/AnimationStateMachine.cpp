@@ -1,19 +1,18 @@
 #include "platform/components/AnimationStateMachine.h"
 
-#include "platform/components/AnimationDriver.h"
 #include "platform/core/Runtime.h"
 
 namespace wb {
 
 AnimationStateMachine::~AnimationStateMachine() {
-    if (driver_ != nullptr) {
-        driver_->remove(*this);
+    // A machine in a driver's list was created on an object, whose runtime outlives it.
+    if (driverSlot_ != AnimationDriver::kNoSlot) {
+        runtime().animation().remove(*this);
     }
 }
 
 void AnimationStateMachine::onCreate() {
-    driver_ = &runtime().animation();
-    driver_->add(*this);
+    runtime().animation().add(*this);
 }
 
 } // namespace wb

@@ -5,11 +5,13 @@
 // the same whether or not a picture is drawn. Poses are sampled only for drawn frames, from
 // `playhead()`.
 
+#include "platform/components/AnimationDriver.h"
 #include "platform/components/AnimationParameter.h"
 #include "platform/core/Component.h"
+#include "platform/core/SceneFields.h"
 #include "platform/memory/PoolAllocator.h"
 
-#include "platform/core/SceneFields.h"
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -29,9 +31,10 @@ struct AnimationPlayhead {
     float weight = 1;
 };
 
-class AnimationDriver;
-
 class AnimationStateMachine : public Component {
+    // First, so that it fills the room the component's flags leave in their word.
+    std::uint32_t driverSlot_ = AnimationDriver::kNoSlot;
+
 public:
     ~AnimationStateMachine() override;
     // Joins the runtime's animation step.
@@ -116,7 +119,14 @@ private:
     // A handful per controller: a flat list, in the pool next to the other machines' lists.
     std::vector<Parameter, PoolAllocator<Parameter>> params_;
     AnimationPlayhead playhead_;
-    AnimationDriver* driver_ = nullptr;
+    friend class AnimationDriver;
 };
+
+inline std::uint32_t AnimationDriver::slotOf(const AnimationStateMachine& machine) {
+    return machine.driverSlot_;
+}
+inline void AnimationDriver::setSlot(AnimationStateMachine& machine, std::uint32_t slot) {
+    machine.driverSlot_ = slot;
+}
 
 } // namespace wb
