@@ -1,7 +1,9 @@
 #include "app/AssetLocation.h"
 
+#ifdef __EMSCRIPTEN__
 #include <SDL2/SDL_filesystem.h>
 #include <SDL2/SDL_stdinc.h>
+#endif
 
 #include <filesystem>
 #include <system_error>
@@ -13,7 +15,8 @@
 namespace wb {
 
 std::string executableFolder() {
-    // SDL asks the system for the executable's own path (not the working directory or argv[0]).
+#ifdef __EMSCRIPTEN__
+    // The page's files: SDL knows where emscripten put them.
     char* base = SDL_GetBasePath();
     if (base == nullptr) {
         return "";
@@ -21,6 +24,16 @@ std::string executableFolder() {
     std::string folder(base);
     SDL_free(base);
     return folder;
+#else
+    // The system's own record of the running executable (not the working directory or argv[0],
+    // which a caller chooses), with links resolved.
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec || !exe.has_parent_path()) {
+        return "";
+    }
+    return exe.parent_path().string() + "/";
+#endif
 }
 
 std::string findAssetsBeside(const std::string& exeFolder, std::string& tried) {

@@ -1,8 +1,6 @@
 #include "app/Game.h"
 
 #include "app/GameComponents.h"
-#include "app/GameWindow.h"
-#include "app/SdlAudioOutput.h"
 #include "app/StopSignals.h"
 #include "platform/components/AnimationStateMachine.h"
 #include "platform/ui/UiButton.h"
@@ -130,8 +128,8 @@ bool Game::start(std::string& error) {
         return false;
     }
     if (options_.window) {
-        window_ = GameWindow::open(world_, gui_, keyboard_, error);
-        if (!window_) {
+        display_ = openDisplay({.window = true}, world_, gui_, keyboard_, error);
+        if (!display_) {
             return false;
         }
         // On a screen a player sees, an interstitial stays until the player closes it.
@@ -143,10 +141,10 @@ bool Game::start(std::string& error) {
         return false;
     }
     // A picture with text needs a font: one that cannot be read ends the run before it starts.
-    if (Renderer* r = renderer(); r != nullptr && !r->loadFonts(world_, error)) {
+    if (display_ && !display_->loadFonts(world_, error)) {
         return false;
     }
-    if (window_ || !options_.screenshots.empty()) {
+    if (display_) {
         world_.addFrameShownHook([this] { showFrame(); });
     }
     if (!options_.debugGeography.empty()) {
@@ -159,8 +157,8 @@ bool Game::start(std::string& error) {
     }
     // Screenshots alone need the draws only of the frames they picture; anything else that reads
     // them reads every frame.
-    guiRecordedEveryFrame_ =
-        options_.guiDrawsReadOutside || window_ || options_.traceGui || script_.waitsOnDraws();
+    guiRecordedEveryFrame_ = options_.guiDrawsReadOutside || options_.window || options_.traceGui ||
+                             script_.waitsOnDraws();
     gui_.setRecording(guiRecordedEveryFrame_);
     return world_.loadSceneNow(options_.scene, error);
 }
@@ -183,9 +181,9 @@ bool Game::prepareScreenshots(std::string& error) {
             std::remove(shot.path.c_str());
         }
     }
-    if (!window_) {
-        renderer_ = Renderer::create(GlContextOptions{}, error);
-        if (!renderer_) {
+    if (!display_) {
+        display_ = openDisplay({.window = false}, world_, gui_, keyboard_, error);
+        if (!display_) {
             return false;
         }
     }
@@ -200,9 +198,9 @@ bool Game::prepareSound(std::string& error) {
         }
         audio_.addSink(audioFile_);
     }
-    if (window_ && !options_.mute) {
+    if (options_.window && !options_.mute) {
         std::string why;
-        speaker_ = SdlAudioOutput::open(why);
+        speaker_ = display_->openSpeaker(why);
         if (speaker_) {
             audio_.addSink(*speaker_);
         } else {
@@ -211,10 +209,6 @@ bool Game::prepareSound(std::string& error) {
         }
     }
     return true;
-}
-
-Renderer* Game::renderer() {
-    return window_ ? &window_->renderer() : renderer_.get();
 }
 
 bool Game::screenshotDue(long frame) const {
@@ -232,17 +226,15 @@ void Game::showFrame() {
     // One drawing serves the window and every screenshot of the frame.
     const auto frame = static_cast<long>(world_.services().clock().frameCount());
     const bool shot = screenshotDue(frame);
-    if (!window_ && !shot) {
+    if (!options_.window && !shot) {
         return;
     }
-    renderer()->drawFrame(world_, &gui_);
+    display_->drawFrame(world_, &gui_);
     if (shot) {
-        renderer()->startCapture();
+        display_->startCapture();
         capturedFrame_ = frame;
     }
-    if (window_) {
-        window_->present();
-    }
+    display_->present();
 }
 
 void Game::collectScreenshot() {
@@ -251,7 +243,7 @@ void Game::collectScreenshot() {
     }
     const long frame = std::exchange(capturedFrame_, -1);
     RgbaImage picture;
-    if (!renderer()->takeCapture(picture)) {
+    if (!display_->takeCapture(picture)) {
         return;
     }
     std::vector<std::string> paths;
@@ -314,8 +306,8 @@ bool Game::step(double frameTime) {
     } else {
         pacer_.beforeFrame(world_.services().frameClock().nextFrameStart());
     }
-    if (window_) {
-        window_->pumpEvents();
+    if (display_) {
+        display_->pumpEvents();
     }
     if (!guiRecordedEveryFrame_) {
         gui_.setRecording(

@@ -9,6 +9,7 @@
 #include "app/InputScriptWaits.h"
 #include "app/ScreenshotWriter.h"
 #include "app/Trace.h"
+#include "app/display/GameDisplay.h"
 #include "engine/FramePacer.h"
 #include "engine/World.h"
 #include "engine/ads/AdOverlay.h"
@@ -20,7 +21,6 @@
 #include "engine/gui/RecordingKeyboard.h"
 #include "engine/input/UiPointer.h"
 #include "engine/prefs/SqlitePrefStore.h"
-#include "engine/render/Renderer.h"
 #include "engine/resources/DirectoryResources.h"
 #include "engine/scenes/ComponentRegistry.h"
 #include "engine/scenes/SceneLoader.h"
@@ -30,9 +30,6 @@
 #include <string>
 
 namespace wb {
-
-class GameWindow;
-class SdlAudioOutput;
 
 class Game {
 public:
@@ -59,14 +56,15 @@ public:
     RecordingGui& gui() { return gui_; }
     RecordingKeyboard& keyboard() { return keyboard_; }
     DirectoryResources& resources() { return resources_; }
-    // The renderer, made by start() when a picture is asked for (the window's, in a window);
-    // none otherwise.
-    Renderer* renderer();
+    // The display, opened by start() when a picture or a window is asked for; none otherwise.
+    GameDisplay* display() { return display_.get(); }
+    // The display's renderer (the window's, in a window); none without a display.
+    Renderer* renderer() { return display_ ? &display_->renderer() : nullptr; }
     // The window of a --window run; none otherwise.
-    GameWindow* window() { return window_.get(); }
+    GameWindow* window() { return display_ ? display_->window() : nullptr; }
     WorldAudio& audio() { return audio_; }
     // The audio device of a --window run when one could be opened; none otherwise.
-    SdlAudioOutput* speaker() { return speaker_.get(); }
+    AudioSink* speaker() { return speaker_; }
     long framesRun() const { return framesRun_; }
     FramePacer& pacer() { return pacer_; }
     void setFrameLimit(long frames) { options_.frames = frames; }
@@ -110,9 +108,8 @@ private:
     Trace trace_;
     std::unique_ptr<DebugGeography> debugGeography_;
     ScreenshotWriter screenshots_{world_.services().log()};
-    std::unique_ptr<Renderer> renderer_; // without a window
-    std::unique_ptr<GameWindow> window_;
-    std::unique_ptr<SdlAudioOutput> speaker_;
+    std::unique_ptr<GameDisplay> display_;
+    AudioSink* speaker_ = nullptr; // the display's
     std::vector<bool> screenshotTaken_;
     // Off when only screenshots read the GUI's draws: then they are recorded on their frames.
     bool guiRecordedEveryFrame_ = true;

@@ -1,7 +1,5 @@
 #include "app/StopSignals.h"
 
-#include <SDL2/SDL_hints.h>
-
 #include <csignal>
 
 namespace wb {
@@ -17,9 +15,7 @@ extern "C" void onStopSignal(int signal) {
 } // namespace
 
 void catchStopSignals() {
-    // Without this SDL turns the signals into a quit event, which only a window's event pump
-    // would ever read.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // SDL, when a display is opened, is told to leave these alone (app/display/SdlDisplay).
     struct sigaction action {};
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);

@@ -1,0 +1,81 @@
+#include "app/display/SdlDisplay.h"
+
+#include "app/GameWindow.h"
+#include "app/SdlAudioOutput.h"
+#include "engine/render/Renderer.h"
+
+#include <SDL2/SDL_hints.h>
+
+#include <utility>
+
+namespace wb {
+
+namespace {
+
+class SdlDisplay final : public GameDisplay {
+public:
+    SdlDisplay(std::unique_ptr<Renderer> offscreen, std::unique_ptr<GameWindow> window)
+        : offscreen_(std::move(offscreen)), window_(std::move(window)) {}
+    ~SdlDisplay() override {
+        // The speaker first: its device callback must stop before anything else goes.
+        speaker_.reset();
+        window_.reset();
+        offscreen_.reset();
+    }
+
+    bool loadFonts(World& world, std::string& error) override {
+        return renderer().loadFonts(world, error);
+    }
+    void drawFrame(World& world, const RecordingGui* gui) override {
+        renderer().drawFrame(world, gui);
+    }
+    void startCapture() override { renderer().startCapture(); }
+    bool takeCapture(RgbaImage& out) override { return renderer().takeCapture(out); }
+    void pumpEvents() override {
+        if (window_) {
+            window_->pumpEvents();
+        }
+    }
+    void present() override {
+        if (window_) {
+            window_->present();
+        }
+    }
+    AudioSink* openSpeaker(std::string& why) override {
+        if (!speaker_) {
+            speaker_ = SdlAudioOutput::open(why);
+        }
+        return speaker_.get();
+    }
+    Renderer& renderer() override { return window_ ? window_->renderer() : *offscreen_; }
+    GameWindow* window() override { return window_.get(); }
+
+private:
+    std::unique_ptr<Renderer> offscreen_; // without a window
+    std::unique_ptr<GameWindow> window_;
+    std::unique_ptr<SdlAudioOutput> speaker_;
+};
+
+} // namespace
+
+std::unique_ptr<GameDisplay> openSdlDisplay(const GameDisplay::Request& request, World& world,
+                                            RecordingGui& gui, RecordingKeyboard& keyboard,
+                                            std::string& error) {
+    // SIGINT and SIGTERM are the game's (app/StopSignals): without this SDL would turn them
+    // into a quit event, which only a window's event pump would ever read.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (request.window) {
+        std::unique_ptr<GameWindow> window = GameWindow::open(world, gui, keyboard, error);
+        if (!window) {
+            return nullptr;
+        }
+        return std::make_unique<SdlDisplay>(nullptr, std::move(window));
+    }
+    std::unique_ptr<Renderer> renderer = Renderer::create(GlContextOptions{}, error);
+    if (!renderer) {
+        return nullptr;
+    }
+    return std::make_unique<SdlDisplay>(std::move(renderer), nullptr);
+}
+
+} // namespace wb
