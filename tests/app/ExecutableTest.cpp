@@ -1,5 +1,7 @@
-// The `wildbeast` executable: its exit codes and messages, --print-prefs, and the trace of a
-// level run.
+// The `wildbeast` executable: its exit codes and messages, --print-prefs, the trace of a level
+// run, and the display module it loads only for pictures and windows.
+#include "app/Game.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -23,10 +25,12 @@ struct Result {
 };
 
 // Runs the executable with `args` (already shell-quoted where needed), capturing both streams.
-// `env` (for example "env -u DISPLAY") goes in front of the executable.
-Result run(const std::string& args, const fs::path& dir, const std::string& env = "") {
+// `env` (for example "env -u DISPLAY") goes in front of the executable; `exe` is the build's
+// unless given.
+Result run(const std::string& args, const fs::path& dir, const std::string& env = "",
+           const std::string& exe = WB_EXECUTABLE) {
     fs::path errFile = dir / "stderr.txt";
-    std::string cmd = env + " " + WB_EXECUTABLE + " " + args + " 2>" + errFile.string();
+    std::string cmd = env + " " + exe + " " + args + " 2>" + errFile.string();
     Result r;
     FILE* p = popen(cmd.c_str(), "r");
     std::array<char, 4096> buf{};
@@ -322,6 +326,98 @@ TEST_F(Executable, ScreenshotsAreScreenSizedAndMissedFramesWarn) {
     EXPECT_NE(r.out.find("no screenshot " + never.string() + ": frame 50 was never reached"),
               std::string::npos)
         << r.out;
+}
+
+std::string fileBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The libraries a run mapped, as the dynamic loader tells them (LD_DEBUG=files), dlopen included.
+std::string loadedLibraries(const std::string& loaderLog) {
+    std::string files;
+    std::size_t at = 0;
+    while ((at = loaderLog.find("file=", at)) != std::string::npos) {
+        const std::size_t end = loaderLog.find_first_of(" \t\n", at);
+        files += loaderLog.substr(at + 5, end - at - 5) + "\n";
+        at = end;
+    }
+    return files;
+}
+
+// A headless run maps none of SDL, OpenGL or the window system; a picture loads them with the
+// display module beside the executable, and draws the very file a game with the display linked
+// in draws.
+TEST_F(Executable, OnlyAPictureLoadsTheDisplayModule) {
+    const std::string common = "--pace fast --frames 2 --screen 90x160 --scene Wolf " + dataDir();
+    Result headless = run(common, dir, "env LD_DEBUG=files");
+    ASSERT_EQ(headless.exitCode, 0) << headless.err;
+    const std::string headlessFiles = loadedLibraries(headless.err);
+    ASSERT_NE(headlessFiles.find("libsqlite3"), std::string::npos) << "no loader log";
+    for (const char* library : {"wildbeast-display", "libSDL2", "libGL", "libEGL", "libepoxy",
+                                "libX11", "libxcb", "libwayland", "libasound", "libpulse"}) {
+        EXPECT_EQ(headlessFiles.find(library), std::string::npos) << library;
+    }
+
+    const fs::path shot = dir / "module.png";
+    Result drawn = run(common + " --screenshot 1:" + shot.string(), dir, "env LD_DEBUG=files");
+    ASSERT_EQ(drawn.exitCode, 0) << drawn.err;
+    const std::string drawnFiles = loadedLibraries(drawn.err);
+    EXPECT_NE(drawnFiles.find("wildbeast-display.so"), std::string::npos) << drawnFiles;
+    EXPECT_NE(drawnFiles.find("libSDL2"), std::string::npos) << drawnFiles;
+
+    wb::GameOptions o;
+    o.scene = "Wolf";
+    o.realtime = false;
+    o.frames = 2;
+    o.screenWidth = 90;
+    o.screenHeight = 160;
+    o.dataDir = (dir / "linked-data").string();
+    o.screenshots = {{1, (dir / "linked.png").string()}};
+    {
+        wb::Game game(o, "");
+        std::string error;
+        ASSERT_TRUE(game.start(error)) << error;
+        game.run();
+    }
+    const std::string linked = fileBytes(dir / "linked.png");
+    ASSERT_FALSE(linked.empty());
+    EXPECT_TRUE(fileBytes(shot) == linked) << "the module's picture differs from the linked one";
+}
+
+// A copy of the executable without its display module (or with a damaged one) still plays
+// headless; a picture or a window then ends the run with 2 and says what is missing.
+TEST_F(Executable, WithoutItsDisplayModuleOnlyPicturesFail) {
+    const fs::path exeDir = dir / "bin";
+    fs::create_directories(exeDir);
+    fs::copy_file(WB_EXECUTABLE, exeDir / "wildbeast");
+    fs::create_directory_symlink(WB_ASSET_DIR, exeDir / "assets");
+    const std::string exe = (exeDir / "wildbeast").string();
+    struct Case {
+        const char* module; // what lies beside the executable as its module, or null
+        const char* message;
+    } cases[] = {
+        {nullptr, "is missing (looked for "},
+        {"not a shared object", "cannot be loaded: "},
+    };
+    for (const Case& c : cases) {
+        if (c.module != nullptr) {
+            std::ofstream(exeDir / "wildbeast-display.so") << c.module;
+        }
+        Result headless = run("--pace fast --frames 1 " + dataDir(), dir, "", exe);
+        EXPECT_EQ(headless.exitCode, 0) << headless.err;
+        for (const std::string& ask :
+             {"--screenshot 0:" + (dir / "shot.png").string(), std::string("--window")}) {
+            Result r = run("--pace fast --frames 1 " + ask + " " + dataDir(), dir, "", exe);
+            EXPECT_EQ(r.exitCode, 2) << ask;
+            EXPECT_NE(r.err.find("wildbeast: the display module, needed for --window and "
+                                 "--screenshot, " +
+                                 std::string(c.message)),
+                      std::string::npos)
+                << r.err;
+            EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+        }
+    }
 }
 
 TEST_F(Executable, PrintPrefsShowsWhatAStartStored) {
