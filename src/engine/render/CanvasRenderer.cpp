@@ -145,7 +145,9 @@ void CanvasRenderer::draw(const Canvas2D& canvas, TextureCache& textures, int wi
             glBindTexture(GL_TEXTURE_2D, white_);
             break;
         case QuadSource::Texture:
-            textures.get(*run.texture).bind(0);
+            // Tints and blending work in the picture's sRGB values, so images are sampled as
+            // stored: no decode here and no encode after it.
+            textures.get(*run.texture, TextureWrap::Clamp, TexelDecode::AsStored).bind(0);
             break;
         case QuadSource::Glyphs:
             atlasTexture(*run.atlas);

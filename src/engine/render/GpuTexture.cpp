@@ -29,8 +29,8 @@ GpuTexture& GpuTexture::operator=(GpuTexture&& other) noexcept {
     return *this;
 }
 
-void GpuTexture::upload(int width, int height, std::span<const std::uint8_t> rgba,
-                        TextureWrap wrap) {
+void GpuTexture::upload(int width, int height, std::span<const std::uint8_t> rgba, TextureWrap wrap,
+                        TexelDecode decode) {
     if (id_ == 0) {
         glGenTextures(1, &id_);
     }
@@ -40,14 +40,16 @@ void GpuTexture::upload(int width, int height, std::span<const std::uint8_t> rgb
         width > 0 && height > 0 && rgba.size() >= static_cast<std::size_t>(width) * height * 4;
     glBindTexture(GL_TEXTURE_2D, id_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // Both formats are in OpenGL 3.3, OpenGL ES 3.0 and WebGL 2, filterable and mipmapped there.
+    const GLint format = decode == TexelDecode::SrgbToLinear ? GL_SRGB8_ALPHA8 : GL_RGBA8;
     if (complete) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+        glTexImage2D(GL_TEXTURE_2D, 0, format, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      rgba.data());
     } else {
         // A broken image shows as one white texel rather than reading past its pixels.
         const std::uint8_t white[4] = {255, 255, 255, 255};
         width_ = height_ = 1;
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+        glTexImage2D(GL_TEXTURE_2D, 0, format, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     }
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
@@ -57,8 +59,8 @@ void GpuTexture::upload(int width, int height, std::span<const std::uint8_t> rgb
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, mode);
 }
 
-void GpuTexture::upload(const Texture2D& texture, TextureWrap wrap) {
-    upload(texture.width, texture.height, texture.pixels(), wrap);
+void GpuTexture::upload(const Texture2D& texture, TextureWrap wrap, TexelDecode decode) {
+    upload(texture.width, texture.height, texture.pixels(), wrap, decode);
 }
 
 void GpuTexture::bind(int unit) const {

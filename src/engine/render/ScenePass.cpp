@@ -22,11 +22,11 @@ namespace wb {
 
 namespace {
 
-// Light adds up in linear values; images and the picture hold sRGB.
+// Light adds up in linear values; the picture holds sRGB. Textures are sampled in linear values
+// already (their sRGB format decodes them). The picture is encoded here rather than by an sRGB
+// framebuffer: OpenGL ES 3.0 and WebGL 2 always encode into and decode out of one, so the 2D
+// passes, which blend in the picture's sRGB values, could not draw over it as they do.
 constexpr const char* kColourFunctions = R"(
-vec3 toLinear(vec3 c) {
-    return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(vec3(0.04045), c));
-}
 vec3 toSrgb(vec3 c) {
     c = clamp(c, 0.0, 1.0);
     return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
@@ -130,8 +130,7 @@ void main() {
 #endif
     vec4 base = uColor;
     if (uTextured != 0) {
-        vec4 image = texture(uTexture, vUv);
-        base *= vec4(toLinear(image.rgb), image.a);
+        base *= texture(uTexture, vUv);
     }
     if (uLit == 0) {
         fragColor = vec4(toSrgb(base.rgb), base.a);
@@ -545,7 +544,7 @@ void ScenePass::draw(RenderFrame& frame) {
             const Color c = part.baseColor * model->tint;
             ShaderProgram::set(u.color, c.r, c.g, c.b, c.a);
             if (tex != nullptr) {
-                frame.textures.get(*tex, TextureWrap::Repeat).bind(0);
+                frame.textures.get(*tex, TextureWrap::Repeat, TexelDecode::SrgbToLinear).bind(0);
             } else {
                 white_.bind(0);
             }

@@ -3,9 +3,10 @@
 // active Model, depth-tested and lit by the scene's active lights (up to kMaxLights of them,
 // in scene order, besides ambient ones) with Lambert shading. A spot or point light lights only
 // the models its range reaches (by their bounding spheres), so pixels of the others skip it.
-// Shading runs on linear values (the models' colours, tints and lights; textures are decoded from
-// sRGB) and the picture is written in sRGB; the camera's background is taken as it is. Models' GPU
-// copies are made on first sight and kept. Without a main camera the picture is black.
+// Shading runs on linear values (the models' colours, tints and lights; textures are uploaded in
+// an sRGB format, so the sampler decodes them) and the picture is written in sRGB; the camera's
+// background is taken as it is. Models' GPU copies are made on first sight and kept. Without a main
+// camera the picture is black.
 //
 // A skinned model on an object with an animation state machine is drawn in the pose of the
 // machine's playhead (on an object with a clip player instead, in its playing clip's pose): its

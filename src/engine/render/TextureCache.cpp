@@ -2,10 +2,11 @@
 
 namespace wb {
 
-const GpuTexture& TextureCache::get(const Texture2D& texture, TextureWrap wrap) {
-    auto [it, inserted] = textures_.try_emplace(&texture);
+const GpuTexture& TextureCache::get(const Texture2D& texture, TextureWrap wrap,
+                                    TexelDecode decode) {
+    auto [it, inserted] = textures_[static_cast<int>(decode)].try_emplace(&texture);
     if (inserted) {
-        it->second.upload(texture, wrap);
+        it->second.upload(texture, wrap, decode);
     }
     return it->second;
 }

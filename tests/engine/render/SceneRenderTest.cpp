@@ -5,11 +5,15 @@
 
 #include "creature/animSpeed.h"
 #include "engine/camera/FollowCamera.h"
+#include "engine/resources/ModelAsset.h"
 #include "platform/components/AnimationStateMachine.h"
 #include "platform/components/ClipPlayer.h"
 #include "platform/components/LightSource.h"
 #include "platform/components/Model.h"
 #include "platform/core/Transform.h"
+
+#include <functional>
+#include <map>
 
 namespace wb::test {
 namespace {
@@ -96,6 +100,83 @@ TEST_F(SceneRender, BoxesLandAtTheirProjectedPixelsAndTheNearerHidesTheFarther) 
     EXPECT_TRUE(near(picture.at(in.first, in.second), red))
         << show(picture.at(in.first, in.second));
     EXPECT_TRUE(near(picture.at(out.first, out.second), sky));
+}
+
+// What a model's texture holds is sRGB colour: the picture shows a texel as it is stored (through
+// the model's colour), and a pattern too fine for the pixels averages as light does, in linear
+// values (black and white make 188, not 128). Decoding twice or not at all shows as far darker
+// or brighter mid-tones; on desktop OpenGL and on OpenGL ES alike.
+struct TexturedBox : SceneRender {
+    // The packaged assets, and the test's own textures under "test/".
+    struct Store : ResourceStore {
+        ResourceStore* assets = nullptr;
+        std::map<std::string, std::shared_ptr<Texture2D>, std::less<>> textures;
+        std::shared_ptr<const Asset> loadAsset(std::string_view path) override {
+            auto it = textures.find(path);
+            return it != textures.end() ? it->second : assets->loadAsset(path);
+        }
+    } store;
+
+    void SetUp() override {
+        SceneRender::SetUp();
+        store.assets = &resources;
+        tw.world.services().setResources(&store);
+    }
+    void add(const std::string& name, int size, std::function<Px(int, int)> texel) {
+        auto t = std::make_shared<Texture2D>();
+        t->width = t->height = size;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const Px p = texel(x, y);
+                t->rgba.insert(t->rgba.end(), p.begin(), p.end());
+            }
+        }
+        store.textures["test/" + name] = std::move(t);
+    }
+};
+
+TEST_F(TexturedBox, ShowsItsTexelsInTheirOwnColoursAndAveragesFinePatternsInLinearLight) {
+    tw.world.services().screenState().resize(300, 300);
+    add("grey", 1, [](int, int) { return Px{128, 128, 128, 255}; });
+    add("orange", 1, [](int, int) { return Px{230, 120, 40, 255}; });
+    add("navy", 1, [](int, int) { return Px{20, 50, 110, 255}; });
+    add("checker", 64, [](int x, int y) {
+        const std::uint8_t v = (x + y) % 2 ? 255 : 0;
+        return Px{v, v, v, 255};
+    });
+    const Color base = resources.load<ModelAsset>("models/Box")->parts.at(0).baseColor;
+    struct Case {
+        const char* texture;
+        float size; // of the box, 10 in front of the camera
+        Px texel;   // what the picture's pixel averages to in the texture
+    } cases[] = {
+        {"grey", 4, {128, 128, 128, 255}},
+        {"orange", 4, {230, 120, 40, 255}},
+        {"navy", 4, {20, 50, 110, 255}},
+        // 64 texels across some 16 pixels: every pixel mixes black and white.
+        {"checker", 1, {188, 188, 188, 255}},
+    };
+    for (bool gles : {false, true}) {
+        GlContextOptions options;
+        options.gles = gles;
+        std::string error;
+        renderer = Renderer::create(options, error);
+        ASSERT_TRUE(renderer) << error;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.texture) + (gles ? " on OpenGL ES" : ""));
+            tw.scene("Textured", [&](World&) {
+                camera();
+                // White through the box's own colour: the texel's colour stays.
+                box("Box", {0, 0, 10}, {1 / base.r, 1 / base.g, 1 / base.b, 1}, c.size)
+                    .getComponent<Model>()
+                    ->texture = std::string("test/") + c.texture;
+            });
+            draw();
+            keep(std::string("-") + c.texture + (gles ? "-es" : ""));
+            const Px got = picture.at(150, 150);
+            EXPECT_TRUE(near(got, c.texel, 3)) << show(got) << ", not " << show(c.texel);
+        }
+    }
 }
 
 // The wolf's pixels: where the picture differs with and without the wolf's model.
