@@ -1,9 +1,11 @@
 // Cost of drawing a frame on the software renderer (Mesa llvmpipe when no GPU): the start
-// screen and the wolf level at a phone's 1080x1920 and at 540x960, with and without reading
-// the picture back; and the headless frame of the wolf level, which draws nothing.
+// screen (the textured globe) and the wolf level at a phone's 1080x1920 and at 540x960, with
+// and without reading the picture back, with the allocations each drawn frame makes; and the
+// headless frame of the wolf level, which draws nothing.
 #include "app/Game.h"
 #include "engine/World.h"
 #include "engine/render/Renderer.h"
+#include "support/BenchAllocations.h"
 #include "support/BenchGame.h"
 
 #include <benchmark/benchmark.h>
@@ -49,7 +51,12 @@ void drawFrames(benchmark::State& state, const char* scene, bool readBack, int s
     renderer->setSamples(samples);
     RgbaImage picture;
     renderer->drawFrame(game->world(), &game->gui()); // first sight: uploads
-    renderer->finish();
+    if (readBack) {
+        renderer->capture(picture); // the picture's buffers, once
+    } else {
+        renderer->finish();
+    }
+    const std::size_t allocations = bench::allocationCount();
     for (auto _ : state) {
         renderer->drawFrame(game->world(), &game->gui());
         if (readBack) {
@@ -58,6 +65,8 @@ void drawFrames(benchmark::State& state, const char* scene, bool readBack, int s
             renderer->finish();
         }
     }
+    state.counters["allocs/frame"] = static_cast<double>(bench::allocationCount() - allocations) /
+                                     static_cast<double>(state.iterations());
     state.SetLabel(renderer->context().description());
 }
 
