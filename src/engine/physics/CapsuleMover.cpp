@@ -5,18 +5,39 @@
 
 namespace wb {
 
+// The common case first and whole: a root object on open ground, its position read and written
+// as its local one. Anything else takes the general move, out of line, so that this one keeps
+// its work in registers.
 void CapsuleMover::move(Vector3 d) {
+    Transform& t = transform();
+    if (engine_ == nullptr || !engine_->physics().boxes().empty() || t.parent() != nullptr)
+        [[unlikely]] {
+        moveAnywhere(d);
+        return;
+    }
+    const Vector3 start = t.localPosition();
+    const CapsuleMove moved =
+        engine_->physics().moveOnOpenGround({radius, height, skinWidth}, start, d);
+    const Vector3 p{moved.x, moved.y, moved.z};
+    grounded_ = moved.grounded;
+    t.setLocalPosition(p);
+    const float dt = engine_->frameClock().frameTime();
+    velocity_ = dt > 0.0f ? (p - start) / dt : Vector3::zero();
+}
+
+void CapsuleMover::moveAnywhere(Vector3 d) {
     if (engine_ == nullptr) {
         engine_ = &EngineServices::of(runtime());
     }
-    const Vector3 start = transform().position();
+    Transform& t = transform();
+    const Vector3 start = t.position();
     const CapsuleMove moved =
         engine_->physics().moveCapsule({radius, height, skinWidth}, start, d, grounded_);
     const Vector3 p{moved.x, moved.y, moved.z};
     grounded_ = moved.grounded;
-    transform().setPosition(p);
+    t.setPosition(p);
     // The engine's own clock: no virtual call per move.
-    float dt = engine_->frameClock().frameTime();
+    const float dt = engine_->frameClock().frameTime();
     velocity_ = dt > 0.0f ? (p - start) / dt : Vector3::zero();
 }
 

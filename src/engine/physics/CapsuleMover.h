@@ -27,6 +27,9 @@ public:
     }
 
 private:
+    // Among boxes, under a parent, or the first move.
+    [[gnu::noinline]] void moveAnywhere(Vector3 d);
+
     Vector3 velocity_;
     // The world's engine side (its physics scene and clock), looked up with the first move: a
     // runtime's services stay where they are for its whole life. One pointer, after the

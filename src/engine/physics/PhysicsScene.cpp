@@ -163,6 +163,49 @@ void PhysicsScene::remove(GroundPlane& ground) {
     grounds_.erase(std::remove(grounds_.begin(), grounds_.end(), &ground), grounds_.end());
 }
 
+CapsuleMove PhysicsScene::moveAmongBoxes(const CapsuleShape& shape, Vector3 start, Vector3 d,
+                                         bool wasGrounded) const {
+    const float skinWidth = shape.skinWidth;
+
+    // Horizontal part first, against boxes whose height range overlaps the capsule's.
+    float px = start.x + d.x;
+    float py = start.y;
+    float pz = start.z + d.z;
+    // How far up a slope this move may carry the feet: what the travel climbs on it.
+    const float travel = std::sqrt(d.x * d.x + d.z * d.z);
+    const PlaceOnGround slid = slideAlongBoxes(shape, py, travel, px, pz);
+    px = slid.x;
+    pz = slid.z;
+
+    // Then the vertical part, against the ground and the tops and bottoms of boxes.
+    float support = -std::numeric_limits<float>::infinity();
+    for (const GroundPlane* g : grounds_) {
+        if (g->activeAndEnabled() && g->height() <= start.y + skinWidth) {
+            support = std::max(support, g->height());
+        }
+    }
+    // followDown: how far below the feet the support may lie and still hold them.
+    const BoxSupport boxes = boxSupport(shape, start, travel, px, pz, support);
+    support = boxes.support;
+    const float followDown = boxes.followDown;
+    const float ceiling = boxes.ceiling;
+    py += d.y;
+    bool grounded = false;
+    if (py <= support + skinWidth && d.y <= 0.0f) {
+        py = std::max(py, support);
+        grounded = true;
+    } else if (wasGrounded && d.y <= 0.0f && py <= support + skinWidth + followDown) {
+        // A mover that stood on a slope keeps to it going down, rather than leaving it at
+        // every step and falling back onto it.
+        py = support;
+        grounded = true;
+    }
+    if (py > ceiling) {
+        py = ceiling;
+    }
+    return {px, py, pz, grounded};
+}
+
 PhysicsScene::PlaceOnGround PhysicsScene::slideAlongBoxes(const CapsuleShape& shape, float py,
                                                           float travel, float x, float z) const {
     using physics_detail::kSlopeSlack;

@@ -56,10 +56,18 @@ public:
     // sliding along the boxes whose height range it overlaps and walking onto ramps within a
     // step of its feet, then the vertical part, stopping on the highest ground, box top or
     // slope below it and under the lowest box above it. Grounded when it rests on a support and
-    // was not moving up; one that `wasGrounded` keeps to a slope going down. Inline: every mover
-    // asks every frame.
+    // was not moving up; one that `wasGrounded` keeps to a slope going down.
     CapsuleMove moveCapsule(const CapsuleShape& shape, Vector3 start, Vector3 displacement,
-                            bool wasGrounded) const;
+                            bool wasGrounded) const {
+        return boxes_.empty() ? moveOnOpenGround(shape, start, displacement)
+                              : moveAmongBoxes(shape, start, displacement, wasGrounded);
+    }
+    // The same in a scene without boxes (a crowd on open ground), inline: every mover asks
+    // every frame, and there it is a few comparisons. And the same in a scene with boxes.
+    CapsuleMove moveOnOpenGround(const CapsuleShape& shape, Vector3 start,
+                                 Vector3 displacement) const;
+    CapsuleMove moveAmongBoxes(const CapsuleShape& shape, Vector3 start, Vector3 displacement,
+                               bool wasGrounded) const;
 
     // How far the line from `from` along the unit `direction` runs, at most `length`, before it
     // comes within `clearance` of an active box (each box grown by it on every side). A line
@@ -185,52 +193,24 @@ inline void pushOutHorizontally(float& px, float& pz, float r, const Vector3& lo
 
 } // namespace physics_detail
 
-inline CapsuleMove PhysicsScene::moveCapsule(const CapsuleShape& shape, Vector3 start, Vector3 d,
-                                             bool wasGrounded) const {
+inline CapsuleMove PhysicsScene::moveOnOpenGround(const CapsuleShape& shape, Vector3 start,
+                                                  Vector3 d) const {
+    // With no boxes there is no slope to keep to and no ceiling: the horizontal part goes where
+    // it is sent, the vertical part stops on the highest ground below the feet.
     const float skinWidth = shape.skinWidth;
-
-    // Horizontal part first, against boxes whose height range overlaps the capsule's.
-    float px = start.x + d.x;
-    float py = start.y;
-    float pz = start.z + d.z;
-    // How far up a slope this move may carry the feet: what the travel climbs on it.
-    const float travel = std::sqrt(d.x * d.x + d.z * d.z);
-    if (!boxes_.empty()) {
-        const PlaceOnGround slid = slideAlongBoxes(shape, py, travel, px, pz);
-        px = slid.x;
-        pz = slid.z;
-    }
-
-    // Then the vertical part, against the ground and the tops and bottoms of boxes.
     float support = -std::numeric_limits<float>::infinity();
     for (const GroundPlane* g : grounds_) {
         if (g->activeAndEnabled() && g->height() <= start.y + skinWidth) {
             support = std::max(support, g->height());
         }
     }
-    float followDown = 0.0f; // how far below the feet the support may lie and still hold them
-    float ceiling = std::numeric_limits<float>::infinity();
-    if (!boxes_.empty()) {
-        const BoxSupport boxes = boxSupport(shape, start, travel, px, pz, support);
-        support = boxes.support;
-        followDown = boxes.followDown;
-        ceiling = boxes.ceiling;
-    }
-    py += d.y;
+    float py = start.y + d.y;
     bool grounded = false;
     if (py <= support + skinWidth && d.y <= 0.0f) {
         py = std::max(py, support);
         grounded = true;
-    } else if (wasGrounded && d.y <= 0.0f && py <= support + skinWidth + followDown) {
-        // A mover that stood on a slope keeps to it going down, rather than leaving it at
-        // every step and falling back onto it.
-        py = support;
-        grounded = true;
     }
-    if (py > ceiling) {
-        py = ceiling;
-    }
-    return {px, py, pz, grounded};
+    return {start.x + d.x, py, start.z + d.z, grounded};
 }
 
 } // namespace wb

@@ -43,7 +43,7 @@ public:
     }
     Quaternion rotation() const { return parent_ ? rotationThroughParents() : localRotation_; }
     void setRotation(Quaternion world);
-    Vector3 forward() const { return rotation() * Vector3::forward(); }
+    Vector3 forward() const { return rotation().forwardAxis(); }
     Vector3 up() const { return rotation() * Vector3::up(); }
     Vector3 right() const { return rotation() * Vector3::right(); }
     Matrix4x4 localToWorld() const;

@@ -21,21 +21,10 @@ Quaternion Quaternion::euler(Vector3 d) {
     return qy * qx * qz;
 }
 
-Quaternion Quaternion::turnedAboutY(float degrees) const {
-    // The product with {0, s, 0, c}, written out: the terms of operator* that meet a zero factor
-    // drop out (they add only zeros).
-    struct Turn {
-        float degrees = 0.0f;
-        float s = 0.0f;
-        float c = 1.0f;
-    };
-    static thread_local Turn last;
-    if (degrees != last.degrees) {
-        const float half = degrees * kDegToRad * 0.5f;
-        last = {degrees, std::sin(half), std::cos(half)};
-    }
-    const float s = last.s, c = last.c;
-    return {x * c - z * s, w * s + y * c, x * s + z * c, w * c - y * s};
+QuaternionTurn Quaternion::halfTurn(float degrees) {
+    const float half = degrees * kDegToRad * 0.5f;
+    lastTurn_ = {degrees, std::sin(half), std::cos(half)};
+    return lastTurn_;
 }
 
 Quaternion Quaternion::normalized() const {

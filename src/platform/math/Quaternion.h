@@ -9,6 +9,13 @@
 
 namespace wb {
 
+// An angle about Y in degrees with the sine and cosine of its half.
+struct QuaternionTurn {
+    float degrees = 0.0f;
+    float s = 0.0f;
+    float c = 1.0f;
+};
+
 struct Quaternion {
     float x = 0.0f;
     float y = 0.0f;
@@ -38,6 +45,13 @@ struct Quaternion {
     // of the last angle are kept, as many objects often turn by the same angle in a frame.
     Quaternion turnedAboutY(float degrees) const;
     Vector3 operator*(Vector3 v) const;
+    // `*this * Vector3::forward()`, the same value without the terms that meet a zero factor.
+    Vector3 forwardAxis() const;
+
+private:
+    static QuaternionTurn halfTurn(float degrees);
+    // The last angle turnedAboutY was asked for, per thread.
+    static inline thread_local QuaternionTurn lastTurn_;
 };
 
 // Small and called per object per frame: defined here so that callers inline them.
@@ -51,6 +65,24 @@ inline Vector3 Quaternion::operator*(Vector3 v) const {
     Vector3 q{x, y, z};
     Vector3 t = cross(q, v) * 2.0f;
     return v + t * w + cross(q, t);
+}
+
+inline Vector3 Quaternion::forwardAxis() const {
+    // operator* with v = (0, 0, 1): t = 2 q x v = (2y, -2x, 0), and v + w t + q x t keeps only
+    // the products below, added in the same order.
+    const float tx = y * 2.0f, ty = x * -2.0f;
+    return {tx * w + z * -ty, ty * w + z * tx, 1.0f + (x * ty - y * tx)};
+}
+
+inline Quaternion Quaternion::turnedAboutY(float degrees) const {
+    // The product with {0, s, 0, c}, written out: the terms of operator* that meet a zero factor
+    // drop out (they add only zeros). Many objects often turn by the same angle in a frame.
+    QuaternionTurn turn = lastTurn_;
+    if (degrees != turn.degrees) [[unlikely]] {
+        turn = halfTurn(degrees);
+    }
+    const float s = turn.s, c = turn.c;
+    return {x * c - z * s, w * s + y * c, x * s + z * c, w * c - y * s};
 }
 
 // Normalises an angle in degrees to [0, 360).

@@ -1,15 +1,16 @@
 #include "platform/services/InputSource.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace wb {
 
 void InputSource::forgetAnswers() const {
-    held_.known.reset();
-    pressed_.known.reset();
-    released_.known.reset();
+    held_.fill(0);
+    pressed_.fill(0);
+    released_.fill(0);
     anyPressedKept_ = false;
-    std::fill(axisKept_.begin(), axisKept_.end(), false);
+    std::fill(axisValues_.begin(), axisValues_.end(), std::numeric_limits<float>::quiet_NaN());
 }
 
 float InputSource::keepAxisAtNewPlace(const InputName& name, float value) const {
@@ -22,14 +23,12 @@ float InputSource::keepAxisAtNewPlace(const InputName& name, float value) const 
         at = static_cast<int>(it - axisNames_.begin());
         if (it == axisNames_.end()) {
             axisNames_.emplace_back(name.name());
-            axisValues_.push_back(0.0f);
-            axisKept_.push_back(false);
+            axisValues_.push_back(std::numeric_limits<float>::quiet_NaN());
         }
         name.remember(sourceId_, at);
     }
     const auto i = static_cast<std::size_t>(at);
     axisValues_[i] = value;
-    axisKept_[i] = true;
     return value;
 }
 

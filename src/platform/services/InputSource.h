@@ -10,7 +10,7 @@
 #include "platform/services/InputName.h"
 #include "platform/services/Key.h"
 
-#include <bitset>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -48,11 +48,14 @@ public:
     bool buttonHeld(std::string_view name) const { return readButtonHeld(name); }
     // The same through a handle (see InputName). A source that keeps answers keeps the axes it
     // was asked by handle in a list, at the place the handle remembers.
+    // A place is only ever made by this source, in a list that never shrinks, and a value not
+    // read this frame is kept as NaN: one load and one comparison find a kept answer.
     float axisOf(const InputName& name) const {
-        const int at = name.placeIn(sourceId_);
-        if (at >= 0 && static_cast<std::size_t>(at) < axisKept_.size() &&
-            axisKept_[static_cast<std::size_t>(at)]) {
-            return axisValues_[static_cast<std::size_t>(at)];
+        if (const int at = name.placeIn(sourceId_); at >= 0) {
+            const float value = axisValues_[static_cast<std::size_t>(at)];
+            if (value == value) {
+                return value;
+            }
         }
         return readAxisOf(name);
     }
@@ -85,35 +88,36 @@ protected:
             return keepAxisAtNewPlace(name, value);
         }
         axisValues_[static_cast<std::size_t>(at)] = value;
-        axisKept_[static_cast<std::size_t>(at)] = true;
         return value;
     }
 
 private:
     float keepAxisAtNewPlace(const InputName& name, float value) const;
 
-    struct KeptKeys {
-        std::bitset<kKeyCount> known, value;
-    };
+    // One byte per key: 0 not read since the answers were last forgotten, else the answer
+    // plus one. A source that does not keep answers never writes them, so it always reads.
+    using KeptKeys = std::array<std::uint8_t, kKeyCount>;
     template <class Read> bool kept(KeptKeys& keys, Key key, Read&& read) const {
         const auto i = static_cast<std::size_t>(key);
-        if (!keeps_ || i >= keys.known.size()) {
+        if (i >= keys.size()) [[unlikely]] {
             return read();
         }
-        if (!keys.known[i]) {
-            keys.value[i] = read();
-            keys.known[i] = true;
+        if (const std::uint8_t answer = keys[i]; answer != 0) {
+            return answer == 2;
         }
-        return keys.value[i];
+        const bool value = read();
+        if (keeps_) {
+            keys[i] = static_cast<std::uint8_t>(value ? 2 : 1);
+        }
+        return value;
     }
 
     bool keeps_ = false;
     mutable bool anyPressedKept_ = false, anyPressed_ = false;
-    mutable KeptKeys held_, pressed_, released_;
-    // Axes asked by handle: their names, and whether this frame's value is kept.
+    mutable KeptKeys held_{}, pressed_{}, released_{};
+    // Axes asked by handle: their names, and this frame's values (NaN where none is kept).
     mutable std::vector<std::string> axisNames_;
     mutable std::vector<float> axisValues_;
-    mutable std::vector<bool> axisKept_;
     const std::uint64_t sourceId_ = InputName::newSourceId();
 };
 
