@@ -5,6 +5,7 @@
 #include "platform/core/HierarchyListener.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace wb {
 
@@ -327,6 +328,10 @@ void World::refreshPassLists() {
     toStart_.clear();
     frameSteps_.clear();
     guiSteps_.clear();
+    frameRuns_.clear();
+    virtualFrameRuns_ = false;
+    const std::type_info* lastType = nullptr;
+    Component::FrameSteps lastSteps = nullptr;
     for (auto& scene : scenes_) {
         for (auto& o : scene->objects()) {
             if (o->isDestroyed()) {
@@ -337,6 +342,19 @@ void World::refreshPassLists() {
                     toStart_.push_back(&c);
                 }
                 if (!CL::noFrameStep(c)) {
+                    if (const std::type_info& type = typeid(c); &type != lastType) {
+                        lastType = &type;
+                        lastSteps = Component::frameStepsOf(type);
+                        if (lastSteps == nullptr) {
+                            lastSteps = &Component::stepEachVirtually;
+                            virtualFrameRuns_ = true;
+                        }
+                    }
+                    if (frameRuns_.empty() || frameRuns_.back().steps != lastSteps) {
+                        frameRuns_.push_back(
+                            {static_cast<std::uint32_t>(frameSteps_.size()), 0, lastSteps});
+                    }
+                    ++frameRuns_.back().count;
                     frameSteps_.push_back(&c);
                 }
                 if (!CL::noGuiStep(c)) {
@@ -350,6 +368,34 @@ void World::refreshPassLists() {
     for (auto* list : {&toStart_, &frameSteps_, &guiSteps_}) {
         if (list->capacity() > list->size() + list->size() / 4 + 64) {
             list->shrink_to_fit();
+        }
+    }
+    if (frameRuns_.capacity() > frameRuns_.size() + frameRuns_.size() / 4 + 64) {
+        frameRuns_.shrink_to_fit();
+    }
+}
+
+void World::stepFrames() {
+    refreshPassLists();
+    // Components added during the pass wait for the next one: the list is only rebuilt between
+    // passes. Each component is asked whether it may step just before its turn, as a step may
+    // disable, deactivate or destroy others.
+    Component* const* list = frameSteps_.data();
+    for (const FrameRun& run : frameRuns_) {
+        if (!run.steps(list + run.first, run.count, &freedObjects_)) {
+            // A scene was replaced inside a step: the rest of the list (and perhaps the
+            // component that stepped) is gone.
+            passListsStale_ = true;
+            return;
+        }
+    }
+    if (virtualFrameRuns_) {
+        // A component whose class turned out to have no step leaves the list.
+        for (const Component* c : frameSteps_) {
+            if (CL::noFrameStep(*c)) {
+                passListsStale_ = true;
+                break;
+            }
         }
     }
 }
@@ -415,14 +461,7 @@ void World::step(float frameTime) {
     startPending();
     // Colliders moved since the last frame are met where they went.
     services_.physics().refreshBounds();
-    visit(
-        frameSteps_,
-        [](Component& c) {
-            if (c.started()) {
-                c.onFrame();
-            }
-        },
-        [](const Component& c) { return !CL::noFrameStep(c); });
+    stepFrames();
     services_.animation().advance(clock.frameTime());
     runs.advance();
     for (auto& poll : pollers_) {

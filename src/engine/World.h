@@ -20,6 +20,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/services/SceneManager.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -106,6 +107,9 @@ private:
     template <class Step, class Keep>
     void visit(std::vector<Component*>& list, Step&& step, Keep&& keep);
     void refreshPassLists();
+    // The per-frame pass: each run of components of one class in `frameSteps_` through its
+    // class's steps.
+    void stepFrames();
     void create(Component& c);
     void refreshEnabled(Component& c);
     void refreshSubtree(SceneObject& object);
@@ -130,6 +134,16 @@ private:
     // components not started yet, and those whose class has a per-frame step, or a GUI step.
     // Visiting a component of a class without one drops it from that list.
     std::vector<Component*> toStart_, frameSteps_, guiSteps_;
+    // `frameSteps_` cut into runs of consecutive components of one class, each stepped with one
+    // call to its class's steps (Component::FrameSteps): no indirect call per component.
+    struct FrameRun {
+        std::uint32_t first, count;
+        Component::FrameSteps steps;
+    };
+    std::vector<FrameRun> frameRuns_;
+    // Some run steps through the virtual call: a class unknown at making may turn out to have
+    // no step, and then leaves the list.
+    bool virtualFrameRuns_ = false;
     bool passListsStale_ = true;
     // Counts the sweeps that freed objects: a pass stops when one happens inside it.
     unsigned freedObjects_ = 0;

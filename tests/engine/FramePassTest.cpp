@@ -85,6 +85,53 @@ TEST(FramePass, ASceneReplacedInsideAStepEndsThePass) {
     EXPECT_EQ(seen, (std::vector<std::string>{"First.frame", "Third.start", "Third.frame"}));
 }
 
+// Another class with a step, so that the pass list holds runs of two classes.
+class OtherStep : public Step {};
+
+OtherStep& addOtherStep(SceneObject& o, std::vector<std::string>& out) {
+    auto& s = o.addComponent<OtherStep>();
+    s.tag = o.name();
+    s.out = &out;
+    return s;
+}
+
+// Steps run in scene order across runs of one class, and a step that disables, deactivates or
+// destroys components later in the list keeps them from stepping in that very pass; one it
+// turns back on steps again in the same pass.
+TEST(FramePass, EachComponentIsAskedJustBeforeItsTurn) {
+    TestWorld tw;
+    std::vector<std::string> seen;
+    Step* first = nullptr;
+    Step* disabled = nullptr;
+    Step* resumed = nullptr;
+    tw.scene("S", [&](World& w) {
+        first = &addStep(w.createObject("First"), seen);
+        addOtherStep(w.createObject("Other"), seen);
+        disabled = &addStep(w.createObject("Disabled"), seen);
+        addOtherStep(w.createObject("Deactivated"), seen);
+        addStep(w.createObject("Destroyed"), seen);
+        resumed = &addOtherStep(w.createObject("Resumed"), seen);
+        addStep(w.createObject("Last"), seen);
+    });
+    tw.step();
+    EXPECT_EQ(seen, (std::vector<std::string>{"First.start", "Other.start", "Disabled.start",
+                                              "Deactivated.start", "Destroyed.start",
+                                              "Resumed.start", "Last.start", "First.frame",
+                                              "Other.frame", "Disabled.frame", "Deactivated.frame",
+                                              "Destroyed.frame", "Resumed.frame", "Last.frame"}));
+    resumed->setEnabled(false);
+    first->action = [&] {
+        disabled->setEnabled(false);
+        tw.world.findObject("Deactivated")->setActive(false);
+        tw.world.findObject("Destroyed")->destroy();
+        resumed->setEnabled(true);
+    };
+    seen.clear();
+    tw.step();
+    EXPECT_EQ(seen, (std::vector<std::string>{"First.frame", "Other.frame", "Resumed.frame",
+                                              "Last.frame"}));
+}
+
 // Whether a class has a per-frame step is read from the class when it is made: a step inherited
 // from a base counts, and a component made without that knowledge still steps.
 class SteppingBase : public Component {

@@ -18,6 +18,7 @@
 #include <memory>
 #include <new>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 
 namespace wb {
@@ -71,8 +72,28 @@ public:
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         c->noFrameStep_ = inheritsEmpty(&T::onFrame);
         c->noGuiStep_ = inheritsEmpty(&T::onGui);
+        if constexpr (!inheritsEmpty(&T::onFrame)) {
+            static const bool known = (noteFrameSteps(typeid(T), &stepEach<T>), true);
+            (void)known;
+        }
         return c;
     }
+
+    // The per-frame steps of `count` components of one class, from `first`, in order: each one
+    // that may step now (started, enabled and delivered its enable step, so its object is alive
+    // and active) takes its step. Stops and returns false when `sweeps` moves on inside a step:
+    // objects were freed, and the rest of the list may be gone.
+    using FrameSteps = bool (*)(Component* const* first, std::size_t count, const unsigned* sweeps);
+    // The steps of the class whose components Component::make makes with this type; none for
+    // a class never made there (its components step through the virtual call).
+    static FrameSteps frameStepsOf(const std::type_info& type);
+    // The same one component at a time, as any class: a virtual call per component.
+    static bool stepEachVirtually(Component* const* first, std::size_t count,
+                                  const unsigned* sweeps) {
+        return stepEach<Component>(first, count, sweeps);
+    }
+    // May take its per-frame step now.
+    bool readyToStep() const { return enabledCalled_ && started_; }
 
     // A weak handle to this component (an empty one before it is attached).
     template <class T = Component> Ref<T> ref();
@@ -83,6 +104,28 @@ public:
     void stopAllRuns();
 
 private:
+    // For one class a direct call per component, which the class's own step may inline into;
+    // for Component itself the virtual call.
+    template <class T>
+    static bool stepEach(Component* const* first, std::size_t count, const unsigned* sweeps) {
+        const unsigned seen = *sweeps;
+        for (std::size_t i = 0; i < count; ++i) {
+            Component* c = first[i];
+            if (c->readyToStep()) {
+                if constexpr (std::is_same_v<T, Component>) {
+                    c->onFrame();
+                } else {
+                    static_cast<T*>(c)->T::onFrame();
+                }
+                if (*sweeps != seen) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+    static void noteFrameSteps(const std::type_info& type, FrameSteps steps);
+
     // True when a class's step is still the empty default: the member pointer the class names
     // is then Component's own.
     template <class M> static constexpr bool inheritsEmpty(M) {
