@@ -345,17 +345,18 @@ std::string loadedLibraries(const std::string& loaderLog) {
     return files;
 }
 
-// A headless run maps none of SDL, OpenGL or the window system; a picture loads them with the
-// display module beside the executable, and draws the very file a game with the display linked
-// in draws.
+// A headless run maps none of SDL, OpenGL or the window system (nor libcurl, until a request is
+// made); a picture loads them with the display module beside the executable, and draws the very
+// file a game with the display linked in draws.
 TEST_F(Executable, OnlyAPictureLoadsTheDisplayModule) {
     const std::string common = "--pace fast --frames 2 --screen 90x160 --scene Wolf " + dataDir();
     Result headless = run(common, dir, "env LD_DEBUG=files");
     ASSERT_EQ(headless.exitCode, 0) << headless.err;
     const std::string headlessFiles = loadedLibraries(headless.err);
     ASSERT_NE(headlessFiles.find("libsqlite3"), std::string::npos) << "no loader log";
-    for (const char* library : {"wildbeast-display", "libSDL2", "libGL", "libEGL", "libepoxy",
-                                "libX11", "libxcb", "libwayland", "libasound", "libpulse"}) {
+    for (const char* library :
+         {"wildbeast-display", "libSDL2", "libGL", "libEGL", "libepoxy", "libX11", "libxcb",
+          "libwayland", "libasound", "libpulse", "libcurl"}) {
         EXPECT_EQ(headlessFiles.find(library), std::string::npos) << library;
     }
 
@@ -418,6 +419,20 @@ TEST_F(Executable, WithoutItsDisplayModuleOnlyPicturesFail) {
             EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
         }
     }
+}
+
+// libcurl is loaded at the first request: one that cannot be loaded fails that request as an
+// unreachable service would, and the start goes on to the menu as "XX".
+TEST_F(Executable, AnUnloadableLibcurlFailsTheLookupNotTheRun) {
+    fs::create_directories(dir / "lib");
+    std::ofstream(dir / "lib" / "libcurl.so.4") << "not a shared object";
+    Result r = run("--pace fast --frames 30 --ip-lookup-url http://127.0.0.1:9/ " + dataDir(), dir,
+                   "env LD_LIBRARY_PATH=" + (dir / "lib").string());
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("Cannot start a web request (cannot load libcurl: "), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("Could not locate. - XX"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Loading scene \"Menu\""), std::string::npos) << r.out;
 }
 
 TEST_F(Executable, PrintPrefsShowsWhatAStartStored) {

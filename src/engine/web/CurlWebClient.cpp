@@ -1,6 +1,6 @@
 #include "engine/web/CurlWebClient.h"
 
-#include <curl/curl.h>
+#include "engine/web/CurlLibrary.h"
 
 #include <algorithm>
 
@@ -80,11 +80,20 @@ public:
 
 CurlWebClient::CurlWebClient() : CurlWebClient(Options{}) {}
 
-CurlWebClient::CurlWebClient(Options options) : options_(std::move(options)) {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    multi_ = curl_multi_init();
+CurlWebClient::CurlWebClient(Options options) : options_(std::move(options)) {}
+
+bool CurlWebClient::begin(std::string& error) {
+    if (multi_) {
+        return true;
+    }
+    curl_ = CurlLibrary::load(error);
+    if (!curl_) {
+        return false;
+    }
+    multi_ = curl_->multi_init();
     // "Accept:" with no value tells libcurl to leave out its default Accept header.
-    noDefaultHeaders_ = curl_slist_append(nullptr, "Accept:");
+    noDefaultHeaders_ = curl_->slist_append(nullptr, "Accept:");
+    return multi_ != nullptr;
 }
 
 CurlWebClient::~CurlWebClient() {
@@ -94,10 +103,11 @@ CurlWebClient::~CurlWebClient() {
         request->end("Request abandoned: the web client was shut down", false);
     }
     if (multi_) {
-        curl_multi_cleanup(multiOf(multi_));
+        curl_->multi_cleanup(multiOf(multi_));
     }
-    curl_slist_free_all(static_cast<curl_slist*>(noDefaultHeaders_));
-    curl_global_cleanup();
+    if (noDefaultHeaders_) {
+        curl_->slist_free_all(static_cast<curl_slist*>(noDefaultHeaders_));
+    }
 }
 
 std::shared_ptr<WebRequest> CurlWebClient::get(std::string_view url) {
@@ -106,38 +116,43 @@ std::shared_ptr<WebRequest> CurlWebClient::get(std::string_view url) {
         })) {
         return std::make_shared<RefusedRequest>("Invalid address");
     }
-    CURL* easy = multi_ ? curl_easy_init() : nullptr;
+    std::string why;
+    if (!begin(why)) {
+        return std::make_shared<RefusedRequest>("Cannot start a web request" +
+                                                (why.empty() ? "" : " (" + why + ")"));
+    }
+    CURL* easy = curl_->easy_init();
     if (!easy) {
         return std::make_shared<RefusedRequest>("Cannot start a web request");
     }
     auto request = std::make_shared<Request>(*this, easy, options_.maxResponseBytes);
     std::string address(url);
-    curl_easy_setopt(easy, CURLOPT_URL, address.c_str());
-    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_->easy_setopt(easy, CURLOPT_URL, address.c_str());
+    curl_->easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    curl_->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     // libcurl's own connect limit is shorter than the caller's deadline may be: without one of
     // ours, the total limit bounds the handshake.
     const auto connectLimit =
         options_.connectTimeout.count() > 0 ? options_.connectTimeout : options_.totalTimeout;
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectLimit.count()));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options_.totalTimeout.count()));
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
-                     static_cast<curl_off_t>(options_.maxResponseBytes));
+    curl_->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectLimit.count()));
+    curl_->easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options_.totalTimeout.count()));
+    curl_->easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+                       static_cast<curl_off_t>(options_.maxResponseBytes));
     // A plain GET with no headers beyond Host: no user agent, no Accept, and no Accept-Encoding,
     // so no content coding is asked for or decoded and the cap counts the bytes as they come.
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(noDefaultHeaders_));
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_->easy_setopt(easy, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(noDefaultHeaders_));
+    curl_->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     if (!options_.useEnvironmentProxy) {
-        curl_easy_setopt(easy, CURLOPT_PROXY, "");
+        curl_->easy_setopt(easy, CURLOPT_PROXY, "");
     }
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Request::onData);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, request->errorBuffer_);
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, request.get());
-    if (curl_multi_add_handle(multiOf(multi_), easy) != CURLM_OK) {
+    curl_->easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Request::onData);
+    curl_->easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
+    curl_->easy_setopt(easy, CURLOPT_ERRORBUFFER, request->errorBuffer_);
+    curl_->easy_setopt(easy, CURLOPT_PRIVATE, request.get());
+    if (curl_->multi_add_handle(multiOf(multi_), easy) != CURLM_OK) {
         request->client_ = nullptr;
-        curl_easy_cleanup(easy);
+        curl_->easy_cleanup(easy);
         request->easy_ = nullptr;
         request->end("Cannot start a web request", false);
         return request;
@@ -151,14 +166,14 @@ void CurlWebClient::poll() {
         return;
     }
     int stillRunning = 0;
-    curl_multi_perform(multiOf(multi_), &stillRunning);
+    curl_->multi_perform(multiOf(multi_), &stillRunning);
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(multiOf(multi_), &queued)) {
+    while (CURLMsg* message = curl_->multi_info_read(multiOf(multi_), &queued)) {
         if (message->msg != CURLMSG_DONE) {
             continue;
         }
         void* owner = nullptr;
-        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &owner);
+        curl_->easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &owner);
         // Copied first: the message does not outlive the handle's removal.
         int result = message->data.result;
         finish(*static_cast<Request*>(owner), result);
@@ -167,10 +182,10 @@ void CurlWebClient::poll() {
 
 void CurlWebClient::finish(Request& request, int result) {
     long status = 0;
-    curl_easy_getinfo(request.easy_, CURLINFO_RESPONSE_CODE, &status);
+    curl_->easy_getinfo(request.easy_, CURLINFO_RESPONSE_CODE, &status);
     std::string reason = request.errorBuffer_[0]
                              ? request.errorBuffer_
-                             : curl_easy_strerror(static_cast<CURLcode>(result));
+                             : curl_->easy_strerror(static_cast<CURLcode>(result));
     detach(request);
     if (request.overflow_ || result == CURLE_FILESIZE_EXCEEDED) {
         request.end(tooLarge(request.cap_), false);
@@ -185,8 +200,8 @@ void CurlWebClient::finish(Request& request, int result) {
 
 void CurlWebClient::detach(Request& request) {
     if (request.easy_) {
-        curl_multi_remove_handle(multiOf(multi_), request.easy_);
-        curl_easy_cleanup(request.easy_);
+        curl_->multi_remove_handle(multiOf(multi_), request.easy_);
+        curl_->easy_cleanup(request.easy_);
         request.easy_ = nullptr;
     }
     request.client_ = nullptr;

@@ -12,7 +12,8 @@
 // or server can send the game elsewhere, to https or to local files.
 //
 // A request whose last handle is dropped is abandoned at once; requests still running when the
-// client is destroyed end with an error. Main thread only.
+// client is destroyed end with an error. libcurl is loaded at the first request (CurlLibrary).
+// Main thread only.
 
 #include "platform/services/WebClient.h"
 
@@ -22,6 +23,8 @@
 #include <vector>
 
 namespace wb {
+
+struct CurlLibrary;
 
 class CurlWebClient final : public WebClient {
 public:
@@ -51,11 +54,14 @@ public:
 private:
     class Request;
 
+    // Loads libcurl (see CurlLibrary) and makes the multi handle, at the first request.
+    bool begin(std::string& error);
     void finish(Request& request, int result);
     // Takes the transfer out of the client; the request keeps its results.
     void detach(Request& request);
 
     Options options_;
+    const CurlLibrary* curl_ = nullptr;
     void* multi_ = nullptr;            // CURLM*
     void* noDefaultHeaders_ = nullptr; // curl_slist*, shared by every transfer
     std::vector<Request*> active_;
