@@ -1,5 +1,7 @@
 #include "platform/core/LifeTable.h"
 
+#include "platform/memory/SpinLock.h"
+
 #include <mutex>
 #include <new>
 #include <vector>
@@ -8,7 +10,7 @@ namespace wb {
 namespace {
 
 struct Slots {
-    std::mutex mutex;
+    SpinLock lock;
     std::vector<std::uint32_t> free;
     std::uint32_t used = 0; // slots ever handed out: the next fresh one
 };
@@ -23,7 +25,7 @@ Slots& slots() {
 
 LifeId LifeTable::acquire() {
     Slots& s = slots();
-    std::lock_guard lock(s.mutex);
+    std::lock_guard held(s.lock);
     std::uint32_t slot;
     if (!s.free.empty()) {
         slot = s.free.back();
@@ -50,7 +52,7 @@ void LifeTable::release(LifeId id) noexcept {
         return;
     }
     Slots& s = slots();
-    std::lock_guard lock(s.mutex);
+    std::lock_guard held(s.lock);
     auto& generation =
         chunks_[id.slot >> kChunkBits].load(std::memory_order_relaxed)[id.slot & (kChunkSlots - 1)];
     std::uint32_t next = id.generation + 1;

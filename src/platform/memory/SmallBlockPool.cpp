@@ -1,5 +1,7 @@
 #include "platform/memory/SmallBlockPool.h"
 
+#include "platform/memory/SpinLock.h"
+
 #include <array>
 #include <mutex>
 #include <new>
@@ -33,7 +35,7 @@ struct SizeClass {
 };
 
 struct PoolState {
-    std::mutex mutex;
+    SpinLock lock;
     std::array<SizeClass, kClasses> classes;
     // Every chunk's start: the chunks stay reachable (for leak checkers too) once full.
     std::vector<char*> chunks;
@@ -61,7 +63,7 @@ void* SmallBlockPool::allocate(std::size_t size) {
     const std::size_t index = classOf(size);
     const std::size_t blockBytes = (index + 1) * kGranule;
     PoolState& s = state();
-    std::lock_guard lock(s.mutex);
+    std::lock_guard held(s.lock);
     SizeClass& c = s.classes[index];
     void* block;
     if (c.freeList != nullptr) {
@@ -101,7 +103,7 @@ void SmallBlockPool::deallocate(void* block, std::size_t size) noexcept {
     const std::size_t index = classOf(size);
     const std::size_t blockBytes = (index + 1) * kGranule;
     PoolState& s = state();
-    std::lock_guard lock(s.mutex);
+    std::lock_guard held(s.lock);
     SizeClass& c = s.classes[index];
     auto* b = static_cast<FreeBlock*>(block);
     b->next = c.freeList;
@@ -112,13 +114,13 @@ void SmallBlockPool::deallocate(void* block, std::size_t size) noexcept {
 
 std::size_t SmallBlockPool::bytesInUse() {
     PoolState& s = state();
-    std::lock_guard lock(s.mutex);
+    std::lock_guard held(s.lock);
     return s.inUse;
 }
 
 std::size_t SmallBlockPool::bytesReserved() {
     PoolState& s = state();
-    std::lock_guard lock(s.mutex);
+    std::lock_guard held(s.lock);
     return s.reserved;
 }
 
