@@ -5,17 +5,17 @@
 
 namespace wb {
 
-SceneObject::SceneObject(Runtime& runtime, Scene* scene, std::string name)
-    : runtime_(&runtime), scene_(scene), name_(std::move(name)) {}
+SceneObject::SceneObject(Runtime& runtime, Scene* scene, std::string_view name)
+    : runtime_(&runtime), scene_(scene), name_(NameTable::acquire(name)) {}
 
 SceneObject::~SceneObject() {
     // Children are owned by the scene; only the links go here.
     // Destroyed objects tell nobody about their links going: the whole subtree goes together.
     destroyed_ = true;
-    for (Transform* child : std::vector<Transform*>(transform_.children())) {
+    for (Transform* child : std::vector<Transform*>(children())) {
         child->setParent(nullptr);
     }
-    transform_.setParent(nullptr);
+    setParent(nullptr);
     // Handles read dead from here on, also from inside the components' destructors.
     LifeTable::release(life_);
     life_ = {};
@@ -23,10 +23,11 @@ SceneObject::~SceneObject() {
         components_.first_ = c->nextComponent_;
         delete c;
     }
+    NameTable::release(name_);
 }
 
 bool SceneObject::refreshActiveInHierarchy() {
-    const Transform* parent = transform_.parent();
+    const Transform* parent = transform().parent();
     const bool now = active_ && (parent == nullptr || parent->object().activeInHierarchy_);
     if (now == activeInHierarchy_) {
         return false;
@@ -39,7 +40,7 @@ bool SceneObject::refreshActiveInHierarchy() {
     while (!stack.empty()) {
         SceneObject* o = stack.back();
         stack.pop_back();
-        for (Transform* child : o->transform_.children()) {
+        for (Transform* child : o->transform().children()) {
             SceneObject& c = child->object();
             const bool follows = c.active_ && o->activeInHierarchy_;
             if (follows != c.activeInHierarchy_) {
@@ -65,7 +66,7 @@ void SceneObject::destroy() {
         return;
     }
     destroyed_ = true;
-    for (Transform* child : transform_.children()) {
+    for (Transform* child : transform().children()) {
         child->object().destroy();
     }
     runtime_->hooks().destroyRequested(*this);
@@ -88,7 +89,7 @@ SceneObject* SceneObject::find(std::string_view path) {
         std::size_t slash = path.find('/');
         std::string_view head = path.substr(0, slash);
         SceneObject* next = nullptr;
-        for (Transform* child : at->transform_.children()) {
+        for (Transform* child : at->transform().children()) {
             if (child->object().name() == head && !child->object().isDestroyed()) {
                 next = &child->object();
                 break;

@@ -3,6 +3,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/LifeTable.h"
+#include "platform/core/NameTable.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
 #include "platform/memory/SmallBlockPool.h"
@@ -16,7 +17,9 @@ namespace wb {
 class Runtime;
 class Scene;
 
-class SceneObject final {
+// The transform is the object's first part (a private base, so that it finds its object without
+// a pointer); the name is an index into the process's NameTable. A wolf's object is 96 bytes.
+class SceneObject final : private Transform {
 public:
     // The object's components in the order they were attached, as a range of Component&.
     class ComponentList {
@@ -51,7 +54,7 @@ public:
         Component* first_ = nullptr;
     };
 
-    SceneObject(Runtime& runtime, Scene* scene, std::string name);
+    SceneObject(Runtime& runtime, Scene* scene, std::string_view name);
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
     ~SceneObject();
@@ -62,9 +65,9 @@ public:
         SmallBlockPool::deallocate(p, size);
     }
 
-    const std::string& name() const { return name_; }
-    Transform& transform() { return transform_; }
-    const Transform& transform() const { return transform_; }
+    const std::string& name() const { return NameTable::text(name_); }
+    Transform& transform() { return *this; }
+    const Transform& transform() const { return *this; }
     Runtime& runtime() const { return *runtime_; }
     Scene* scene() const { return scene_; }
     void setScene(Scene* scene) { scene_ = scene; }
@@ -117,18 +120,21 @@ private:
     // Recomputes the hierarchy flag from the own flag and the parent's, and passes a change on
     // to the descendants; true when this object's flag changed.
     bool refreshActiveInHierarchy();
-    // What every frame reads (the runtime, the flags, the transform) first and together, so that
-    // stepping many objects touches few cache lines of each.
+    // What every frame reads (the transform, the runtime, the flags) first and together, so
+    // that stepping many objects touches few cache lines of each.
     Runtime* runtime_;
     Scene* scene_;
+    LifeId life_ = LifeTable::acquire();
+    ComponentList components_;
+    std::uint32_t name_;
     bool active_ = true;
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;
-    LifeId life_ = LifeTable::acquire();
-    Transform transform_{*this};
-    ComponentList components_;
-    std::string name_;
 };
+
+inline SceneObject& Transform::object() const {
+    return static_cast<SceneObject&>(const_cast<Transform&>(*this));
+}
 
 // Component's inline parts that need the object (declared in Component.h, which includes this
 // header at its end).

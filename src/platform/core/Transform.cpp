@@ -59,7 +59,7 @@ void Transform::setParent(Transform* parent) {
     }
     // Moving under an inactive parent deactivates the object in the hierarchy (and moving out
     // of one activates it): its components hear of it as they would of setActive.
-    const bool activityChanged = owner_->refreshActiveInHierarchy();
+    const bool activityChanged = object().refreshActiveInHierarchy();
     // Layouts re-arrange when their children change.
     if (old != nullptr) {
         old->notifyChildrenChanged();
@@ -68,15 +68,15 @@ void Transform::setParent(Transform* parent) {
         parent_->notifyChildrenChanged();
     }
     // Children unlinked by a parent being freed tell nobody: the whole subtree goes together.
-    const bool parentGoing = old != nullptr && old->owner_->isDestroyed();
-    if (activityChanged && !owner_->isDestroyed() && !parentGoing) {
-        owner_->runtime().hooks().activeChanged(*owner_);
+    const bool parentGoing = old != nullptr && old->object().isDestroyed();
+    if (activityChanged && !object().isDestroyed() && !parentGoing) {
+        object().runtime().hooks().activeChanged(object());
     }
 }
 
 void Transform::notifyChildrenChanged() {
-    if (!owner_->isDestroyed()) {
-        owner_->runtime().hooks().childrenChanged(*this);
+    if (!object().isDestroyed()) {
+        object().runtime().hooks().childrenChanged(*this);
     }
 }
 

@@ -12,13 +12,14 @@ namespace wb {
 
 class SceneObject;
 
+// The first part of its scene object, which it finds without a pointer of its own.
 class Transform {
 public:
-    explicit Transform(SceneObject& owner) : owner_(&owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
-    SceneObject& object() const { return *owner_; }
+    // Defined at the end of SceneObject.h, where SceneObject is complete.
+    SceneObject& object() const;
 
     Vector3 localPosition() const { return localPosition_; }
     void setLocalPosition(Vector3 p) { localPosition_ = p; }
@@ -69,6 +70,8 @@ public:
     void setSiblingIndex(int index);
 
 private:
+    friend class SceneObject;
+    Transform() = default;
     Vector3 positionThroughParents() const;
     void setPositionThroughParents(Vector3 world);
     Quaternion rotationThroughParents() const;
@@ -82,7 +85,6 @@ private:
     }
     static inline const std::vector<Transform*> kNoChildren;
     // What a frame reads of every moving object comes first, together; the children last.
-    SceneObject* owner_;
     Transform* parent_ = nullptr;
     Vector3 localPosition_;
     Quaternion localRotation_;
