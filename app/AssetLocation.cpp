@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <system_error>
 
+#ifndef WB_MODULES_FROM_EXE
+#define WB_MODULES_FROM_EXE "../lib/wildbeast"
+#endif
 #ifndef WB_ASSETS_FROM_EXE
 #define WB_ASSETS_FROM_EXE "../share/wildbeast/assets"
 #endif
@@ -50,6 +53,26 @@ std::string findAssetsBeside(const std::string& exeFolder, std::string& tried) {
             return candidate.string();
         }
         tried += (tried.empty() ? "" : ", ") + candidate.string();
+    }
+    return "";
+}
+
+std::string findModuleBeside(const std::string& file, std::string& tried) {
+    tried.clear();
+    const std::string folder = executableFolder();
+    if (folder.empty()) {
+        tried = "(the executable's folder is unknown)";
+        return "";
+    }
+    namespace fs = std::filesystem;
+    for (const fs::path& candidate :
+         {fs::path(folder) / file, (fs::path(folder) / WB_MODULES_FROM_EXE / file)}) {
+        const fs::path path = candidate.lexically_normal();
+        std::error_code ec;
+        if (fs::is_regular_file(path, ec)) {
+            return path.string();
+        }
+        tried += (tried.empty() ? "" : ", ") + path.string();
     }
     return "";
 }

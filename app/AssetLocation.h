@@ -15,4 +15,9 @@ std::string executableFolder();
 // `tried` listing where it looked.
 std::string findAssetsBeside(const std::string& exeFolder, std::string& tried);
 
+// The module `file` (a shared object the executable loads when a run needs it) right beside
+// the executable (the build tree) or in WB_MODULES_FROM_EXE ("../lib/wildbeast", an installed
+// game); "" when neither has it, with `tried` listing where it looked.
+std::string findModuleBeside(const std::string& file, std::string& tried);
+
 } // namespace wb

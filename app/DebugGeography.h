@@ -5,7 +5,8 @@
 // lines are those of a real start in that country.
 //
 // Where the answer comes from depends on the build: on the desktop a responder on the loopback
-// interface inside the process (DebugGeographyLoopback.cpp); in the browser the page's own
+// interface inside the process (DebugGeographyLoopback.cpp, which the desktop executable loads as
+// a module: loopback/DebugGeographyLoader.cpp); in the browser the page's own
 // origin, which serves every code's answer as a file beside the page (web/DebugGeographyPage.cpp,
 // the files written by web/WriteGeographyAnswers.cpp), fetched like any other lookup.
 
@@ -29,8 +30,10 @@ public:
     DebugGeography(const DebugGeography&) = delete;
     DebugGeography& operator=(const DebugGeography&) = delete;
 
-    // False when the answer cannot be served (no loopback port could be had).
+    // False when the answer cannot be served (no loopback port could be had, or the desktop
+    // executable's loopback module is missing); problem() then says why.
     bool listening() const { return !lookupUrl_.empty(); }
+    const std::string& problem() const { return problem_; }
     // The address to use as ipLookupUrl.
     const std::string& lookupUrl() const { return lookupUrl_; }
 
@@ -38,6 +41,7 @@ private:
     // Desktop only; shared so that a build without the responder need not know how to end one.
     std::shared_ptr<LoopbackResponder> responder_;
     std::string lookupUrl_;
+    std::string problem_;
 };
 
 } // namespace wb

@@ -10,6 +10,8 @@ DebugGeography::DebugGeography(std::string_view code)
           std::make_shared<LoopbackResponder>("/json.gp", answerFor(code), "application/json")) {
     if (responder_->listening()) {
         lookupUrl_ = responder_->baseUrl();
+    } else {
+        problem_ = "no loopback port for the responder";
     }
 }
 

@@ -150,7 +150,7 @@ bool Game::start(std::string& error) {
     if (!options_.debugGeography.empty()) {
         debugGeography_ = std::make_unique<DebugGeography>(options_.debugGeography);
         if (!debugGeography_->listening()) {
-            error = "--debug-geography: no loopback port for the responder";
+            error = "--debug-geography: " + debugGeography_->problem();
             return false;
         }
         world_.services().mutableSettings().ipLookupUrl = debugGeography_->lookupUrl();

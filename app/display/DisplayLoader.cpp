@@ -6,13 +6,6 @@
 
 #include <dlfcn.h>
 
-#include <filesystem>
-#include <system_error>
-
-#ifndef WB_DISPLAY_MODULE_FROM_EXE
-#define WB_DISPLAY_MODULE_FROM_EXE "../lib/wildbeast/wildbeast-display.so"
-#endif
-
 namespace wb {
 
 namespace {
@@ -22,30 +15,11 @@ struct Module {
     std::string error;
 };
 
-// The module's path, or "" with `tried` listing where it was looked for.
-std::string findModule(std::string& tried) {
-    const std::string folder = executableFolder();
-    if (folder.empty()) {
-        tried = "(the executable's folder is unknown)";
-        return "";
-    }
-    namespace fs = std::filesystem;
-    for (const char* relative : {kDisplayModuleFile, WB_DISPLAY_MODULE_FROM_EXE}) {
-        const fs::path candidate = (fs::path(folder) / relative).lexically_normal();
-        std::error_code ec;
-        if (fs::is_regular_file(candidate, ec)) {
-            return candidate.string();
-        }
-        tried += (tried.empty() ? "" : ", ") + candidate.string();
-    }
-    return "";
-}
-
 Module load() {
     Module m;
     const std::string why = "the display module, needed for --window and --screenshot, ";
     std::string tried;
-    const std::string path = findModule(tried);
+    const std::string path = findModuleBeside(kDisplayModuleFile, tried);
     if (path.empty()) {
         m.error = why + "is missing (looked for " + tried + ")";
         return m;

@@ -10,8 +10,8 @@
 
 namespace wb {
 
-// Where the module is, from the executable's folder: right beside it (the build tree), then
-// WB_DISPLAY_MODULE_FROM_EXE (an installed game).
+// The module's file, beside the executable or where an installed game keeps its modules
+// (findModuleBeside).
 inline constexpr const char* kDisplayModuleFile = "wildbeast-display.so";
 
 using DisplayModuleVersionFn = int (*)();

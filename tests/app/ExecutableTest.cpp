@@ -419,6 +419,13 @@ TEST_F(Executable, WithoutItsDisplayModuleOnlyPicturesFail) {
             EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
         }
     }
+    // The debug geography's responder is a module of its own, missing here too.
+    Result r = run("--pace fast --frames 1 --debug-geography DE " + dataDir(), dir, "", exe);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("wildbeast: --debug-geography: the loopback module, which serves the "
+                         "answer, is missing (looked for "),
+              std::string::npos)
+        << r.err;
 }
 
 // libcurl is loaded at the first request: one that cannot be loaded fails that request as an
