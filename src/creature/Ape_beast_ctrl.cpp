@@ -27,7 +27,7 @@ void Ape_beast_ctrl::onFrame() {
     const float dt = runtime().clock().frameTime();
 
     applyStanceKeys(in, *anim, battle_state);
-    applyUpArrow(in, *anim, battle_state, runSpeed, w_sp, r_sp);
+    const float multiplier = applyUpArrow(in, *anim, battle_state, runSpeed, w_sp, r_sp);
 
     // One-shot actions: each later test overrides the earlier ones for this frame only. The
     // presses are skipped in a frame in which nothing went down; the releases are not.
@@ -53,7 +53,7 @@ void Ape_beast_ctrl::onFrame() {
 
     // In the air the ape neither reads the axes nor turns; it keeps its velocity.
     if (controller->grounded()) {
-        moveDirection = transform().forward() * in.axisOf(kVerticalAxis) * speed * runSpeed;
+        moveDirection = transform().forward() * in.axisOf(kVerticalAxis) * speed * multiplier;
         transform().rotate({0.0f, in.axisOf(kHorizontalAxis) * turnSpeed * dt, 0.0f});
         if (in.buttonHeld("Jump")) {
             anim->setInteger(kMovingParameter, 7);

@@ -29,9 +29,10 @@ inline void applyStanceKeys(const InputSource& in, AnimationStateMachine& anim, 
 }
 
 // "moving" 2 (battle run) or 1 (walk) while the up arrow is held, with the matching multiplier;
-// 0 otherwise, leaving `runSpeed` as it was.
-inline void applyUpArrow(const InputSource& in, AnimationStateMachine& anim, bool battle,
-                         float& runSpeed, float walkMultiplier, float battleMultiplier) {
+// 0 otherwise, leaving `runSpeed` as it was. Returns the multiplier as it is now, for the move:
+// read back from the field just written, the float would wait on that write in every frame.
+inline float applyUpArrow(const InputSource& in, AnimationStateMachine& anim, bool battle,
+                          float& runSpeed, float walkMultiplier, float battleMultiplier) {
     if (!in.keyHeld(Key::ArrowUp)) {
         anim.setInteger(kMovingParameter, 0);
     } else if (battle) {
@@ -41,6 +42,7 @@ inline void applyUpArrow(const InputSource& in, AnimationStateMachine& anim, boo
         anim.setInteger(kMovingParameter, 1);
         runSpeed = walkMultiplier;
     }
+    return runSpeed;
 }
 
 // Pointer buttons 0, 1 and 2: "moving" 3, 4 and 6, later ones overriding earlier ones.

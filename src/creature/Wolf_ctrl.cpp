@@ -25,7 +25,7 @@ void Wolf_ctrl::onFrame() {
     const float dt = runtime().clock().frameTime();
 
     applyStanceKeys(in, *anim, battle_state);
-    applyUpArrow(in, *anim, battle_state, runSpeed, 1.0f, 3.5f);
+    const float multiplier = applyUpArrow(in, *anim, battle_state, runSpeed, 1.0f, 3.5f);
 
     // One-shot actions: each later test overrides the earlier ones for this frame only. All
     // are presses, so a frame in which nothing went down skips them.
@@ -42,7 +42,7 @@ void Wolf_ctrl::onFrame() {
 
     // Airborne, the wolf keeps last frame's velocity (and the fall gravity added to it).
     if (controller->grounded()) {
-        moveDirection = transform().forward() * in.axisOf(kVerticalAxis) * speed * runSpeed;
+        moveDirection = transform().forward() * in.axisOf(kVerticalAxis) * speed * multiplier;
     }
     transform().rotate({0.0f, in.axisOf(kHorizontalAxis) * turnSpeed * dt, 0.0f});
     controller->move(moveDirection * dt);

@@ -100,7 +100,9 @@ void AnimationSystem::advance(float frameTime) {
     }
     advancing_ = true;
     for (Entry& e : entries_) {
-        if (e.machine == nullptr) {
+        // A machine that names no controller, or one that did not load, plays nothing whatever
+        // its state: passed by without reading the machine (a crowd of them stays in cache).
+        if (e.machine == nullptr || (e.resolved && e.controller == nullptr)) {
             continue;
         }
         AnimationStateMachine& m = *e.machine;

@@ -44,8 +44,9 @@ private:
         AnimationStateMachine* machine = nullptr;
         const AnimationController* controller = nullptr;
         const CharacterMover* mover = nullptr;
-        StateMachinePlayback playback;
+        // Beside the controller, so that passing by a machine that plays nothing reads one line.
         bool resolved = false;
+        StateMachinePlayback playback;
     };
     // A machine's slot while it waits in `added_`.
     static constexpr std::uint32_t kAddedSlot = kNoSlot - 1;
