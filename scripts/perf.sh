@@ -9,7 +9,8 @@
 #                    one that only clears and resolves, at 540x960 with 4x multisampling
 #   start-up         hyperfine: a headless run to its first frame, and a start with a saved
 #                    country code through to the Menu, over a process that does nothing
-# Benchmarks give the median of 5 repetitions; everything runs pinned to one core.
+# Benchmarks give the median of 5 repetitions; everything runs pinned to one core (the software
+# renderer then rasterises on that core too).
 # Usage: scripts/perf.sh [--core K] [--runs N]    (K: 0 .. nproc-1, random by default;
 #                                                  N: hyperfine runs per command, 40)
 set -euo pipefail
@@ -33,13 +34,16 @@ mkdir -p "$out"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 pin=(taskset -c "$core")
-reps=(--benchmark_repetitions=5 --benchmark_report_aggregates_only=true --benchmark_out_format=json)
+# Repetitions interleaved in random order, so that a change in the machine's load falls on both
+# sides of a ratio alike.
+reps=(--benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
+  --benchmark_report_aggregates_only=true --benchmark_out_format=json)
 say() { echo "perf.sh: $*" >&2; }
 
 limit_filter='^BM_(EngineWolves|LimitWolves|CreateWolves)/'
 render_filter='^BM_(ClearAndResolve|DrawWolfLevel|DrawAndReadBackWolfLevel|DrawStart)/540/960'
-limit_cmd="${pin[*]} $build/bench/LimitBench --benchmark_filter='$limit_filter' ${reps[*]:0:2}"
-render_cmd="${pin[*]} $build/bench/RenderBench --benchmark_filter='$render_filter' ${reps[*]:0:2}"
+limit_cmd="${pin[*]} $build/bench/LimitBench --benchmark_filter='$limit_filter' ${reps[*]:0:3}"
+render_cmd="${pin[*]} $build/bench/RenderBench --benchmark_filter='$render_filter' ${reps[*]:0:3}"
 say "core $core: LimitBench (several minutes)"
 "${pin[@]}" "$build/bench/LimitBench" --benchmark_filter="$limit_filter" "${reps[@]}" \
   --benchmark_out="$out/limit.json" >&2
@@ -106,7 +110,9 @@ def ms(b):
     return b["real_time"] * scale
 
 def fmt_ms(t):
-    return f"{t * 1000:.1f} µs" if t < 1 else f"{t:.2f} ms"
+    if t >= 1:
+        return f"{t:.2f} ms"
+    return f"{t * 1e3:.1f} µs" if t >= 1e-3 else f"{t * 1e6:.0f} ns"
 
 for n, goal in ((1, 2.0), (100, 1.25), (10000, 1.25), (100000, 1.25)):
     e, l = limit.get(f"BM_EngineWolves/{n}", {}), limit.get(f"BM_LimitWolves/{n}", {})
@@ -116,7 +122,8 @@ for n, goal in ((1, 2.0), (100, 1.25), (10000, 1.25), (100000, 1.25)):
         continue
     r = ms(e) / ms(l)
     row(figure, f"{r:.2f}", f"≤ {goal}", r <= goal,
-        f"{fmt_ms(ms(e))} / {fmt_ms(ms(l))} a frame; {e.get('allocs/frame', 0):g} allocations")
+        f"{fmt_ms(ms(e))} / {fmt_ms(ms(l))} a frame; {e.get('allocs/frame', 0):g} allocations; "
+        f"positions checked equal within {max(e.get('diff_um', 0), l.get('diff_um', 0)):.1f} µm")
 
 c = limit.get("BM_CreateWolves/10000", {})
 if "real_time" in c:
