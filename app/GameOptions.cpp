@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <regex>
+#include <string_view>
 
 namespace wb {
 
@@ -65,6 +65,45 @@ const CLI::Validator kFinite(
 // The simulated network's latency is counted in a clock's ticks: an hour is more than any run
 // waits for an ad, and far from the tick count's overflow.
 constexpr double kMaxAdLatencySeconds = 3600;
+
+// The option texts are checked by hand, not by std::regex, whose patterns would be compiled at
+// every start.
+
+// `text` is `min` to `max` decimal digits.
+bool digits(std::string_view text, std::size_t min, std::size_t max) {
+    return text.size() >= min && text.size() <= max &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A number of at most five digits that does not start with 0.
+bool screenSide(std::string_view text) {
+    return digits(text, 1, 5) && text[0] != '0';
+}
+
+// At least one character, none of them a line break.
+bool oneLine(std::string_view text) {
+    return !text.empty() && text.find_first_of("\r\n") == std::string_view::npos;
+}
+
+// "fill", "fill:S" or "fill:S.F" (digits), "fail:MESSAGE" or "silent".
+bool adsModeValid(std::string_view mode) {
+    if (mode == "silent" || mode == "fill") {
+        return true;
+    }
+    if (mode.substr(0, 5) == "fail:") {
+        return oneLine(mode.substr(5));
+    }
+    if (mode.substr(0, 5) != "fill:") {
+        return false;
+    }
+    const std::string_view number = mode.substr(5);
+    const std::size_t dot = number.find('.');
+    if (dot == std::string_view::npos) {
+        return digits(number, 1, number.size());
+    }
+    return digits(number.substr(0, dot), 1, dot) &&
+           digits(number.substr(dot + 1), 1, number.size());
+}
 
 } // namespace
 
@@ -147,26 +186,25 @@ bool parseGameOptions(int argc, const char* const* argv, GameOptions& o, std::st
         o.frames = frames;
     }
     if (!screen.empty()) {
-        std::smatch m;
-        static const std::regex size("([1-9][0-9]{0,4})x([1-9][0-9]{0,4})");
-        if (!std::regex_match(screen, m, size)) {
+        const std::size_t x = screen.find('x');
+        if (x == std::string::npos || !screenSide(std::string_view(screen).substr(0, x)) ||
+            !screenSide(std::string_view(screen).substr(x + 1))) {
             error = "--screen: expected WxH, for example 1080x1920";
             return false;
         }
-        o.screenWidth = std::stoi(m[1]);
-        o.screenHeight = std::stoi(m[2]);
+        o.screenWidth = std::stoi(screen.substr(0, x));
+        o.screenHeight = std::stoi(screen.substr(x + 1));
     }
-    static const std::regex shot("([0-9]{1,9}):(.+)");
     for (const std::string& text : shots) {
-        std::smatch m;
-        if (!std::regex_match(text, m, shot)) {
+        const std::size_t colon = text.find(':');
+        if (colon == std::string::npos || !digits(std::string_view(text).substr(0, colon), 1, 9) ||
+            !oneLine(std::string_view(text).substr(colon + 1))) {
             error = "--screenshot: expected FRAME:PATH, for example 0:start.png";
             return false;
         }
-        o.screenshots.push_back({std::stol(m[1]), m[2]});
+        o.screenshots.push_back({std::stol(text.substr(0, colon)), text.substr(colon + 1)});
     }
-    static const std::regex ads("fill(:[0-9]+(\\.[0-9]+)?)?|fail:.+|silent");
-    if (!std::regex_match(o.adsMode, ads)) {
+    if (!adsModeValid(o.adsMode)) {
         error = "--ads: expected fill[:SECONDS], fail:MESSAGE or silent";
         return false;
     }

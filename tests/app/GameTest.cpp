@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <thread>
 
 namespace wb::test {
@@ -49,6 +50,46 @@ TEST(GameOptions, FramesAreMeasuredWhereTheWallClockRulesAndDemosKeepToThemselve
 
 // A measured frame lasts as long as the wall clock says, up to the longest frame; a fixed one
 // lasts exactly --dt however slow the machine is.
+// The texts --screen, --screenshot and --ads take are those of their patterns, written here as
+// regular expressions and checked against the parser's answer for each case.
+TEST(GameOptions, ScreenShotAndAdsTextsAreTheirPatterns) {
+    struct Case {
+        const char* option;
+        const char* pattern;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {"--screen",
+         "([1-9][0-9]{0,4})x([1-9][0-9]{0,4})",
+         {"1080x1920", "1x1", "99999x99999", "100000x1", "0x10", "10x0", "01x10", "x10", "10x",
+          "10x10x10", "10X10", "10 x10", "1e3x10", "-1x10", "+1x10"}},
+        {"--screenshot",
+         "([0-9]{1,9}):(.+)",
+         {"0:a.png", "123456789:a", "1234567890:a", ":a", "1:", "a:1", "1::", "1:a:b", "01:x",
+          "1:a\nb", "1:a\rb", "-1:a", "1 :a"}},
+        {"--ads",
+         "fill(:[0-9]+(\\.[0-9]+)?)?|fail:.+|silent",
+         {"fill", "fill:", "fill:0", "fill:0.5", "fill:.5", "fill:5.", "fill:1.2.3", "fill:1e3",
+          "fail:", "fail:No fill", "fail:a\nb", "silent", "silent2", "Silent", "fil", ""}},
+    };
+    for (const Case& c : cases) {
+        const std::regex pattern(c.pattern);
+        for (const std::string& text : c.texts) {
+            std::vector<const char*> args = {"wildbeast", c.option, text.c_str()};
+            GameOptions o;
+            std::string error;
+            const bool accepted =
+                parseGameOptions(static_cast<int>(args.size()), args.data(), o, error);
+            EXPECT_EQ(accepted, std::regex_match(text, pattern)) << c.option << " " << text;
+        }
+    }
+    GameOptions o = parsed({"--screen", "270x480", "--screenshot", "12:a:b.png"});
+    EXPECT_EQ(o.screenWidth, 270);
+    EXPECT_EQ(o.screenHeight, 480);
+    ASSERT_EQ(o.screenshots.size(), 1u);
+    EXPECT_EQ(o.screenshots[0].frame, 12);
+    EXPECT_EQ(o.screenshots[0].path, "a:b.png");
+}
+
 TEST(GameFrames, SlowFramesKeepGameTimeWithTheWallClockUnlessTheFrameTimeIsFixed) {
     const fs::path dir =
         fs::temp_directory_path() / ("wildbeast-frames-" + std::to_string(::getpid()));
