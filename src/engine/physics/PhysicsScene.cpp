@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -50,16 +51,21 @@ constexpr float kCellSlack = 0.01f;
 constexpr float kSmallestCell = 2.0f;
 constexpr int kMostCells = 64;
 
-// A box's min() and max() with its world position found once: through parents that is a
+// Equal in every bit: a plain comparison of the bytes, with no float rules in the way.
+bool sameBits(const Vector3& a, const Vector3& b) {
+    return std::memcmp(&a, &b, sizeof(Vector3)) == 0;
+}
+
+} // namespace
+
+// A box's min() and max(), from its world position read once: through parents that is a
 // matrix product.
-void boundsOf(const BoxCollider& box, Vector3& lo, Vector3& hi) {
-    const Vector3 at = box.transform().position() + box.center;
+void PhysicsScene::boundsOf(const BoundsMadeOf& box, Vector3& lo, Vector3& hi) {
+    const Vector3 at = box.position + box.center;
     const Vector3 half = box.size * 0.5f;
     lo = at - half;
     hi = at + half;
 }
-
-} // namespace
 
 void PhysicsScene::remove(BoxCollider& box) {
     boxes_.erase(std::remove(boxes_.begin(), boxes_.end(), &box), boxes_.end());
@@ -70,12 +76,15 @@ void PhysicsScene::refreshBounds() {
     if (gridStale_) {
         return; // read again at the next query
     }
+    // What the bounds are made of, compared bit for bit with what they were made of: a box
+    // that did not move or change costs a few loads, with no arithmetic. (A difference that
+    // makes no difference, such as -0 for 0, only rebuilds the grid once.)
     for (std::size_t i = 0; i < boxes_.size(); ++i) {
-        Vector3 lo, hi;
-        boundsOf(*boxes_[i], lo, hi);
-        const Bounds& kept = bounds_[i];
-        if (lo.x != kept.lo.x || lo.y != kept.lo.y || lo.z != kept.lo.z || hi.x != kept.hi.x ||
-            hi.y != kept.hi.y || hi.z != kept.hi.z) {
+        const BoxCollider& box = *boxes_[i];
+        const BoundsMadeOf& kept = madeOf_[i];
+        const Vector3 at = box.transform().position();
+        if (!sameBits(at, kept.position) || !sameBits(box.size, kept.size) ||
+            !sameBits(box.center, kept.center)) {
             gridStale_ = true;
             return;
         }
@@ -86,11 +95,14 @@ void PhysicsScene::rebuildGrid() const {
     gridStale_ = false;
     const std::size_t count = boxes_.size();
     bounds_.resize(count);
+    madeOf_.resize(count);
     words_ = static_cast<int>((count + 63) / 64);
     float x0 = std::numeric_limits<float>::infinity(), z0 = x0;
     float x1 = -x0, z1 = -x0;
     for (std::size_t i = 0; i < count; ++i) {
-        boundsOf(*boxes_[i], bounds_[i].lo, bounds_[i].hi);
+        const BoxCollider& box = *boxes_[i];
+        madeOf_[i] = {box.transform().position(), box.size, box.center};
+        boundsOf(madeOf_[i], bounds_[i].lo, bounds_[i].hi);
         x0 = std::min(x0, bounds_[i].lo.x);
         z0 = std::min(z0, bounds_[i].lo.z);
         x1 = std::max(x1, bounds_[i].hi.x);

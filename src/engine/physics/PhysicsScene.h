@@ -6,9 +6,10 @@
 // A query meets only the boxes near it: each box's world bounds are kept, and a grid over the
 // ground (x, z) lists in every cell, as one bit per box, the boxes that reach into it. A query
 // visits the boxes of the cells it covers in the order they were made, so it answers exactly as
-// a walk over every box would. Boxes are static: their bounds are read when they join and again
-// at the start of every frame (`refreshBounds`), so one moved during a frame is met where it
-// went from the next frame on, or at once when its mover calls `refreshBounds` itself.
+// a walk over every box would. Boxes are static: their bounds are read when they join, and what
+// they are made of (world position, size, centre) is compared with that at the start of every
+// frame (`refreshBounds`), so one moved or resized during a frame is met where it went from the
+// next frame on, or at once when its mover calls `refreshBounds` itself.
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/GroundPlane.h"
@@ -74,8 +75,9 @@ public:
     // that starts inside a grown box looks out of it, not through it.
     float freeReach(Vector3 from, Vector3 direction, float length, float clearance) const;
 
-    // Reads every box's bounds again and rebuilds the grid when one of them changed. The world
-    // calls it at the start of every frame; steady frames read and allocate nothing else.
+    // Compares what every box's bounds are made of with what they were made of, and rebuilds the
+    // grid when one of them changed. The world calls it at the start of every frame; steady
+    // frames read and allocate nothing else.
     void refreshBounds();
 
 private:
@@ -96,10 +98,14 @@ private:
     // the height below the lowest box above its head.
     BoxSupport boxSupport(const CapsuleShape& shape, Vector3 start, float travel, float x, float z,
                           float support) const;
-    // A box's world bounds as they were last read.
+    // A box's world bounds as they were last read, and what they were made of.
     struct Bounds {
         Vector3 lo, hi;
     };
+    struct BoundsMadeOf {
+        Vector3 position, size, center;
+    };
+    static void boundsOf(const BoundsMadeOf& box, Vector3& lo, Vector3& hi);
     // One bit per box, in the order they were made, of the boxes listed in the cells that the
     // ground rectangle [x0, x1] x [z0, z1] covers (every box when the grid is a single cell).
     // Valid until the next query; none (nullptr) visits no box.
@@ -140,6 +146,7 @@ private:
     // The grid, rebuilt on the first query after the boxes or their bounds changed.
     mutable bool gridStale_ = false;
     mutable std::vector<Bounds> bounds_;
+    mutable std::vector<BoundsMadeOf> madeOf_;
     mutable float gridX_ = 0.0f, gridZ_ = 0.0f, cellsPerUnit_ = 1.0f;
     mutable int columns_ = 1, rows_ = 1, words_ = 0;
     mutable std::vector<std::uint64_t> cells_;    // rows_ x columns_ cells of words_ words

@@ -65,29 +65,55 @@ TEST(PhysicsScene, AMoverMeetsOnlyTheLiveActiveColliders) {
     EXPECT_NEAR(mover->transform().position().z, 3.0f, 1e-5f) << "a freed wall is gone";
 }
 
-// Moves meet only the boxes near them, read when they joined: a box moved after that is met
-// where it went from the next frame on, not where it was.
+// Moves meet only the boxes near them, read when they joined: a box moved after that (by
+// itself or with its parent) or resized is met where it went from the next frame on, not where
+// it was.
 TEST(PhysicsScene, AMovedBoxIsMetWhereItWentFromTheNextFrame) {
-    TestWorld tw;
-    CapsuleMover* mover = nullptr;
-    SceneObject* wall = nullptr;
-    tw.scene("Level", [&](World& w) {
-        w.createObject("Ground").addComponent<GroundPlane>();
-        wall = &w.createObject("Wall");
-        wall->transform().setLocalPosition({0, 0, 30});
-        wall->addComponent<BoxCollider>().size = {10, 4, 1};
-        // A post on the other side, so that the wall is far from the mover across the scene.
-        SceneObject& post = w.createObject("Post");
-        post.transform().setLocalPosition({0, 0, -30});
-        post.addComponent<BoxCollider>();
-        mover = &w.createObject("Mover").addComponent<CapsuleMover>();
-    });
-    tw.step();
-    mover->move({0, 0, 0});
-    wall->transform().setLocalPosition({0, 0, 3});
-    tw.step();
-    mover->move({0, 0, 3});
-    EXPECT_NEAR(mover->transform().position().z, 2.0f, 1e-5f) << "stopped where the wall went";
+    struct Case {
+        const char* change;
+        void (*apply)(SceneObject& wall, BoxCollider& box);
+    };
+    const Case cases[] = {
+        {"moved",
+         [](SceneObject& wall, BoxCollider&) {
+             wall.transform().setLocalPosition({0, 0, 3});
+         }},
+        {"its parent moved",
+         [](SceneObject& wall, BoxCollider&) {
+             wall.transform().parent()->setLocalPosition({0, 0, 3 - 30});
+         }},
+        {"grown towards the mover",
+         [](SceneObject&, BoxCollider& box) {
+             box.size = {10, 4, 2 * 27 + 1};
+         }},
+    };
+    for (const Case& c : cases) {
+        TestWorld tw;
+        CapsuleMover* mover = nullptr;
+        SceneObject* wall = nullptr;
+        BoxCollider* box = nullptr;
+        tw.scene("Level", [&](World& w) {
+            w.createObject("Ground").addComponent<GroundPlane>();
+            // The wall under a holder at the origin, so that moving either moves the wall.
+            SceneObject& holder = w.createObject("Holder");
+            wall = &w.createObject("Wall", &holder);
+            wall->transform().setLocalPosition({0, 0, 30});
+            box = &wall->addComponent<BoxCollider>();
+            box->size = {10, 4, 1};
+            // A post on the other side, so that the wall is far from the mover across the scene.
+            SceneObject& post = w.createObject("Post");
+            post.transform().setLocalPosition({0, 0, -30});
+            post.addComponent<BoxCollider>();
+            mover = &w.createObject("Mover").addComponent<CapsuleMover>();
+        });
+        tw.step();
+        mover->move({0, 0, 0});
+        c.apply(*wall, *box);
+        tw.step();
+        mover->move({0, 0, 3});
+        EXPECT_NEAR(mover->transform().position().z, 2.0f, 1e-5f)
+            << c.change << ": stopped where the wall's near face went";
+    }
 }
 
 // A mover that lands deep inside a wide box is pushed out by its nearest face, further than
