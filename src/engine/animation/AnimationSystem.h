@@ -15,6 +15,7 @@
 #include "platform/components/AnimationDriver.h"
 
 #include <cstddef>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -55,7 +56,10 @@ private:
     // The entry of a machine in `entries_`, or nullptr.
     const Entry* entryOf(const AnimationStateMachine& machine) const;
 
-    std::vector<Entry> entries_; // a removed machine leaves an empty entry until the next step
+    // A removed machine leaves an empty entry until the next step. In blocks, not one array:
+    // growing never copies the entries nor holds twice their room, and a crowd that goes gives
+    // its room back.
+    std::deque<Entry> entries_;
     std::vector<Entry> added_;   // while advancing
     // Every controller a machine has played: a handful per world, held for the world's life.
     std::vector<std::shared_ptr<const AnimationController>> controllers_;
