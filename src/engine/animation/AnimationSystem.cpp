@@ -73,10 +73,11 @@ void AnimationSystem::resolve(Entry& e) {
         return;
     }
     std::shared_ptr<const AnimationController> loaded =
-        m.runtime().resources().load<AnimationController>(m.controller);
+        m.runtime().resources().load<AnimationController>(m.controller.str());
     if (!loaded) {
         m.runtime().log().warning("AnimationStateMachine on " + m.object().name() +
-                                  ": no controller \"" + m.controller + "\"; it plays nothing");
+                                  ": no controller \"" + m.controller.str() +
+                                  "\"; it plays nothing");
         return;
     }
     if (const Model* model = m.sibling<Model>();

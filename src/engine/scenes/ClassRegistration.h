@@ -7,6 +7,7 @@
 #include "engine/scenes/ComponentRegistry.h"
 #include "engine/scenes/SpecialFields.h"
 #include "platform/core/SceneFields.h"
+#include "platform/core/SharedText.h"
 
 #include <string>
 #include <tuple>
@@ -25,7 +26,10 @@ void add(TypeBuilder<T>& type, const scenefields::Field<C, M>& f) {
             return;
         }
     }
-    if constexpr (requires(M C::*m) { fieldFor(m); }) {
+    if constexpr (std::is_same_v<M, SharedText>) {
+        // Only asset paths are shared texts so far.
+        type.custom(f.name, assetPathField(f.member, f.asset));
+    } else if constexpr (requires(M C::*m) { fieldFor(m); }) {
         type.custom(f.name, fieldFor(f.member));
     } else {
         type.field(f.name, f.member);

@@ -109,7 +109,9 @@ FieldType fieldFor(std::shared_ptr<const H> C::*member) {
 
 // --- Readers by declared entry
 
-template <class C> FieldType assetPathField(std::string C::*member, scenefields::AssetPath kind) {
+// For a member that holds a text: a std::string, or a SharedText.
+template <class C, class Text>
+FieldType assetPathField(Text C::*member, scenefields::AssetPath kind) {
     return {[kind](const Json& v, const SceneCheck& scene) {
                 return fieldvalue::checkAssetPath(v, scene, kind);
             },

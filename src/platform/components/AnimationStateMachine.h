@@ -9,6 +9,7 @@
 #include "platform/components/AnimationParameter.h"
 #include "platform/core/Component.h"
 #include "platform/core/SceneFields.h"
+#include "platform/core/SharedText.h"
 #include "platform/memory/PoolAllocator.h"
 
 #include <cstdint>
@@ -42,7 +43,8 @@ public:
 
     // The controller asset's path, without extension ("animation/Wolf" for
     // animation/Wolf.controller.json). Empty: the machine keeps parameters and plays nothing.
-    std::string controller;
+    // Every machine of a crowd names the same one: kept once (SharedText).
+    SharedText controller;
 
     // The current state's name ("" before the first frame or without a controller) and seconds
     // into its clip.

@@ -73,6 +73,12 @@ std::uint32_t NameTable::acquire(std::string_view text) {
     return i;
 }
 
+void NameTable::hold(std::uint32_t i) noexcept {
+    Index& s = index();
+    std::lock_guard held(s.lock);
+    ++entry(i).holds;
+}
+
 void NameTable::release(std::uint32_t i) noexcept {
     Index& s = index();
     std::lock_guard held(s.lock);

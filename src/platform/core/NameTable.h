@@ -1,9 +1,10 @@
 #pragma once
-// The names of scene objects, kept once each for the whole process: an object holds a 4-byte
-// index, not a string of its own, since the objects of a scene mostly share a few names (a
-// level's many "Wolf"s). Each name counts the objects that hold it. One that nobody holds waits
-// to be asked for again (an object made and freed every frame allocates nothing for its name),
-// until there are more such names than held ones: then they all go, so names made up during play
+// The names of scene objects (and other texts that many components hold alike, SharedText), kept
+// once each for the whole process: an object holds a 4-byte index, not a string of its own,
+// since the objects of a scene mostly share a few names (a level's many "Wolf"s). Each name counts
+// the objects that hold it. One that nobody holds waits to be asked for again (an object made and
+// freed every frame allocates nothing for its name), until there are more such names than held
+// ones: then they all go, so names made up during play
 // ("Bullet 17") do not pile up. The text of a held name stays where it is, and reading it takes
 // no lock.
 
@@ -18,6 +19,8 @@ class NameTable {
 public:
     // The index of `text`, held once more; throws std::bad_alloc past 16 million names at once.
     static std::uint32_t acquire(std::string_view text);
+    // Holds a held name once more.
+    static void hold(std::uint32_t index) noexcept;
     // Lets go of one hold; the last one frees the name, and its index may serve another.
     static void release(std::uint32_t index) noexcept;
 
