@@ -2,6 +2,9 @@
 
 #include "platform/core/Runtime.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 namespace wb {
 
 AnimationStateMachine::~AnimationStateMachine() {
@@ -9,6 +12,23 @@ AnimationStateMachine::~AnimationStateMachine() {
     if (driverSlot_ != AnimationDriver::kNoSlot) {
         runtime().animation().remove(*this);
     }
+    if (params_ != inline_) {
+        SmallBlockPool::deallocate(params_, capacity_ * sizeof(Parameter));
+    }
+}
+
+void AnimationStateMachine::grow() {
+    if (capacity_ >= UINT16_MAX / 2) {
+        throw std::length_error("AnimationStateMachine: too many parameters");
+    }
+    const std::uint16_t more = static_cast<std::uint16_t>(capacity_ * 2);
+    auto* moved = static_cast<Parameter*>(SmallBlockPool::allocate(more * sizeof(Parameter)));
+    std::copy(params_, params_ + count_, moved);
+    if (params_ != inline_) {
+        SmallBlockPool::deallocate(params_, capacity_ * sizeof(Parameter));
+    }
+    params_ = moved;
+    capacity_ = more;
 }
 
 void AnimationStateMachine::onCreate() {

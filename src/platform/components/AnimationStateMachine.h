@@ -10,9 +10,10 @@
 #include "platform/core/Component.h"
 #include "platform/core/SceneFields.h"
 #include "platform/core/SharedText.h"
-#include "platform/memory/PoolAllocator.h"
+#include "platform/memory/SmallBlockPool.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -57,17 +58,17 @@ public:
     void showPlayhead(const AnimationPlayhead& p) { playhead_ = p; }
 
     void setInteger(std::string_view name, int value) {
-        for (Parameter& p : params_) {
+        for (Parameter& p : params()) {
             if (*p.name == name) {
                 p.value = value;
                 return;
             }
         }
-        params_.push_back({AnimationParameter::entryFor(name), value});
+        addParameter({AnimationParameter::entryFor(name), value});
     }
     // The parameter's value, 0 when it was never set.
     int integer(std::string_view name) const {
-        for (const Parameter& p : params_) {
+        for (const Parameter& p : params()) {
             if (*p.name == name) {
                 return p.value;
             }
@@ -77,18 +78,18 @@ public:
     // The same through a handle: no text compared, only the name's entry.
     void setInteger(const AnimationParameter& handle, int value) {
         const std::string* key = handle.key();
-        for (Parameter& p : params_) {
+        for (Parameter& p : params()) {
             if (p.name == key) {
                 p.value = value;
                 return;
             }
         }
-        params_.push_back({key, value});
+        addParameter({key, value});
     }
     int integer(const AnimationParameter& handle) const { return integer(handle.key()); }
     // By the name's entry (AnimationParameter::entryFor).
     int integer(const std::string* key) const {
-        for (const Parameter& p : params_) {
+        for (const Parameter& p : params()) {
             if (p.name == key) {
                 return p.value;
             }
@@ -98,8 +99,8 @@ public:
     // Names and values in the order the parameters were first set (scene data declares first).
     std::vector<std::pair<std::string, int>> parameters() const {
         std::vector<std::pair<std::string, int>> all;
-        all.reserve(params_.size());
-        for (const Parameter& p : params_) {
+        all.reserve(count_);
+        for (const Parameter& p : params()) {
             all.emplace_back(*p.name, p.value);
         }
         return all;
@@ -118,8 +119,22 @@ private:
         const std::string* name; // the name's entry (AnimationParameter::entryFor)
         int value;
     };
-    // A handful per controller: a flat list, in the pool next to the other machines' lists.
-    std::vector<Parameter, PoolAllocator<Parameter>> params_;
+    std::span<Parameter> params() { return {params_, count_}; }
+    std::span<const Parameter> params() const { return {params_, count_}; }
+    void addParameter(Parameter p) {
+        if (count_ == capacity_) {
+            grow();
+        }
+        params_[count_++] = p;
+    }
+    void grow();
+    // A handful per controller, in one array: the first two (a creature's "moving" and
+    // "battle") in the machine itself; past them all move to a block of the pool.
+    static constexpr std::uint16_t kInline = 2;
+    std::uint16_t count_ = 0;
+    std::uint16_t capacity_ = kInline;
+    Parameter* params_ = inline_;
+    Parameter inline_[kInline] = {};
     AnimationPlayhead playhead_;
     friend class AnimationDriver;
 };

@@ -38,5 +38,24 @@ TEST(AnimationParameter, HandlesAndNamesReachTheSameParameters) {
     EXPECT_EQ(empty.integer(later), 5);
 }
 
+// A machine keeps its first two parameters in itself and moves them all to a larger array past
+// that: every one keeps its value and its place, through names and handles alike.
+TEST(AnimationParameter, AnyNumberOfParametersKeepTheirValuesAndOrder) {
+    AnimationStateMachine machine;
+    AnimationParameter second{"p1"};
+    Parameters expected;
+    int value = 0;
+    for (const char* name : {"p0", "p1", "p2", "p3", "p4", "p5", "p6", "p7", "p8", "p9", "p10"}) {
+        machine.setInteger(name, value);
+        expected.emplace_back(name, value);
+        ASSERT_EQ(machine.parameters(), expected) << "after " << name;
+        value += 10;
+    }
+    machine.setInteger(second, -1);
+    EXPECT_EQ(machine.integer("p1"), -1);
+    EXPECT_EQ(machine.integer("p10"), 100);
+    EXPECT_EQ(machine.integer("p11"), 0);
+}
+
 } // namespace
 } // namespace wb
