@@ -345,9 +345,10 @@ std::string loadedLibraries(const std::string& loaderLog) {
     return files;
 }
 
-// A headless run maps none of SDL, OpenGL or the window system (nor libcurl, until a request is
-// made); a picture loads them with the display module beside the executable, and draws the very
-// file a game with the display linked in draws.
+// A headless run maps none of SDL, OpenGL, FreeType or the window system (nor libcurl, until a
+// request is made, or cpp-httplib, without a debug geography); a picture loads them with the
+// display module beside the executable, and draws the very file a game with the display linked in
+// draws.
 TEST_F(Executable, OnlyAPictureLoadsTheDisplayModule) {
     const std::string common = "--pace fast --frames 2 --screen 90x160 --scene Wolf " + dataDir();
     Result headless = run(common, dir, "env LD_DEBUG=files");
