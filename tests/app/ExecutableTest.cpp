@@ -357,7 +357,8 @@ TEST_F(Executable, OnlyAPictureLoadsTheDisplayModule) {
     ASSERT_NE(headlessFiles.find("libsqlite3"), std::string::npos) << "no loader log";
     for (const char* library :
          {"wildbeast-display", "libSDL2", "libGL", "libEGL", "libepoxy", "libX11", "libxcb",
-          "libwayland", "libasound", "libpulse", "libcurl"}) {
+          "libwayland", "libasound", "libpulse", "libfreetype", "libcurl", "wildbeast-loopback",
+          "libcpp-httplib", "libssl"}) {
         EXPECT_EQ(headlessFiles.find(library), std::string::npos) << library;
     }
 
