@@ -5,19 +5,21 @@
 
 namespace wb {
 
-// The common case first and whole: a root object on open ground, its position read and written
-// as its local one. Anything else takes the general move, out of line, so that this one keeps
-// its work in registers.
+// The common case first and whole: a root object on open ground of root grounds, its position
+// read and written as its local one. It calls nothing but the general move, out of line and as
+// its last act, so that it keeps its work in registers.
 void CapsuleMover::move(Vector3 d) {
     Transform& t = transform();
     if (engine_ == nullptr || !engine_->physics().boxes().empty() || t.parent() != nullptr)
         [[unlikely]] {
-        moveAnywhere(d);
-        return;
+        return moveAnywhere(d);
     }
     const Vector3 start = t.localPosition();
-    const CapsuleMove moved =
-        engine_->physics().moveOnOpenGround({radius, height, skinWidth}, start, d);
+    CapsuleMove moved;
+    if (!engine_->physics().moveOnOpenRootGround({radius, height, skinWidth}, start, d, moved))
+        [[unlikely]] {
+        return moveAnywhere(d);
+    }
     const Vector3 p{moved.x, moved.y, moved.z};
     grounded_ = moved.grounded;
     t.setLocalPosition(p);

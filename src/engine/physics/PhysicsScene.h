@@ -69,6 +69,11 @@ public:
                                  Vector3 displacement) const;
     CapsuleMove moveAmongBoxes(const CapsuleShape& shape, Vector3 start, Vector3 displacement,
                                bool wasGrounded) const;
+    // moveOnOpenGround as long as every ground it meets is a root object, whose height is its
+    // local one (then true, and `moved` is set): it calls nothing, so a mover's step that uses
+    // it keeps its work in registers.
+    bool moveOnOpenRootGround(const CapsuleShape& shape, Vector3 start, Vector3 displacement,
+                              CapsuleMove& moved) const;
 
     // How far the line from `from` along the unit `direction` runs, at most `length`, before it
     // comes within `clearance` of an active box (each box grown by it on every side). A line
@@ -81,6 +86,9 @@ public:
     void refreshBounds();
 
 private:
+    // The vertical part of a move on open ground, onto `support`.
+    static CapsuleMove landOnOpenGround(const CapsuleShape& shape, Vector3 start,
+                                        Vector3 displacement, float support);
     // The box passes of a move, apart from its inline part: a scene without boxes (a crowd on
     // open ground) runs none of them, and what they work on stays in registers.
     struct PlaceOnGround {
@@ -204,16 +212,40 @@ inline CapsuleMove PhysicsScene::moveOnOpenGround(const CapsuleShape& shape, Vec
                                                   Vector3 d) const {
     // With no boxes there is no slope to keep to and no ceiling: the horizontal part goes where
     // it is sent, the vertical part stops on the highest ground below the feet.
-    const float skinWidth = shape.skinWidth;
     float support = -std::numeric_limits<float>::infinity();
     for (const GroundPlane* g : grounds_) {
-        if (g->activeAndEnabled() && g->height() <= start.y + skinWidth) {
+        if (g->activeAndEnabled() && g->height() <= start.y + shape.skinWidth) {
             support = std::max(support, g->height());
         }
     }
+    return landOnOpenGround(shape, start, d, support);
+}
+
+inline bool PhysicsScene::moveOnOpenRootGround(const CapsuleShape& shape, Vector3 start, Vector3 d,
+                                               CapsuleMove& moved) const {
+    float support = -std::numeric_limits<float>::infinity();
+    for (const GroundPlane* g : grounds_) {
+        if (!g->activeAndEnabled()) {
+            continue;
+        }
+        const Transform& at = g->transform();
+        if (at.parent() != nullptr) [[unlikely]] {
+            return false;
+        }
+        const float height = at.localPosition().y;
+        if (height <= start.y + shape.skinWidth) {
+            support = std::max(support, height);
+        }
+    }
+    moved = landOnOpenGround(shape, start, d, support);
+    return true;
+}
+
+inline CapsuleMove PhysicsScene::landOnOpenGround(const CapsuleShape& shape, Vector3 start,
+                                                  Vector3 d, float support) {
     float py = start.y + d.y;
     bool grounded = false;
-    if (py <= support + skinWidth && d.y <= 0.0f) {
+    if (py <= support + shape.skinWidth && d.y <= 0.0f) {
         py = std::max(py, support);
         grounded = true;
     }

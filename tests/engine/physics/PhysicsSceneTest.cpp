@@ -65,6 +65,42 @@ TEST(PhysicsScene, AMoverMeetsOnlyTheLiveActiveColliders) {
     EXPECT_NEAR(mover->transform().position().z, 3.0f, 1e-5f) << "a freed wall is gone";
 }
 
+// On open ground (no boxes) a mover stands on the highest live ground below its feet, at that
+// ground's world height: under a raised parent, and the mover itself under a parent too.
+TEST(PhysicsScene, OnOpenGroundAMoverStandsOnTheHighestLiveGroundBelowIt) {
+    TestWorld tw;
+    CapsuleMover* mover = nullptr;
+    CapsuleMover* carried = nullptr;
+    SceneObject* raised = nullptr;
+    SceneObject* high = nullptr;
+    tw.scene("Level", [&](World& w) {
+        w.createObject("Ground").addComponent<GroundPlane>();
+        raised = &w.createObject("Raised");
+        raised->transform().setLocalPosition({0, 1, 0});
+        w.createObject("Step", raised).addComponent<GroundPlane>();
+        high = &w.createObject("High");
+        high->transform().setLocalPosition({0, 1.5f, 0});
+        high->addComponent<GroundPlane>();
+        mover = &w.createObject("Mover").addComponent<CapsuleMover>();
+        mover->transform().setLocalPosition({0, 1.2f, 0});
+        SceneObject& holder = w.createObject("Holder");
+        holder.transform().setLocalPosition({5, 1, 0});
+        carried = &w.createObject("Carried", &holder).addComponent<CapsuleMover>();
+        carried->transform().setLocalPosition({0, 0.2f, 0});
+    });
+    high->setActive(false);
+    for (CapsuleMover* m : {mover, carried}) {
+        m->move({0, -0.5f, 0});
+        EXPECT_NEAR(m->transform().position().y, 1.0f, 1e-5f)
+            << m->object().name() << ": on the raised ground, not the inactive higher one";
+        EXPECT_TRUE(m->grounded());
+    }
+    raised->setActive(false);
+    mover->move({0, -0.5f, 0});
+    EXPECT_NEAR(mover->transform().position().y, 0.5f, 1e-5f) << "falling to the ground below";
+    EXPECT_FALSE(mover->grounded());
+}
+
 // Moves meet only the boxes near them, read when they joined: a box moved after that (by
 // itself or with its parent) or resized is met where it went from the next frame on, not where
 // it was.
