@@ -11,6 +11,8 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 
 namespace wb {
 
@@ -95,7 +97,7 @@ public:
 
     template <class T> T* getComponent() const {
         for (Component& c : components_) {
-            if (auto* t = dynamic_cast<T*>(&c)) {
+            if (T* t = castTo<T>(c)) {
                 return t;
             }
         }
@@ -117,6 +119,32 @@ public:
 
 private:
     friend class Transform;
+    // `c` as a T, or nullptr. Which classes are a T is remembered per thread for the last few
+    // classes asked about: a lookup walks its object's components, and a dynamic_cast that
+    // fails walks each one's class tree (a controller's start finding its mover, a drawn frame
+    // finding every model's machine). A class's type_info stays where it is: no module that
+    // defines components is ever unloaded.
+    template <class T> static T* castTo(Component& c) {
+        if constexpr (std::is_base_of_v<Component, T>) {
+            struct Seen {
+                const std::type_info* type;
+                bool isT;
+            };
+            static thread_local Seen seen[4] = {};
+            static thread_local unsigned next = 0;
+            const std::type_info* type = &typeid(c);
+            for (const Seen& s : seen) {
+                if (s.type == type) {
+                    return s.isT ? static_cast<T*>(&c) : nullptr;
+                }
+            }
+            T* t = dynamic_cast<T*>(&c);
+            seen[next++ % 4] = {type, t != nullptr};
+            return t;
+        } else {
+            return dynamic_cast<T*>(&c);
+        }
+    }
     // Recomputes the hierarchy flag from the own flag and the parent's, and passes a change on
     // to the descendants; true when this object's flag changed.
     bool refreshActiveInHierarchy();
