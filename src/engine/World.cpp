@@ -435,6 +435,10 @@ void World::visit(std::vector<Component*>& list, Step&& step, Keep&& keep) {
 }
 
 void World::startPending() {
+    // Most frames have nothing to start.
+    if (toStart_.empty() && !passListsStale_) {
+        return;
+    }
     visit(
         toStart_,
         [](Component& c) {
