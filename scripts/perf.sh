@@ -57,7 +57,9 @@ echo 'int main() { return 0; }' | c++ -O2 -x c++ - -o "$noop"
 game="$build/app/wildbeast"
 echo '[]' >"$tmp/none.json"
 nowhere=http://127.0.0.1:9/ # nothing listens: the lookup fails at once
-first_frame="$game --frames 1 --data-dir $tmp/fresh --input $tmp/none.json --ip-lookup-url $nowhere"
+# Frames back to back (--pace fast): at realtime pace a second frame starts a whole frame time
+# (16.7 ms) after the first, by design, which is pacing, not start-up.
+first_frame="$game --pace fast --frames 1 --data-dir $tmp/fresh --input $tmp/none.json --ip-lookup-url $nowhere"
 # A data dir holding the saved code "CH": made by a run that looks it up (Switzerland asks for no
 # consent, so that run goes on to the Menu by itself).
 "$game" --debug-geography CH --frames 600 --data-dir "$tmp/saved-template" \
@@ -70,7 +72,7 @@ for frames in $(seq 1 120); do
   rm -rf "$tmp/saved" && cp -a "$tmp/saved-template" "$tmp/saved"
   if $game --frames "$frames" --data-dir "$tmp/saved" --input "$tmp/none.json" \
     --ip-lookup-url "$nowhere" 2>&1 | grep -q 'Loading scene "Menu"'; then
-    to_menu="$game --frames $((frames + 1)) --data-dir $tmp/saved --input $tmp/none.json --ip-lookup-url $nowhere"
+    to_menu="$game --pace fast --frames $((frames + 1)) --data-dir $tmp/saved --input $tmp/none.json --ip-lookup-url $nowhere"
     break
   fi
 done
