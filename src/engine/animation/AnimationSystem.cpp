@@ -35,6 +35,7 @@ void AnimationSystem::add(AnimationStateMachine& machine) {
     }
     setSlot(machine, static_cast<std::uint32_t>(entries_.size()));
     entries_.push_back(e);
+    visitsStale_ = true;
 }
 
 const AnimationSystem::Entry* AnimationSystem::entryOf(const AnimationStateMachine& machine) const {
@@ -64,6 +65,7 @@ void AnimationSystem::closeHoles() {
         setSlot(*entries_[i].machine, static_cast<std::uint32_t>(i));
     }
     holes_ = false;
+    visitsStale_ = true;
 }
 
 void AnimationSystem::resolve(Entry& e) {
@@ -95,16 +97,35 @@ void AnimationSystem::resolve(Entry& e) {
     e.playback.begin(*e.controller);
 }
 
+// The entries the step visits, in order: every machine but those that play nothing once looked
+// up (no controller, or one that did not load), which are left out whatever their state, so a
+// crowd of them costs the step nothing a frame.
+void AnimationSystem::refreshVisits() {
+    visitsStale_ = false;
+    visits_.clear();
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
+        if (e.machine != nullptr && !(e.resolved && e.controller == nullptr)) {
+            visits_.push_back(static_cast<std::uint32_t>(i));
+        }
+    }
+    if (visits_.capacity() > 2 * visits_.size() + 64) {
+        visits_.shrink_to_fit();
+    }
+}
+
 void AnimationSystem::advance(float frameTime) {
     if (holes_) {
         closeHoles();
     }
+    if (visitsStale_) {
+        refreshVisits();
+    }
     advancing_ = true;
-    for (Entry& e : entries_) {
-        // A machine that names no controller, or one that did not load, plays nothing whatever
-        // its state: passed by without reading the machine (a crowd of them stays in cache).
-        if (e.machine == nullptr || (e.resolved && e.controller == nullptr)) {
-            continue;
+    for (const std::uint32_t at : visits_) {
+        Entry& e = entries_[at];
+        if (e.machine == nullptr) {
+            continue; // removed by an event's sink during this step
         }
         AnimationStateMachine& m = *e.machine;
         if (!m.activeAndEnabled() || m.isDestroyed()) {
@@ -112,6 +133,9 @@ void AnimationSystem::advance(float frameTime) {
         }
         if (!e.resolved) {
             resolve(e);
+            if (e.controller == nullptr) {
+                visitsStale_ = true; // plays nothing: left out from now on
+            }
         }
         if (!e.controller) {
             continue;
@@ -132,6 +156,7 @@ void AnimationSystem::advance(float frameTime) {
             entries_.push_back(e);
         }
         added_.clear();
+        visitsStale_ = true;
     }
 }
 

@@ -45,7 +45,6 @@ private:
         AnimationStateMachine* machine = nullptr;
         const AnimationController* controller = nullptr;
         const CharacterMover* mover = nullptr;
-        // Beside the controller, so that passing by a machine that plays nothing reads one line.
         bool resolved = false;
         StateMachinePlayback playback;
     };
@@ -53,6 +52,7 @@ private:
     static constexpr std::uint32_t kAddedSlot = kNoSlot - 1;
     void resolve(Entry& e);
     void closeHoles();
+    void refreshVisits();
     // The entry of a machine in `entries_`, or nullptr.
     const Entry* entryOf(const AnimationStateMachine& machine) const;
 
@@ -60,7 +60,10 @@ private:
     // growing never copies the entries nor holds twice their room, and a crowd that goes gives
     // its room back.
     std::deque<Entry> entries_;
-    std::vector<Entry> added_;   // while advancing
+    std::vector<Entry> added_; // while advancing
+    // Indices into `entries_` of the machines the step visits, in order (see refreshVisits).
+    std::vector<std::uint32_t> visits_;
+    bool visitsStale_ = false;
     // Every controller a machine has played: a handful per world, held for the world's life.
     std::vector<std::shared_ptr<const AnimationController>> controllers_;
     bool advancing_ = false;

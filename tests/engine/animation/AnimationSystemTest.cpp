@@ -46,6 +46,44 @@ struct ShippedController : ::testing::Test {
     }
 };
 
+// Machines that play nothing (no controller) are left out of the step once looked up; those
+// around them, one that wakes later and one made later still play.
+TEST(AnimationSystem, MachinesThatPlayNothingLeaveTheOthersPlaying) {
+    TestWorld tw;
+    DirectoryResources resources{WB_ASSET_DIR, tw.world.services().engineLog()};
+    tw.world.services().setResources(&resources);
+    AnimationStateMachine* first = nullptr;
+    AnimationStateMachine* silent = nullptr;
+    AnimationStateMachine* sleeper = nullptr;
+    const auto playing = [&](World& w, const char* name) {
+        auto& m = w.createObject(name).addComponent<AnimationStateMachine>();
+        m.controller = "animation/Wolf";
+        return &m;
+    };
+    tw.scene("Level", [&](World& w) {
+        first = playing(w, "First");
+        silent = &w.createObject("Silent").addComponent<AnimationStateMachine>();
+        sleeper = playing(w, "Sleeper");
+        sleeper->object().setActive(false);
+    });
+    tw.steps(2);
+    EXPECT_EQ(first->stateName(), "idle");
+    EXPECT_EQ(silent->stateName(), "");
+    EXPECT_EQ(sleeper->stateName(), "") << "asleep: not looked up yet";
+    sleeper->object().setActive(true);
+    tw.world.beginBuild();
+    AnimationStateMachine* late = playing(tw.world, "Late");
+    tw.world.endBuild();
+    tw.step();
+    for (const AnimationStateMachine* m : {first, sleeper, late}) {
+        EXPECT_EQ(m->stateName(), "idle") << m->object().name();
+    }
+    silent->object().destroy();
+    first->setInteger("moving", 1);
+    tw.steps(2);
+    EXPECT_EQ(first->stateName(), "walk") << "after a machine left the step";
+}
+
 struct Locomotion {
     int battle, moving;
     const char* state;
