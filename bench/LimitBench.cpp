@@ -260,6 +260,26 @@ void BM_CreateWolves(benchmark::State& state) {
 }
 BENCHMARK(BM_CreateWolves)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// A frame of N wolves in which one wolf is made and the oldest destroyed, as a level that
+// spawns during play: next to BM_EngineWolves at the same N, what coming and going costs the
+// frame (the frame's passes find new components, the frame's end frees the destroyed one).
+void BM_SpawnWolves(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    EngineWolves wolves(n);
+    wolves.step();
+    std::size_t oldest = 0;
+    float x = static_cast<float>(n) * kSpacing;
+    for (auto _ : state) {
+        wolves.wolves[oldest]->destroy();
+        wolves.wolves[oldest] = &addWolf(wolves.world, x);
+        oldest = (oldest + 1) % wolves.wolves.size();
+        x += kSpacing;
+        wolves.step();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_SpawnWolves)->Arg(100)->Arg(10000);
+
 // A shipped level (ground, boxes, camera, the creature with its effects and name tag, the level
 // logic) stepped headless, walking and turning: without a GUI, or as the game runs it headless,
 // with the assets read and the GUI's events run, its draws (the on-screen controls) recorded

@@ -206,21 +206,32 @@ void World::sweepDestroyed() {
     if (pendingDestroy_.empty()) {
         return;
     }
+    // The destroyed objects are found in the scenes' lists by address rather than by asking
+    // every object: a frame that frees one object of thousands reads the lists, not the
+    // objects. Taken aside first, so that a destructor that destroys another object does not
+    // change the list under the search (its request is dropped, as every request made during
+    // the sweep is).
+    std::vector<SceneObject*> freed;
+    freed.swap(pendingDestroy_);
+    std::sort(freed.begin(), freed.end());
+    const auto isFreed = [&](const std::unique_ptr<SceneObject>& o) {
+        return std::binary_search(freed.begin(), freed.end(), o.get());
+    };
     for (auto& scene : scenes_) {
         auto& objects = scene->objects();
         for (auto& o : objects) {
-            if (o->isDestroyed()) {
+            if (isFreed(o)) {
                 for (Component& c : o->components()) {
                     services_.runs().stopAll(&c);
                     forget(c);
                 }
             }
         }
-        objects.erase(std::remove_if(objects.begin(), objects.end(),
-                                     [](const auto& o) { return o->isDestroyed(); }),
-                      objects.end());
+        objects.erase(std::remove_if(objects.begin(), objects.end(), isFreed), objects.end());
     }
-    pendingDestroy_.clear();
+    // The list keeps its room for the next frame's requests.
+    freed.clear();
+    pendingDestroy_.swap(freed);
     passListsStale_ = true;
     ++freedObjects_;
 }

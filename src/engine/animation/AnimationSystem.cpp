@@ -46,13 +46,14 @@ const AnimationSystem::Entry* AnimationSystem::entryOf(const AnimationStateMachi
     return nullptr;
 }
 
-// A scene of many creatures that goes away removes them one by one: each removal only leaves a
-// hole, found through the machine's slot, and the holes are closed in one pass before the next
-// step, so tearing down N machines costs N, not N squared.
+// A machine removed leaves a hole, found through its slot; the step passes holes by, and they
+// are closed in one pass once they are a quarter of the entries. So tearing down N machines
+// costs N, not N squared, and a crowd in which one creature goes and another comes each frame
+// does not pay for every other machine each time.
 void AnimationSystem::remove(AnimationStateMachine& machine) {
     if (entryOf(machine) != nullptr) {
         entries_[slotOf(machine)] = Entry{};
-        holes_ = true;
+        ++holes_;
     } else if (slotOf(machine) == kAddedSlot) {
         std::erase_if(added_, [&](const Entry& a) { return a.machine == &machine; });
     }
@@ -60,11 +61,17 @@ void AnimationSystem::remove(AnimationStateMachine& machine) {
 }
 
 void AnimationSystem::closeHoles() {
-    std::erase_if(entries_, [](const Entry& e) { return e.machine == nullptr; });
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
+    // Machines before the first hole keep their slots.
+    const auto firstHole = std::find_if(entries_.begin(), entries_.end(),
+                                        [](const Entry& e) { return e.machine == nullptr; });
+    const std::size_t from = static_cast<std::size_t>(firstHole - entries_.begin());
+    entries_.erase(std::remove_if(firstHole, entries_.end(),
+                                  [](const Entry& e) { return e.machine == nullptr; }),
+                   entries_.end());
+    for (std::size_t i = from; i < entries_.size(); ++i) {
         setSlot(*entries_[i].machine, static_cast<std::uint32_t>(i));
     }
-    holes_ = false;
+    holes_ = 0;
     visitsStale_ = true;
 }
 
@@ -115,7 +122,7 @@ void AnimationSystem::refreshVisits() {
 }
 
 void AnimationSystem::advance(float frameTime) {
-    if (holes_) {
+    if (holes_ > 0 && holes_ * 4 >= entries_.size()) {
         closeHoles();
     }
     if (visitsStale_) {

@@ -67,7 +67,7 @@ private:
     // Every controller a machine has played: a handful per world, held for the world's life.
     std::vector<std::shared_ptr<const AnimationController>> controllers_;
     bool advancing_ = false;
-    bool holes_ = false;
+    std::size_t holes_ = 0; // removed machines' entries not yet closed
     AnimationEventSink* sink_ = nullptr;
 };
 

@@ -129,6 +129,50 @@ void expectActions(ShippedController& t, std::span<const Action> actions) {
     }
 }
 
+// A crowd in which one creature goes and another comes every frame: each machine alive keeps its
+// own entry (its controller found through it, its clip time moving on) while the entries of
+// those gone wait to be closed, and after they are.
+TEST(AnimationCrowd, MachinesThatComeAndGoLeaveTheOthersTheirEntries) {
+    TestWorld tw;
+    DirectoryResources resources{WB_ASSET_DIR, tw.world.services().engineLog()};
+    tw.world.services().setResources(&resources);
+    std::vector<SceneObject*> crowd;
+    const auto add = [&](World& w) {
+        SceneObject& o = w.createObject("Creature");
+        auto& m = o.addComponent<AnimationStateMachine>();
+        m.controller = "animation/Wolf";
+        m.setInteger("moving", 1);
+        crowd.push_back(&o);
+    };
+    tw.scene("Level", [&](World& w) {
+        for (int i = 0; i < 12; ++i) {
+            add(w);
+        }
+    });
+    tw.step();
+    for (int frame = 0; frame < 30; ++frame) {
+        SCOPED_TRACE(frame);
+        // From the front, the middle and the back in turn.
+        const std::size_t gone = static_cast<std::size_t>(frame * 5) % crowd.size();
+        crowd[gone]->destroy();
+        crowd.erase(crowd.begin() + static_cast<std::ptrdiff_t>(gone));
+        add(tw.world);
+        std::vector<float> before;
+        for (SceneObject* o : crowd) {
+            before.push_back(o->getComponent<AnimationStateMachine>()->stateTime());
+        }
+        tw.step();
+        for (std::size_t i = 0; i < crowd.size(); ++i) {
+            const auto& m = *crowd[i]->getComponent<AnimationStateMachine>();
+            EXPECT_NE(tw.world.services().animation().controllerOf(m), nullptr) << i;
+            EXPECT_EQ(m.stateName(), "walk") << i;
+            if (i + 1 < crowd.size()) {
+                EXPECT_NE(m.stateTime(), before[i]) << i; // on, or wrapped round the loop
+            }
+        }
+    }
+}
+
 TEST_F(ShippedController, WolfStancesAndCodes) {
     make("animation/Wolf");
     tw.step();
