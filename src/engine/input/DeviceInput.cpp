@@ -231,6 +231,11 @@ float DeviceInput::digital(std::string_view axis) const {
 }
 
 float DeviceInput::readAxis(std::string_view name) const {
+    // With no controller and no key that pushes an axis held, every axis is at rest: the common
+    // case of a headless run, answered before any name is compared.
+    if (pads_.empty() && !keyboard_.any()) {
+        return 0.0f;
+    }
     const bool horizontal = name == "Horizontal";
     if (!horizontal && name != "Vertical") {
         return 0.0f;
