@@ -209,8 +209,7 @@ void World::sweepDestroyed() {
     // The destroyed objects are found in the scenes' lists by address rather than by asking
     // every object: a frame that frees one object of thousands reads the lists, not the
     // objects. Taken aside first, so that a destructor that destroys another object does not
-    // change the list under the search (its request is dropped, as every request made during
-    // the sweep is).
+    // change the list under the search: its request waits for the next sweep.
     std::vector<SceneObject*> freed;
     freed.swap(pendingDestroy_);
     std::sort(freed.begin(), freed.end());
@@ -229,9 +228,11 @@ void World::sweepDestroyed() {
         }
         objects.erase(std::remove_if(objects.begin(), objects.end(), isFreed), objects.end());
     }
-    // The list keeps its room for the next frame's requests.
-    freed.clear();
-    pendingDestroy_.swap(freed);
+    if (pendingDestroy_.empty()) {
+        // The list keeps its room for the next frame's requests.
+        freed.clear();
+        pendingDestroy_.swap(freed);
+    }
     passListsStale_ = true;
     ++freedObjects_;
 }
@@ -246,6 +247,7 @@ void World::unloadCurrentScene() {
             o->destroy();
         }
     }
+    // Every object of the scene is destroyed by now, so none is left to a later sweep.
     sweepDestroyed();
     scenes_.pop_back();
     passListsStale_ = true;

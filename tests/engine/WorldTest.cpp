@@ -90,6 +90,36 @@ TEST(World, DestroyIsDeferredAndHandlesStopBeingAlive) {
     EXPECT_FALSE(handle.alive());
 }
 
+// Destroys another object when it is freed.
+class TakesAlong : public Component {
+public:
+    Ref<SceneObject> other;
+    ~TakesAlong() override {
+        if (SceneObject* o = other.get()) {
+            o->destroy();
+        }
+    }
+};
+
+// An object destroyed while the frame's end frees another is freed by the next frame's end.
+TEST(World, WhatAFreedObjectDestroysGoesByTheNextFrameEnd) {
+    TestWorld tw;
+    std::vector<std::string> seen;
+    tw.scene("S", [&](World& w) {
+        SceneObject& first = w.createObject("First");
+        SceneObject& second = w.createObject("Second");
+        addRecorder(second, "second", seen);
+        first.addComponent<TakesAlong>().other = second.ref();
+    });
+    Ref<SceneObject> second = tw.world.findObject("Second")->ref();
+    tw.world.findObject("First")->destroy();
+    tw.step();
+    EXPECT_FALSE(second.alive());
+    EXPECT_EQ(seen.back(), "second.disable");
+    tw.step();
+    EXPECT_TRUE(tw.world.loadedScenes().back()->objects().empty());
+}
+
 TEST(World, FindsComponentsOnActiveObjectsOnly) {
     TestWorld tw;
     std::vector<std::string> seen;
