@@ -4,6 +4,9 @@
 // Before either is timed, both run 600 frames from the same start and must end within 15 um of
 // each other. Also here: what a wolf costs to create and how much memory it holds, and the
 // frames of the shipped Wolf and Ape levels, with and without the GUI's draws.
+// BM_EngineWolvesAnimated is the same crowd with each machine playing the shipped Wolf
+// controller: the frame as a level pays for it. It is set against the same limit, which does not
+// animate (animation moves nothing, so the positions still match).
 #include "app/GameComponents.h"
 #include "creature/Wolf_ctrl.h"
 #include "engine/World.h"
@@ -50,15 +53,22 @@ SceneObject& addWolf(World& w, float x) {
     return o;
 }
 
-// N wolves on a ground plane, as a level would hold them.
+// N wolves on a ground plane, as a level would hold them; animated: each machine plays the
+// shipped controller, read from the assets.
 struct EngineWolves {
     World world;
+    DirectoryResources resources{WB_ASSET_DIR, world.services().engineLog()};
     std::vector<SceneObject*> wolves;
-    explicit EngineWolves(int n) {
+    explicit EngineWolves(int n, bool animated = false) {
+        world.services().setResources(&resources);
         world.loadSceneNow("Level", [&](World& w) {
             w.createObject("Ground").addComponent<GroundPlane>();
             for (int i = 0; i < n; ++i) {
-                wolves.push_back(&addWolf(w, static_cast<float>(i) * kSpacing));
+                SceneObject& wolf = addWolf(w, static_cast<float>(i) * kSpacing);
+                if (animated) {
+                    wolf.getComponent<AnimationStateMachine>()->controller = "animation/Wolf";
+                }
+                wolves.push_back(&wolf);
             }
         });
         holdForward(world.services().scriptedInput());
@@ -150,8 +160,8 @@ struct LimitWolves {
 };
 
 // Both from the same start for 600 frames: the largest distance between matching wolves.
-float largestDifference(int n) {
-    EngineWolves engine(n);
+float largestDifference(int n, bool animated) {
+    EngineWolves engine(n, animated);
     LimitWolves limit(n);
     for (int f = 0; f < 600; ++f) {
         engine.step();
@@ -164,9 +174,9 @@ float largestDifference(int n) {
     return worst;
 }
 
-bool checkedEqual(benchmark::State& state) {
+bool checkedEqual(benchmark::State& state, bool animated = false) {
     const int n = static_cast<int>(std::min<std::int64_t>(state.range(0), 1000));
-    const float worst = largestDifference(n);
+    const float worst = largestDifference(n, animated);
     state.counters["diff_um"] = worst * 1e6f;
     if (worst > 15e-6f) {
         state.SkipWithError("the limit does not match the engine");
@@ -175,12 +185,12 @@ bool checkedEqual(benchmark::State& state) {
     return true;
 }
 
-void BM_EngineWolves(benchmark::State& state) {
-    if (!checkedEqual(state)) {
+void stepEngineWolves(benchmark::State& state, bool animated) {
+    if (!checkedEqual(state, animated)) {
         return;
     }
     const int n = static_cast<int>(state.range(0));
-    EngineWolves wolves(n);
+    EngineWolves wolves(n, animated);
     wolves.step();
     wolves.step();
     const std::size_t allocations = bench::allocationCount();
@@ -190,6 +200,14 @@ void BM_EngineWolves(benchmark::State& state) {
     state.counters["allocs/frame"] = static_cast<double>(bench::allocationCount() - allocations) /
                                      static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations() * n);
+}
+
+void BM_EngineWolves(benchmark::State& state) {
+    stepEngineWolves(state, false);
+}
+
+void BM_EngineWolvesAnimated(benchmark::State& state) {
+    stepEngineWolves(state, true);
 }
 
 void BM_LimitWolves(benchmark::State& state) {
@@ -208,6 +226,7 @@ void BM_LimitWolves(benchmark::State& state) {
 }
 
 BENCHMARK(BM_EngineWolves)->Arg(1)->Arg(100)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_EngineWolvesAnimated)->Arg(1)->Arg(100)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_LimitWolves)->Arg(1)->Arg(100)->Arg(10000)->Arg(100000);
 
 // Creating wolves in a level: time, and after their first frame, allocations and memory per

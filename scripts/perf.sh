@@ -3,7 +3,8 @@
 # followed by the commands that produced the figures. It only measures: it takes some minutes
 # and is not part of the tests.
 #   creature frame   bench/LimitBench: BM_EngineWolves / BM_LimitWolves at 1, 100, 10,000 and
-#                    100,000 wolves (the limit checked equal to the engine before timing)
+#                    100,000 wolves (the limit checked equal to the engine before timing); the
+#                    same with the Wolf controller playing (BM_EngineWolvesAnimated), informative
 #   wolf memory      BM_CreateWolves: what a wolf holds after its first frame, its creation time
 #   drawn frames     bench/RenderBench: allocations per drawn frame; the Wolf level's frame over
 #                    one that only clears and resolves, at 540x960 with 4x multisampling
@@ -40,7 +41,7 @@ reps=(--benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
   --benchmark_report_aggregates_only=true --benchmark_out_format=json)
 say() { echo "perf.sh: $*" >&2; }
 
-limit_filter='^BM_(EngineWolves|LimitWolves|CreateWolves)/'
+limit_filter='^BM_(EngineWolves|EngineWolvesAnimated|LimitWolves|CreateWolves)/'
 render_filter='^BM_(ClearAndResolve|DrawWolfLevel|DrawAndReadBackWolfLevel|DrawStart)/540/960'
 limit_cmd="${pin[*]} $build/bench/LimitBench --benchmark_filter='$limit_filter' ${reps[*]:0:3}"
 render_cmd="${pin[*]} $build/bench/RenderBench --benchmark_filter='$render_filter' ${reps[*]:0:3}"
@@ -116,16 +117,21 @@ def fmt_ms(t):
         return f"{t:.2f} ms"
     return f"{t * 1e3:.1f} µs" if t >= 1e-3 else f"{t * 1e6:.0f} ns"
 
-for n, goal in ((1, 2.0), (100, 1.25), (10000, 1.25), (100000, 1.25)):
-    e, l = limit.get(f"BM_EngineWolves/{n}", {}), limit.get(f"BM_LimitWolves/{n}", {})
-    figure = f"EngineWolves / LimitWolves, N = {n:,}"
-    if "real_time" not in e or "real_time" not in l:
-        rows.append((figure, e.get("error") or l.get("error") or "missing", f"≤ {goal}", "**no**", ""))
-        continue
-    r = ms(e) / ms(l)
-    row(figure, f"{r:.2f}", f"≤ {goal}", r <= goal,
-        f"{fmt_ms(ms(e))} / {fmt_ms(ms(l))} a frame; {e.get('allocs/frame', 0):g} allocations; "
-        f"positions checked equal within {max(e.get('diff_um', 0), l.get('diff_um', 0)):.1f} µm")
+# The animated rows carry the same goal for information: the limit does not animate.
+for engine, what, informative in (("EngineWolves", "", False),
+                                  ("EngineWolvesAnimated", " with the Wolf controller playing", True)):
+    for n, goal in ((1, 2.0), (100, 1.25), (10000, 1.25), (100000, 1.25)):
+        e, l = limit.get(f"BM_{engine}/{n}", {}), limit.get(f"BM_LimitWolves/{n}", {})
+        figure = f"EngineWolves / LimitWolves{what}, N = {n:,}"
+        shown = f"(≤ {goal}, informative)" if informative else f"≤ {goal}"
+        if "real_time" not in e or "real_time" not in l:
+            rows.append((figure, e.get("error") or l.get("error") or "missing", shown, "**no**", ""))
+            continue
+        r = ms(e) / ms(l)
+        met = "yes" if r <= goal else ("no" if informative else "**no**")
+        rows.append((figure, f"{r:.2f}", shown, met,
+            f"{fmt_ms(ms(e))} / {fmt_ms(ms(l))} a frame; {e.get('allocs/frame', 0):g} allocations; "
+            f"positions checked equal within {max(e.get('diff_um', 0), l.get('diff_um', 0)):.1f} µm"))
 
 c = limit.get("BM_CreateWolves/10000", {})
 if "real_time" in c:
