@@ -106,7 +106,15 @@ void World::create(Component& c) {
 }
 
 void World::componentAttached(Component& component) {
-    passListsStale_ = true;
+    // A component on the newest object of the current scene comes last in scene order: the
+    // passes' lists take it at their ends, with no walk over every object (a creature spawned
+    // in a crowd). Anywhere else, they are rebuilt.
+    const auto& newest = scenes_.back()->objects();
+    if (!passListsStale_ && !newest.empty() && newest.back().get() == &component.object()) {
+        appended_.push_back(&component);
+    } else {
+        passListsStale_ = true;
+    }
     if (buildDepth_ > 0) {
         pendingCreate_.push_back(&component);
         return;
@@ -213,9 +221,17 @@ void World::sweepDestroyed() {
     std::vector<SceneObject*> freed;
     freed.swap(pendingDestroy_);
     std::sort(freed.begin(), freed.end());
+    // Most objects lie outside the freed ones' range of addresses (all but one, when one goes).
+    const SceneObject* lowest = freed.front();
+    const SceneObject* highest = freed.back();
     const auto isFreed = [&](const std::unique_ptr<SceneObject>& o) {
-        return std::binary_search(freed.begin(), freed.end(), o.get());
+        const SceneObject* p = o.get();
+        return p >= lowest && p <= highest &&
+               (lowest == highest || std::binary_search(freed.begin(), freed.end(), p));
     };
+    // The passes' lists, when they are up to date, lose the freed components by address too,
+    // rather than being filled again from every object.
+    std::vector<const Component*> gone;
     for (auto& scene : scenes_) {
         auto& objects = scene->objects();
         for (auto& o : objects) {
@@ -223,6 +239,9 @@ void World::sweepDestroyed() {
                 for (Component& c : o->components()) {
                     services_.runs().stopAll(&c);
                     forget(c);
+                    if (!passListsStale_) {
+                        gone.push_back(&c);
+                    }
                 }
             }
         }
@@ -233,8 +252,35 @@ void World::sweepDestroyed() {
         freed.clear();
         pendingDestroy_.swap(freed);
     }
-    passListsStale_ = true;
+    if (!passListsStale_) {
+        dropFromPassLists(gone);
+    }
     ++freedObjects_;
+}
+
+void World::dropFromPassLists(std::vector<const Component*>& gone) {
+    std::sort(gone.begin(), gone.end());
+    const auto isGone = [&](const Component* c) {
+        return std::binary_search(gone.begin(), gone.end(), c);
+    };
+    for (auto* list : {&toStart_, &guiSteps_, &appended_}) {
+        list->erase(std::remove_if(list->begin(), list->end(), isGone), list->end());
+    }
+    // The per-frame list in its runs of one class: each run keeps its place and loses its
+    // freed components; a run left empty goes.
+    std::size_t kept = 0;
+    for (FrameRun& run : frameRuns_) {
+        const std::size_t begin = run.first, end = begin + run.count;
+        run.first = static_cast<std::uint32_t>(kept);
+        for (std::size_t i = begin; i < end; ++i) {
+            if (!isGone(frameSteps_[i])) {
+                frameSteps_[kept++] = frameSteps_[i];
+            }
+        }
+        run.count = static_cast<std::uint32_t>(kept - run.first);
+    }
+    frameSteps_.resize(kept);
+    std::erase_if(frameRuns_, [](const FrameRun& run) { return run.count == 0; });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -333,46 +379,59 @@ SceneObject* World::findObject(std::string_view path) {
 // ---------------------------------------------------------------------------------------------
 // The frame
 
+void World::addToPassLists(Component& c, PassListCursor& at) {
+    if (!c.started()) {
+        toStart_.push_back(&c);
+    }
+    if (!CL::noFrameStep(c)) {
+        if (const std::type_info& type = typeid(c); &type != at.lastType) {
+            at.lastType = &type;
+            at.lastSteps = Component::frameStepsOf(type);
+            if (at.lastSteps == nullptr) {
+                at.lastSteps = &Component::stepEachVirtually;
+                virtualFrameRuns_ = true;
+            }
+        }
+        if (frameRuns_.empty() || frameRuns_.back().steps != at.lastSteps) {
+            frameRuns_.push_back({static_cast<std::uint32_t>(frameSteps_.size()), 0, at.lastSteps});
+        }
+        ++frameRuns_.back().count;
+        frameSteps_.push_back(&c);
+    }
+    if (!CL::noGuiStep(c)) {
+        guiSteps_.push_back(&c);
+    }
+}
+
 void World::refreshPassLists() {
     if (!passListsStale_) {
+        if (!appended_.empty()) {
+            PassListCursor at;
+            for (Component* c : appended_) {
+                addToPassLists(*c, at);
+            }
+            appended_.clear();
+            if (appended_.capacity() > 256) {
+                appended_.shrink_to_fit(); // a big build outside a scene load
+            }
+        }
         return;
     }
     passListsStale_ = false;
+    appended_.clear();
     toStart_.clear();
     frameSteps_.clear();
     guiSteps_.clear();
     frameRuns_.clear();
     virtualFrameRuns_ = false;
-    const std::type_info* lastType = nullptr;
-    Component::FrameSteps lastSteps = nullptr;
+    PassListCursor at;
     for (auto& scene : scenes_) {
         for (auto& o : scene->objects()) {
             if (o->isDestroyed()) {
                 continue;
             }
             for (Component& c : o->components()) {
-                if (!c.started()) {
-                    toStart_.push_back(&c);
-                }
-                if (!CL::noFrameStep(c)) {
-                    if (const std::type_info& type = typeid(c); &type != lastType) {
-                        lastType = &type;
-                        lastSteps = Component::frameStepsOf(type);
-                        if (lastSteps == nullptr) {
-                            lastSteps = &Component::stepEachVirtually;
-                            virtualFrameRuns_ = true;
-                        }
-                    }
-                    if (frameRuns_.empty() || frameRuns_.back().steps != lastSteps) {
-                        frameRuns_.push_back(
-                            {static_cast<std::uint32_t>(frameSteps_.size()), 0, lastSteps});
-                    }
-                    ++frameRuns_.back().count;
-                    frameSteps_.push_back(&c);
-                }
-                if (!CL::noGuiStep(c)) {
-                    guiSteps_.push_back(&c);
-                }
+                addToPassLists(c, at);
             }
         }
     }
@@ -449,7 +508,7 @@ void World::visit(std::vector<Component*>& list, Step&& step, Keep&& keep) {
 
 void World::startPending() {
     // Most frames have nothing to start.
-    if (toStart_.empty() && !passListsStale_) {
+    if (toStart_.empty() && !passListsStale_ && appended_.empty()) {
         return;
     }
     visit(

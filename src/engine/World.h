@@ -107,6 +107,13 @@ private:
     template <class Step, class Keep>
     void visit(std::vector<Component*>& list, Step&& step, Keep&& keep);
     void refreshPassLists();
+    // Where a walk that fills the passes' lists is: the class last met and its steps.
+    struct PassListCursor {
+        const std::type_info* lastType = nullptr;
+        Component::FrameSteps lastSteps = nullptr;
+    };
+    // Puts `c` at the end of the lists of the passes it takes part in.
+    void addToPassLists(Component& c, PassListCursor& at);
     // The per-frame pass: each run of components of one class in `frameSteps_` through its
     // class's steps.
     void stepFrames();
@@ -115,6 +122,8 @@ private:
     void refreshSubtree(SceneObject& object);
     void startPending();
     void sweepDestroyed();
+    // Takes the freed components `gone` out of the passes' lists (it sorts `gone`).
+    void dropFromPassLists(std::vector<const Component*>& gone);
     void unloadCurrentScene();
     void carryOutPendingLoad();
     void forget(Component& c);
@@ -145,6 +154,9 @@ private:
     // no step, and then leaves the list.
     bool virtualFrameRuns_ = false;
     bool passListsStale_ = true;
+    // Attached since the lists were last filled, each on the newest object of the current
+    // scene (so in scene order, after everything listed): added at the lists' ends.
+    std::vector<Component*> appended_;
     // Counts the sweeps that freed objects: a pass stops when one happens inside it.
     unsigned freedObjects_ = 0;
     bool refreshStackInUse_ = false;

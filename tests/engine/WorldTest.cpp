@@ -120,6 +120,48 @@ TEST(World, WhatAFreedObjectDestroysGoesByTheNextFrameEnd) {
     EXPECT_TRUE(tw.world.loadedScenes().back()->objects().empty());
 }
 
+// The passes keep scene order while creatures come and go between frames: one made on the newest
+// object joins the lists' ends, one freed leaves them, one added to an older object has them
+// made again; each starts once, before its first frame step.
+TEST(World, ComponentsThatComeAndGoKeepTheFrameInSceneOrder) {
+    TestWorld tw;
+    std::vector<std::string> seen;
+    SceneObject* a = nullptr;
+    tw.scene("S", [&](World& w) {
+        a = &w.createObject("A");
+        addRecorder(*a, "a", seen);
+        addRecorder(w.createObject("B"), "b", seen);
+    });
+    tw.step();
+    const auto frame = [&] {
+        seen.clear();
+        tw.step();
+        return seen;
+    };
+    using Seen = std::vector<std::string>;
+    const auto spawn = [&](const char* name, const char* tag) {
+        tw.world.beginBuild(); // so that the recorder's creation step finds its list
+        SceneObject& o = tw.world.createObject(name);
+        addRecorder(o, tag, seen);
+        tw.world.endBuild();
+        return &o;
+    };
+    EXPECT_EQ(frame(), (Seen{"a.frame", "b.frame"}));
+    SceneObject* c = spawn("C", "c");
+    EXPECT_EQ(frame(), (Seen{"c.start", "a.frame", "b.frame", "c.frame"}));
+    tw.world.findObject("B")->destroy();
+    SceneObject* d = spawn("D", "d");
+    EXPECT_EQ(frame(), (Seen{"d.start", "a.frame", "c.frame", "d.frame"}));
+    tw.world.beginBuild();
+    addRecorder(*a, "a2", seen);
+    tw.world.endBuild();
+    c->destroy();
+    EXPECT_EQ(frame(), (Seen{"a2.start", "a.frame", "a2.frame", "d.frame"}));
+    d->destroy();
+    spawn("E", "e");
+    EXPECT_EQ(frame(), (Seen{"e.start", "a.frame", "a2.frame", "e.frame"}));
+}
+
 TEST(World, FindsComponentsOnActiveObjectsOnly) {
     TestWorld tw;
     std::vector<std::string> seen;

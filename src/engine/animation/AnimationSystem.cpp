@@ -35,7 +35,10 @@ void AnimationSystem::add(AnimationStateMachine& machine) {
     }
     setSlot(machine, static_cast<std::uint32_t>(entries_.size()));
     entries_.push_back(e);
-    visitsStale_ = true;
+    // Last in order, so last to visit: no walk over every entry for a creature spawned.
+    if (!visitsStale_) {
+        visits_.push_back(static_cast<std::uint32_t>(entries_.size() - 1));
+    }
 }
 
 const AnimationSystem::Entry* AnimationSystem::entryOf(const AnimationStateMachine& machine) const {
@@ -129,6 +132,7 @@ void AnimationSystem::advance(float frameTime) {
         refreshVisits();
     }
     advancing_ = true;
+    bool dropLastVisit = false;
     for (const std::uint32_t at : visits_) {
         Entry& e = entries_[at];
         if (e.machine == nullptr) {
@@ -141,7 +145,13 @@ void AnimationSystem::advance(float frameTime) {
         if (!e.resolved) {
             resolve(e);
             if (e.controller == nullptr) {
-                visitsStale_ = true; // plays nothing: left out from now on
+                // Plays nothing: left out from now on. The newest machine (a creature just
+                // spawned) leaves the list's end after the step; any other has it made again.
+                if (at == visits_.back()) {
+                    dropLastVisit = true;
+                } else {
+                    visitsStale_ = true;
+                }
             }
         }
         if (!e.controller) {
@@ -157,6 +167,9 @@ void AnimationSystem::advance(float frameTime) {
         m.showPlayhead(e.playback.playhead(*e.controller));
     }
     advancing_ = false;
+    if (dropLastVisit && !visitsStale_) {
+        visits_.pop_back();
+    }
     if (!added_.empty()) {
         for (Entry& e : added_) {
             setSlot(*e.machine, static_cast<std::uint32_t>(entries_.size()));
