@@ -158,11 +158,13 @@ void AnimationSystem::advance(float frameTime) {
             continue;
         }
         const bool grounded = e.mover == nullptr || e.mover->grounded();
+        const bool settled = !m.takeParameterChange() && e.settled;
         if (sink_ != nullptr) {
             SinkListener listener(*sink_, m.object());
-            e.playback.advance(*e.controller, m, grounded, frameTime, &listener);
+            e.settled =
+                e.playback.advance(*e.controller, m, grounded, frameTime, &listener, settled);
         } else {
-            e.playback.advance(*e.controller, m, grounded, frameTime, nullptr);
+            e.settled = e.playback.advance(*e.controller, m, grounded, frameTime, nullptr, settled);
         }
         m.showPlayhead(e.playback.playhead(*e.controller));
     }

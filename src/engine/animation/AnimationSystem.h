@@ -46,6 +46,7 @@ private:
         const AnimationController* controller = nullptr;
         const CharacterMover* mover = nullptr;
         bool resolved = false;
+        bool settled = false; // what the playback's last advance returned
         StateMachinePlayback playback;
     };
     // A machine's slot while it waits in `added_`.

@@ -89,11 +89,12 @@ const ControllerTransition* StateMachinePlayback::findTransition(const Animation
     return nullptr;
 }
 
-void StateMachinePlayback::advance(const AnimationController& c,
+bool StateMachinePlayback::advance(const AnimationController& c,
                                    const AnimationStateMachine& parameters, bool grounded,
-                                   float frameTime, EventListener* listener) {
+                                   float frameTime, EventListener* listener, bool settled) {
     if (state_ < 0) {
         begin(c);
+        settled = false;
     }
     airborne_ = grounded ? 0.0f : airborne_ + frameTime;
     if (from_ >= 0) {
@@ -103,9 +104,12 @@ void StateMachinePlayback::advance(const AnimationController& c,
             from_ = -1;
         }
     }
-    if (const ControllerTransition* t = findTransition(c, parameters, grounded)) {
-        enter(t->to, t->fade);
-        return;
+    // Off the ground the answer moves with the time spent there, so it is asked every frame.
+    if (!settled || !grounded) {
+        if (const ControllerTransition* t = findTransition(c, parameters, grounded)) {
+            enter(t->to, t->fade);
+            return false;
+        }
     }
     const ControllerState& s = c.states[static_cast<std::size_t>(state_)];
     const float before = time_;
@@ -133,7 +137,9 @@ void StateMachinePlayback::advance(const AnimationController& c,
         }
         state_ = finished;
         enter(target, s.exitFade);
+        return false;
     }
+    return grounded;
 }
 
 AnimationPlayhead StateMachinePlayback::playhead(const AnimationController& c) const {

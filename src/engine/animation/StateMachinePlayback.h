@@ -26,9 +26,12 @@ public:
 
     void begin(const AnimationController& controller);
     // `grounded`: whether the object's mover touched the ground in its last move (true when it
-    // has no mover).
-    void advance(const AnimationController& controller, const AnimationStateMachine& parameters,
-                 bool grounded, float frameTime, EventListener* listener);
+    // has no mover). Returns whether the machine is settled: the transitions were tried from the
+    // state it is in now, grounded, and none was taken. With `settled` true (the last advance
+    // returned true, it is grounded again and no parameter changed since) they are not tried
+    // again: with the same state, parameters and ground they would take none again.
+    bool advance(const AnimationController& controller, const AnimationStateMachine& parameters,
+                 bool grounded, float frameTime, EventListener* listener, bool settled = false);
     AnimationPlayhead playhead(const AnimationController& controller) const;
 
     int state() const { return state_; }

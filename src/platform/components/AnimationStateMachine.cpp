@@ -18,7 +18,7 @@ AnimationStateMachine::~AnimationStateMachine() {
 }
 
 void AnimationStateMachine::grow() {
-    if (capacity_ >= UINT16_MAX / 2) {
+    if (capacity_ * 2 > kMaxCapacity) {
         throw std::length_error("AnimationStateMachine: too many parameters");
     }
     const std::uint16_t more = static_cast<std::uint16_t>(capacity_ * 2);

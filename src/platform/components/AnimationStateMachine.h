@@ -56,11 +56,19 @@ public:
     const AnimationPlayhead& playhead() const { return playhead_; }
     // For the engine, which advances the machine.
     void showPlayhead(const AnimationPlayhead& p) { playhead_ = p; }
+    // For the engine: whether a parameter's value changed (or one was added) since the last
+    // call. A creature writes the same codes frame after frame; the step tries the transitions
+    // again only when one of them changed.
+    bool takeParameterChange() {
+        const bool changed = parametersChanged_ != 0;
+        parametersChanged_ = 0;
+        return changed;
+    }
 
     void setInteger(std::string_view name, int value) {
         for (Parameter& p : params()) {
             if (*p.name == name) {
-                p.value = value;
+                write(p, value);
                 return;
             }
         }
@@ -80,7 +88,7 @@ public:
         const std::string* key = handle.key();
         for (Parameter& p : params()) {
             if (p.name == key) {
-                p.value = value;
+                write(p, value);
                 return;
             }
         }
@@ -121,18 +129,28 @@ private:
     };
     std::span<Parameter> params() { return {params_, count_}; }
     std::span<const Parameter> params() const { return {params_, count_}; }
+    void write(Parameter& p, int value) {
+        if (p.value != value) {
+            p.value = value;
+            parametersChanged_ = 1;
+        }
+    }
     void addParameter(Parameter p) {
         if (count_ == capacity_) {
             grow();
         }
         params_[count_++] = p;
+        parametersChanged_ = 1;
     }
     void grow();
     // A handful per controller, in one array: the first two (a creature's "moving" and
     // "battle") in the machine itself; past them all move to a block of the pool.
     static constexpr std::uint16_t kInline = 2;
     std::uint16_t count_ = 0;
-    std::uint16_t capacity_ = kInline;
+    static constexpr std::uint16_t kMaxCapacity = 0x7fff;
+    // The change flag takes capacity's top bit: the machine keeps its size.
+    std::uint16_t capacity_ : 15 = kInline;
+    std::uint16_t parametersChanged_ : 1 = 0;
     Parameter* params_ = inline_;
     Parameter inline_[kInline] = {};
     AnimationPlayhead playhead_;

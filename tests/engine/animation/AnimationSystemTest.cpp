@@ -220,6 +220,63 @@ TEST_F(ShippedController, AHeldCodeRepeatsItsActionAfterEachEnd) {
 }
 
 // A small controller of our own on a model with two clips.
+// The step tries a machine's transitions again only when its state, a parameter or its ground
+// changed since they last took none; what it shows must not differ from a playback that tries
+// them every frame, whatever the codes do: repeated, changed while the machine is disabled,
+// changed and set back within a frame, or joined by a parameter no transition reads.
+TEST_F(ShippedController, KeptVerdictsShowWhatTryingEveryFrameShows) {
+    make("animation/Wolf");
+    struct Frame {
+        int battle, moving;
+        bool enabled = true;
+        bool flicker = false; // moving written as 9 first, then as given
+    };
+    std::vector<Frame> frames;
+    const Frame script[] = {{0, 0},
+                            {0, 1},
+                            {0, 1},
+                            {1, 2},
+                            {1, 2},
+                            {1, 0},
+                            {1, 3},
+                            {1, 0},
+                            {0, 1, false},
+                            {0, 0, false},
+                            {1, 2, false},
+                            {1, 2},
+                            {1, 2, true, true},
+                            {0, 0},
+                            {0, 0, true, true},
+                            {0, 12},
+                            {0, 0}};
+    for (const Frame& f : script) {
+        // Each for long enough that actions end and the step settles in the stance.
+        frames.insert(frames.end(), 40, f);
+    }
+    StateMachinePlayback reference;
+    const AnimationController* c = nullptr;
+    int i = 0;
+    for (const Frame& f : frames) {
+        if (f.flicker) {
+            machine->setInteger("moving", 9);
+        }
+        if (i == 300) {
+            machine->setInteger("unread", 1);
+        }
+        machine->setEnabled(f.enabled);
+        frame(f.battle, f.moving);
+        c = c != nullptr ? c : tw.world.services().animation().controllerOf(*machine);
+        ASSERT_NE(c, nullptr);
+        if (f.enabled) {
+            reference.advance(*c, *machine, true, TestWorld::kFrameTime, nullptr);
+        }
+        ASSERT_EQ(machine->stateName(), c->states[static_cast<std::size_t>(reference.state())].name)
+            << "frame " << i;
+        ASSERT_EQ(machine->stateTime(), reference.time()) << "frame " << i;
+        ++i;
+    }
+}
+
 struct Rules : ::testing::Test {
     std::shared_ptr<ModelAsset> model = [] {
         auto m = std::make_shared<ModelAsset>();
@@ -298,6 +355,35 @@ TEST_F(Rules, EventsInterruptionsFadesAndTheGround) {
     EXPECT_EQ(step(0, false), "fall");
     EXPECT_EQ(step(0, false), "fall");
     EXPECT_EQ(step(0, true), "idle");
+}
+
+// A playback told it is settled (as the step tells it) moves as one that tries the transitions
+// every frame, through codes held and changed, and the ground left and found again.
+TEST_F(Rules, ASettledPlaybackMovesAsOneThatTriesEveryFrame) {
+    std::string error;
+    auto c = read(kRules, error);
+    ASSERT_TRUE(c) << error;
+    tw.scene("Rules", [&](World& w) {
+        machine = &w.createObject("M").addComponent<AnimationStateMachine>();
+    });
+    StateMachinePlayback kept, tried;
+    bool settled = false;
+    const std::pair<int, bool> script[] = {{0, true}, {3, true}, {0, true},  {0, false},
+                                           {0, true}, {5, true}, {0, false}, {4, true}};
+    int i = 0;
+    for (const auto& [moving, grounded] : script) {
+        for (int n = 0; n < 12; ++n, ++i) {
+            machine->setInteger("moving", moving);
+            const bool changed = machine->takeParameterChange();
+            settled = kept.advance(*c, *machine, grounded, 0.05f, nullptr, settled && !changed);
+            tried.advance(*c, *machine, grounded, 0.05f, nullptr);
+            ASSERT_EQ(kept.state(), tried.state()) << "frame " << i;
+            ASSERT_EQ(kept.time(), tried.time()) << "frame " << i;
+            const AnimationPlayhead a = kept.playhead(*c), b = tried.playhead(*c);
+            ASSERT_EQ(a.fromClip, b.fromClip) << "frame " << i;
+            ASSERT_EQ(a.weight, b.weight) << "frame " << i;
+        }
+    }
 }
 
 TEST_F(Rules, AControllerThatDoesNotFitRefusesToLoad) {
