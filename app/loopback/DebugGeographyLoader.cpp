@@ -1,10 +1,8 @@
 // The desktop executable's debug geography: the responder comes from the loopback module,
 // loaded only when a debug geography is asked for (see LoopbackModule.h).
-#include "app/AssetLocation.h"
 #include "app/DebugGeography.h"
+#include "app/OwnModule.h"
 #include "app/loopback/LoopbackModule.h"
-
-#include <dlfcn.h>
 
 namespace wb {
 
@@ -18,28 +16,17 @@ struct Module {
 
 Module load() {
     Module m;
-    const std::string why = "the loopback module, which serves the answer, ";
-    std::string tried;
-    const std::string path = findModuleBeside(kLoopbackModuleFile, tried);
-    if (path.empty()) {
-        m.error = why + "is missing (looked for " + tried + ")";
-        return m;
-    }
-    // Kept for the process's life, as cpp-httplib's OpenSSL start is.
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* handle =
+        openOwnModule(kLoopbackModuleFile, "wb_loopback_module_version", kLoopbackInterfaceVersion,
+                      "the loopback module, which serves the answer, ", m.error);
     if (handle == nullptr) {
-        const char* e = dlerror();
-        m.error = why + "cannot be loaded: " + (e != nullptr ? e : path);
         return m;
     }
-    auto version =
-        reinterpret_cast<LoopbackModuleVersionFn>(dlsym(handle, "wb_loopback_module_version"));
-    m.open = reinterpret_cast<LoopbackModuleOpenFn>(dlsym(handle, "wb_loopback_module_open"));
-    m.close = reinterpret_cast<LoopbackModuleCloseFn>(dlsym(handle, "wb_loopback_module_close"));
-    if (version == nullptr || m.open == nullptr || m.close == nullptr ||
-        version() != kLoopbackInterfaceVersion) {
+    m.open = ownModuleFunction<LoopbackModuleOpenFn>(handle, "wb_loopback_module_open");
+    m.close = ownModuleFunction<LoopbackModuleCloseFn>(handle, "wb_loopback_module_close");
+    if (m.open == nullptr || m.close == nullptr) {
         m.open = nullptr;
-        m.error = why + path + ", is not one built with this executable";
+        m.error = "the loopback module lacks its open or close function";
     }
     return m;
 }
