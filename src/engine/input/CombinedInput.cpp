@@ -23,9 +23,14 @@ void CombinedInput::remove(InputFeed& feed) {
 }
 
 void CombinedInput::beginFrame(std::uint64_t frame) {
-    forgetKept();
+    bool still = true;
     for (InputFeed* f : feeds_) {
         f->beginFrame(frame);
+        still = still && f->heldStill();
+    }
+    // Forgotten after the feeds moved on, so that nothing read while they did is kept.
+    if (!still) {
+        forgetKept();
     }
 }
 

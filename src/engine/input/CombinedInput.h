@@ -26,8 +26,10 @@ public:
     void remove(InputFeed& feed);
     void beginFrame(std::uint64_t frame);
     void setPaused(bool paused) {
-        paused_ = paused;
-        forgetKept();
+        if (paused != paused_) {
+            paused_ = paused;
+            forgetKept();
+        }
     }
     bool paused() const { return paused_; }
 
@@ -49,8 +51,9 @@ private:
     KeyChange change(Key key) const;
 
     // Feeds change only in beginFrame, so within a frame an answer, once asked of every feed,
-    // is kept (see InputSource): many creatures read the same keys each frame. Pausing, and
-    // adding or removing a feed, forget the kept answers.
+    // is kept (see InputSource): many creatures read the same keys each frame. A frame in which
+    // every feed held still keeps the last frame's answers too. Pausing, and adding or removing
+    // a feed, forget the kept answers.
     void forgetKept() const;
 
     template <class F> bool any(F&& test) const {

@@ -101,6 +101,8 @@ void DeviceInput::focusLost() {
 // The frame
 
 void DeviceInput::beginFrame(std::uint64_t) {
+    // Everything it answers changes through its events.
+    still_ = !states_.anyEdges() && queued_.empty();
     states_.clearEdges();
     for (const Event& e : queued_) {
         apply(e);

@@ -13,6 +13,11 @@ class InputFeed : public InputSource {
 public:
     // Clears last frame's pressed / released flags and applies the changes due in `frame`.
     virtual void beginFrame(std::uint64_t frame) = 0;
+    // Whether every answer is as it was in the frame before the last beginFrame: no change taken
+    // in since, no pressed / released flag cleared, nothing held whose answer moves by itself.
+    // Then the combined layer keeps the answers it read in that frame. A feed that cannot tell
+    // says no.
+    virtual bool heldStill() const { return false; }
 };
 
 } // namespace wb

@@ -19,6 +19,8 @@ namespace wb {
 
 class KeyStates {
 public:
+    // Whether the last frame pressed or released anything.
+    bool anyEdges() const { return pressed_.any() || released_.any() || pointerPressed_.any(); }
     // Start of a frame: the pressed / released flags of the last frame go.
     void clearEdges() {
         pressed_.reset();

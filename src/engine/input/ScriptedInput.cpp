@@ -7,10 +7,13 @@ void ScriptedInput::at(std::uint64_t frame, Change change) {
 }
 
 void ScriptedInput::beginFrame(std::uint64_t frame) {
+    // Any change applied counts, even one that leaves things as they were.
+    still_ = !(pressed_.any() || released_.any() || pointerPressed_.any()) && pending_.empty();
     pressed_.reset();
     released_.reset();
     pointerPressed_.reset();
     if (auto it = scheduled_.find(frame); it != scheduled_.end()) {
+        still_ = still_ && it->second.empty();
         for (const Change& c : it->second) {
             apply(c);
         }

@@ -229,6 +229,10 @@ void TouchControls::closeGroup() {
 }
 
 void TouchControls::beginFrame(std::uint64_t) {
+    // Its keys change only by fingers, which the touch screen hands out after this (and counts
+    // itself); the stick's axes also follow the screen and the scale, so a held stick never
+    // holds still.
+    still_ = !states_.anyEdges() && !stickFinger_;
     states_.clearEdges();
 }
 

@@ -12,12 +12,14 @@ void TouchScreen::at(std::uint64_t frame, Finger finger) {
 void TouchScreen::addReceiver(FingerReceiver& receiver, InputFeed* feed, bool onTop) {
     removeReceiver(receiver);
     receivers_.push_back({&receiver, feed, onTop});
+    receiversChanged_ = true;
 }
 
 void TouchScreen::removeReceiver(FingerReceiver& receiver) {
     receivers_.erase(std::remove_if(receivers_.begin(), receivers_.end(),
                                     [&](const Receiver& r) { return r.receiver == &receiver; }),
                      receivers_.end());
+    receiversChanged_ = true;
     // Its fingers stay down but act no more, not even as free pointers, until they lift.
     for (Down& d : fingers_) {
         if (d.owner == &receiver) {
@@ -34,13 +36,18 @@ TouchScreen::Down* TouchScreen::find(int id) {
 }
 
 void TouchScreen::beginFrame(std::uint64_t frame) {
+    // Any finger handed out counts, since a control may take it.
+    bool still = !free_.anyEdges() && !receiversChanged_ && pending_.empty() && lifts_.empty();
+    receiversChanged_ = false;
     free_.clearEdges();
     for (const Receiver& r : receivers_) {
         if (r.feed != nullptr) {
             r.feed->beginFrame(frame);
+            still = still && r.feed->heldStill();
         }
     }
     if (auto it = scheduled_.find(frame); it != scheduled_.end()) {
+        still = still && it->second.empty();
         for (const Finger& f : it->second) {
             apply(f);
         }
@@ -57,6 +64,7 @@ void TouchScreen::beginFrame(std::uint64_t frame) {
         }
     }
     lifts_.clear();
+    still_ = still;
 }
 
 void TouchScreen::lift(Down& d) {

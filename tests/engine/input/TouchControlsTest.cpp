@@ -270,6 +270,30 @@ TEST_F(Touch, ControlsThatGoAwayLeaveTheirFingersInert) {
     EXPECT_EQ(tw.world.services().touchScreen().fingersDown(), 0);
 }
 
+// The input layer keeps last frame's answers through frames in which no feed changed; what the
+// controls answer also moves when they go away, and a held stick's axes when the screen does.
+TEST_F(Touch, KeptAnswersFollowAStickOnAResizedScreenAndControlsThatGo) {
+    const InputName vertical{"Vertical"};
+    finger(1, Finger::Phase::Down, 150, 1720); // the stick, half forward
+    for (int i = 0; i < 3; ++i) {
+        tw.step();
+        ASSERT_NEAR(in.axisOf(vertical), 0.5f, 1e-5f) << i;
+    }
+    // A taller screen: the stick's centre moves down under the finger.
+    tw.world.services().screenState().resize(1080, 1970);
+    tw.step();
+    EXPECT_NEAR(in.axisOf(vertical), 1.0f, 1e-5f);
+    finger(1, Finger::Phase::Up, 150, 1720);
+    finger(2, Finger::Phase::Down, 1000, 1890); // the ArrowUp button
+    for (int i = 0; i < 3; ++i) {
+        tw.step();
+        ASSERT_TRUE(in.keyHeld(Key::ArrowUp)) << i;
+    }
+    controls->setEnabled(false);
+    tw.step();
+    EXPECT_FALSE(in.keyHeld(Key::ArrowUp));
+}
+
 TEST_F(Touch, TheyDrawWhereTheyAreTouched) {
     finger(1, Finger::Phase::Down, 150, 1770);
     finger(1, Finger::Phase::Move, 200, 1720);
