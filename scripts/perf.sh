@@ -81,15 +81,22 @@ done
 rm -rf "$tmp/fresh" && mkdir "$tmp/fresh"
 $first_frame >"$tmp/first.log" 2>&1 || { say "the first-frame run failed:"; cat "$tmp/first.log" >&2; exit 1; }
 say "core $core: hyperfine, $runs runs each"
-# Each run gets its data dir afresh (the do-nothing process too, so that all pay alike).
+# Each run gets its data dir afresh (the do-nothing process too, so that all pay alike). hyperfine
+# times one command after the other, so the runs go in four rounds, which take turns: a change in
+# the machine's load falls on every command alike.
 fresh="sh -c 'rm -rf $tmp/fresh && mkdir $tmp/fresh'"
-"${pin[@]}" hyperfine -N --warmup 5 --runs "$runs" --export-json "$out/startup.json" \
-  --prepare "$fresh" --prepare "$fresh" --prepare "sh -c 'rm -rf $tmp/saved && cp -a $tmp/saved-template $tmp/saved'" \
-  "$noop" "$first_frame" "$to_menu" >&2
+rounds=4
+rm -f "$out"/startup-*.json
+for round in $(seq "$rounds"); do
+  "${pin[@]}" hyperfine -N --warmup 2 --runs "$(((runs + rounds - 1) / rounds))" \
+    --export-json "$out/startup-$round.json" --prepare "$fresh" --prepare "$fresh" \
+    --prepare "sh -c 'rm -rf $tmp/saved && cp -a $tmp/saved-template $tmp/saved'" \
+    "$noop" "$first_frame" "$to_menu" >&2
+done
 
 python3 - "$out" "$core" "$limit_cmd" "$render_cmd" "$runs" "$noop" "$first_frame" "$to_menu" \
   "$tmp" <<'EOF'
-import json, statistics, sys
+import glob, json, statistics, sys
 out, core, limit_cmd, render_cmd, runs, noop, first_frame, to_menu, tmp = sys.argv[1:]
 
 def medians(path):
@@ -158,8 +165,12 @@ else:
     rows.append(("Wolf frame / clear and resolve", w.get("error") or f.get("error") or "missing",
                  "≤ 2.5", "**no**", ""))
 
-times = {r["command"]: statistics.median(r["times"]) * 1000
-         for r in json.load(open(f"{out}/startup.json"))["results"]}
+runs_of = {}
+for path in sorted(glob.glob(f"{out}/startup-*.json")):
+    for r in json.load(open(path))["results"]:
+        runs_of.setdefault(r["command"], []).extend(r["times"])
+times = {command: statistics.median(t) * 1000 for command, t in runs_of.items()}
+runs = len(runs_of[noop])
 base = times[noop]
 for figure, command, goal in (("Headless first frame / do-nothing process", first_frame, 5),
                               ("Saved code to the Menu / do-nothing process", to_menu, 8)):
@@ -177,7 +188,7 @@ print()
 print(f"- `{limit_cmd}`")
 print(f"- `{render_cmd}`")
 show = lambda s: s.replace(tmp, "$TMP")
-print(f"- `taskset -c {core} hyperfine -N --warmup 5 --runs {runs} "
+print(f"- four rounds of `taskset -c {core} hyperfine -N --warmup 2 --runs {runs // 4} "
       f"--prepare 'fresh $TMP/fresh' '{noop}' '{show(first_frame)}' "
       f"--prepare 'copy of the saved CH data dir to $TMP/saved' '{show(to_menu)}'`, "
       f"`{noop}` being `int main() {{ return 0; }}` built with `c++ -O2`")
