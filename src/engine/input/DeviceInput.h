@@ -70,7 +70,6 @@ public:
 
     // --- InputFeed
     void beginFrame(std::uint64_t frame) override;
-    bool heldStill() const override { return still_; }
     float readAxis(std::string_view name) const override;
 
 private:
@@ -100,7 +99,6 @@ private:
     std::vector<Event> queued_;
     std::bitset<kKeyCount> keyboard_; // keys the keyboard itself holds
     std::vector<Pad> pads_;
-    bool still_ = false;
 };
 
 } // namespace wb

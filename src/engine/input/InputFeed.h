@@ -15,9 +15,13 @@ public:
     virtual void beginFrame(std::uint64_t frame) = 0;
     // Whether every answer is as it was in the frame before the last beginFrame: no change taken
     // in since, no pressed / released flag cleared, nothing held whose answer moves by itself.
-    // Then the combined layer keeps the answers it read in that frame. A feed that cannot tell
-    // says no.
-    virtual bool heldStill() const { return false; }
+    // Then the combined layer keeps the answers it read in that frame. A plain read, as it is
+    // asked of every feed every frame.
+    bool heldStill() const { return still_; }
+
+protected:
+    // Set by beginFrame; a feed that cannot tell leaves it false.
+    bool still_ = false;
 };
 
 } // namespace wb

@@ -51,7 +51,6 @@ public:
 
     // Clears this-frame flags and applies the changes queued for `frame`.
     void beginFrame(std::uint64_t frame) override;
-    bool heldStill() const override { return still_; }
 
     bool readKeyHeld(Key key) const override { return held_[index(key)]; }
     bool readKeyPressed(Key key) const override { return pressed_[index(key)]; }
@@ -76,7 +75,6 @@ private:
     std::vector<Change> pending_;
     const std::uint64_t sourceId_ = InputName::newSourceId();
     std::map<std::uint64_t, std::vector<Change>> scheduled_;
-    bool still_ = false;
 };
 
 } // namespace wb

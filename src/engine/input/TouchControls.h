@@ -118,7 +118,6 @@ public:
 
     // --- InputFeed
     void beginFrame(std::uint64_t frame) override;
-    bool heldStill() const override { return still_; }
     float readAxis(std::string_view name) const override;
 
     static constexpr auto sceneFields() {
@@ -173,7 +172,6 @@ private:
     std::optional<int> stickFinger_;
     Vector2 stickPosition_;
     bool forwardHeld_ = false;
-    bool still_ = false; // see heldStill
     Ref<Component> scaleOwner_;
     // scaleOwner_ as the scale it is, found once: only meaningful while scaleOwner_ lives.
     const GuiScale* scaleSource_ = nullptr;

@@ -44,7 +44,6 @@ public:
 
     // --- InputFeed
     void beginFrame(std::uint64_t frame) override;
-    bool heldStill() const override { return still_; }
     bool readKeyHeld(Key key) const override;
     bool readKeyPressed(Key key) const override;
     bool readKeyReleased(Key key) const override;
@@ -86,7 +85,6 @@ private:
     FreePointer freePointer_;
     std::vector<int> lifts_;
     bool receiversChanged_ = false; // since the last beginFrame
-    bool still_ = false;
 };
 
 } // namespace wb
