@@ -12,7 +12,8 @@ void ScriptedInput::beginFrame(std::uint64_t frame) {
     pressed_.reset();
     released_.reset();
     pointerPressed_.reset();
-    if (auto it = scheduled_.find(frame); it != scheduled_.end()) {
+    if (auto it = scheduled_.empty() ? scheduled_.end() : scheduled_.find(frame);
+        it != scheduled_.end()) {
         still_ = still_ && it->second.empty();
         for (const Change& c : it->second) {
             apply(c);

@@ -46,24 +46,29 @@ void TouchScreen::beginFrame(std::uint64_t frame) {
             still = still && r.feed->heldStill();
         }
     }
-    if (auto it = scheduled_.find(frame); it != scheduled_.end()) {
+    if (auto it = scheduled_.empty() ? scheduled_.end() : scheduled_.find(frame);
+        it != scheduled_.end()) {
         still = still && it->second.empty();
         for (const Finger& f : it->second) {
             apply(f);
         }
         scheduled_.erase(it);
     }
-    for (const Finger& f : pending_) {
-        apply(f);
-    }
-    pending_.clear();
-    for (int id : lifts_) {
-        if (Down* d = find(id)) {
-            lift(*d);
-            fingers_.erase(fingers_.begin() + (d - fingers_.data()));
+    if (!pending_.empty()) {
+        for (const Finger& f : pending_) {
+            apply(f);
         }
+        pending_.clear();
     }
-    lifts_.clear();
+    if (!lifts_.empty()) {
+        for (int id : lifts_) {
+            if (Down* d = find(id)) {
+                lift(*d);
+                fingers_.erase(fingers_.begin() + (d - fingers_.data()));
+            }
+        }
+        lifts_.clear();
+    }
     still_ = still;
 }
 
