@@ -29,6 +29,10 @@ bool holds(const ControllerCondition& c, int v) {
 float moved(const ControllerState& s, float time, float dt) {
     const float t = time + dt * s.speed;
     if (s.loop) {
+        // Within the clip the remainder is the time itself: most frames need no division.
+        if (t >= 0.0f && t < s.length) {
+            return t;
+        }
         return s.length > 0 ? std::fmod(t, s.length) : 0.0f;
     }
     return std::min(t, s.length);
