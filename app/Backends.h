@@ -4,7 +4,8 @@
 // network, SDL's window and input) is the same code on both.
 //
 //                 desktop                          browser (emscripten)
-//   web requests  libcurl (CurlWebClient)          the page's fetch (FetchWebClient)
+//   web requests  plain http on sockets, the rest  the page's fetch (FetchWebClient)
+//                 on libcurl (DesktopWebClient)
 //   browser       a command (CommandBrowser)       a new tab (TabBrowser)
 //   ad events     the network's worker thread      delivered on the main loop (no threads)
 //
@@ -18,7 +19,7 @@
 #include "engine/web/FetchWebClient.h"
 #else
 #include "engine/browser/CommandBrowser.h"
-#include "engine/web/CurlWebClient.h"
+#include "engine/web/DesktopWebClient.h"
 #endif
 
 namespace wb {
@@ -28,7 +29,7 @@ using WebBackend = FetchWebClient;
 using BrowserBackend = TabBrowser;
 inline constexpr SimulatedAdNetwork::Delivery kAdDelivery = SimulatedAdNetwork::Delivery::Polled;
 #else
-using WebBackend = CurlWebClient;
+using WebBackend = DesktopWebClient;
 using BrowserBackend = CommandBrowser;
 inline constexpr SimulatedAdNetwork::Delivery kAdDelivery = SimulatedAdNetwork::Delivery::OwnThread;
 #endif

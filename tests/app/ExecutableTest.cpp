@@ -345,21 +345,27 @@ std::string loadedLibraries(const std::string& loaderLog) {
     return files;
 }
 
-// A headless run maps none of SDL, OpenGL, FreeType or the window system (nor libcurl, until a
-// request is made, or cpp-httplib, without a debug geography); a picture loads them with the
-// display module beside the executable, and draws the very file a game with the display linked in
-// draws.
+// A headless run maps none of SDL, OpenGL, FreeType or the window system, nor libcurl or a TLS
+// library (the country lookup is plain http, which needs neither; libcurl comes only for the
+// rest), nor cpp-httplib without a debug geography; a picture loads them with the display
+// module beside the executable, and draws the very file a game with the display linked in draws.
 TEST_F(Executable, OnlyAPictureLoadsTheDisplayModule) {
     const std::string common = "--pace fast --frames 2 --screen 90x160 --scene Wolf " + dataDir();
-    Result headless = run(common, dir, "env LD_DEBUG=files");
-    ASSERT_EQ(headless.exitCode, 0) << headless.err;
-    const std::string headlessFiles = loadedLibraries(headless.err);
-    ASSERT_NE(headlessFiles.find("libsqlite3"), std::string::npos) << "no loader log";
-    for (const char* library :
-         {"wildbeast-display", "libSDL2", "libGL", "libEGL", "libepoxy", "libX11", "libxcb",
-          "libwayland", "libasound", "libpulse", "libfreetype", "libcurl", "wildbeast-loopback",
-          "libcpp-httplib", "libssl"}) {
-        EXPECT_EQ(headlessFiles.find(library), std::string::npos) << library;
+    // A level, and a fresh start's first frames with the lookup on its way.
+    for (const std::string& options :
+         {common, "--pace fast --frames 2 --ip-lookup-url http://127.0.0.1:9/ --data-dir " +
+                      (dir / "fresh-data").string()}) {
+        SCOPED_TRACE(options);
+        Result headless = run(options, dir, "env LD_DEBUG=files");
+        ASSERT_EQ(headless.exitCode, 0) << headless.err;
+        const std::string headlessFiles = loadedLibraries(headless.err);
+        ASSERT_NE(headlessFiles.find("libsqlite3"), std::string::npos) << "no loader log";
+        for (const char* library :
+             {"wildbeast-display", "libSDL2", "libGL", "libEGL", "libepoxy", "libX11", "libxcb",
+              "libwayland", "libasound", "libpulse", "libfreetype", "libcurl", "wildbeast-loopback",
+              "libcpp-httplib", "libssl", "libgnutls", "libcrypto"}) {
+            EXPECT_EQ(headlessFiles.find(library), std::string::npos) << library;
+        }
     }
 
     const fs::path shot = dir / "module.png";
@@ -430,12 +436,13 @@ TEST_F(Executable, WithoutItsDisplayModuleOnlyPicturesFail) {
         << r.err;
 }
 
-// libcurl is loaded at the first request: one that cannot be loaded fails that request as an
-// unreachable service would, and the start goes on to the menu as "XX".
+// libcurl is loaded at the first request it carries (an https lookup here): one that cannot be
+// loaded fails that request as an unreachable service would, and the start goes on to the menu
+// as "XX".
 TEST_F(Executable, AnUnloadableLibcurlFailsTheLookupNotTheRun) {
     fs::create_directories(dir / "lib");
     std::ofstream(dir / "lib" / "libcurl.so.4") << "not a shared object";
-    Result r = run("--pace fast --frames 30 --ip-lookup-url http://127.0.0.1:9/ " + dataDir(), dir,
+    Result r = run("--pace fast --frames 30 --ip-lookup-url https://127.0.0.1:9/ " + dataDir(), dir,
                    "env LD_LIBRARY_PATH=" + (dir / "lib").string());
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("Cannot start a web request (cannot load libcurl: "), std::string::npos)

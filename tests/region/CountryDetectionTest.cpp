@@ -6,7 +6,7 @@
 #include "engine/EngineLog.h"
 #include "engine/prefs/SqlitePrefStore.h"
 #include "engine/resources/DirectoryResources.h"
-#include "engine/web/CurlWebClient.h"
+#include "engine/web/DesktopWebClient.h"
 #include "region/CountryData.h"
 #include "region/LookupResponse.h"
 #include "region/LookupServer.h"
@@ -137,7 +137,7 @@ public:
 
     EngineLog prefsLog;
     SqlitePrefStore prefs;
-    CurlWebClient web;
+    DesktopWebClient web;
     RecordingResources resources;
     std::vector<std::string> requestedScenes;
     TestWorld tw; // last: its runs and their requests end before the backends go

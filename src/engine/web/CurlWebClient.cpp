@@ -1,6 +1,7 @@
 #include "engine/web/CurlWebClient.h"
 
 #include "engine/web/CurlLibrary.h"
+#include "engine/web/RefusedRequest.h"
 
 #include <algorithm>
 
@@ -17,18 +18,6 @@ CURLM* multiOf(void* handle) {
 std::string tooLarge(std::size_t cap) {
     return "Response larger than " + std::to_string(cap) + " bytes";
 }
-
-// A request that failed before any transfer began.
-class RefusedRequest final : public WebRequest {
-public:
-    explicit RefusedRequest(std::string error) : error_(std::move(error)) {}
-    bool isDone() const override { return true; }
-    const std::string& error() const override { return error_; }
-    const std::string& text() const override { return kEmpty; }
-
-private:
-    std::string error_;
-};
 
 } // namespace
 

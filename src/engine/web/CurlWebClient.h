@@ -15,9 +15,9 @@
 // client is destroyed end with an error. libcurl is loaded at the first request (CurlLibrary).
 // Main thread only.
 
+#include "engine/web/WebLimits.h"
 #include "platform/services/WebClient.h"
 
-#include <chrono>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -28,14 +28,7 @@ struct CurlLibrary;
 
 class CurlWebClient final : public WebClient {
 public:
-    struct Options {
-        // 0: the handshake is bounded by the total limit alone.
-        std::chrono::milliseconds connectTimeout{0};
-        std::chrono::milliseconds totalTimeout{15000};
-        std::size_t maxResponseBytes = 64 * 1024;
-        // Off: connect directly even when the environment names a proxy.
-        bool useEnvironmentProxy = true;
-    };
+    using Options = WebLimits;
 
     CurlWebClient();
     explicit CurlWebClient(Options options);

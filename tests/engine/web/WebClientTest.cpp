@@ -1,6 +1,9 @@
-// The libcurl web client against a real server on 127.0.0.1: bodies, late answers, error
-// statuses, cut connections, silence, the size cap, refused schemes and request lifetimes.
+// The desktop's web clients against a real server on 127.0.0.1: bodies, late answers, error
+// statuses, cut connections, silence, the size cap, refused schemes and request lifetimes. Each
+// test runs on libcurl's client and on the desktop's (plain http through its own sockets, the
+// rest through libcurl), which must not differ in any of them.
 #include "engine/web/CurlWebClient.h"
+#include "engine/web/DesktopWebClient.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -120,15 +123,16 @@ private:
 
 // The server's small listen queue can drop a burst of connection attempts, which the system
 // retries after a second, so tests keep the default connect timeout unless they test it.
-CurlWebClient::Options direct() {
-    CurlWebClient::Options o;
+WebLimits direct() {
+    WebLimits o;
     o.useEnvironmentProxy = false;
     return o;
 }
 
 // Polls like the frame loop does until every request has ended. The deadline only keeps a broken
 // client from hanging the suite; nothing is asserted about time.
-void pollUntilDone(CurlWebClient& client, const std::vector<std::shared_ptr<WebRequest>>& reqs) {
+template <class Client>
+void pollUntilDone(Client& client, const std::vector<std::shared_ptr<WebRequest>>& reqs) {
     auto deadline = std::chrono::steady_clock::now() + 20s;
     auto allDone = [&] {
         return std::all_of(reqs.begin(), reqs.end(), [](const auto& r) { return r->isDone(); });
@@ -166,9 +170,18 @@ void expectOutcome(const Case& c, const WebRequest& r) {
     EXPECT_TRUE(r.text() == c.text) << "text of " << r.text().size() << " bytes";
 }
 
-TEST(CurlWebClient, AnswersArriveThroughPollingManyAtOnce) {
+template <class Client> class WebClient : public ::testing::Test {};
+struct ClientNames {
+    template <class Client> static std::string GetName(int) {
+        return std::is_same_v<Client, CurlWebClient> ? "Curl" : "Desktop";
+    }
+};
+using Clients = ::testing::Types<CurlWebClient, DesktopWebClient>;
+TYPED_TEST_SUITE(WebClient, Clients, ClientNames);
+
+TYPED_TEST(WebClient, AnswersArriveThroughPollingManyAtOnce) {
     LocalServer server;
-    CurlWebClient client(direct());
+    TypeParam client(direct());
     const std::vector<Case> cases = {
         {"body", server.url("/hello"), "", "hello world"},
         {"late answer", server.url("/late"), "", "late"},
@@ -195,9 +208,9 @@ TEST(CurlWebClient, AnswersArriveThroughPollingManyAtOnce) {
 
 // The geolocation lookup asks for nothing but the path: the request carries Host alone, and
 // the answer comes undecoded, so the size cap counts the bytes the server sent.
-TEST(CurlWebClient, RequestsCarryNoHeaderBesidesHostAndAnswersStayUndecoded) {
+TYPED_TEST(WebClient, RequestsCarryNoHeaderBesidesHostAndAnswersStayUndecoded) {
     LocalServer server;
-    CurlWebClient client(direct());
+    TypeParam client(direct());
     auto headers = client.get(server.url("/headers"));
     auto labelled = client.get(server.url("/labelled-gzip"));
     pollUntilDone(client, {headers, labelled});
@@ -206,18 +219,18 @@ TEST(CurlWebClient, RequestsCarryNoHeaderBesidesHostAndAnswersStayUndecoded) {
     EXPECT_EQ(labelled->error(), "");
     EXPECT_EQ(labelled->text(), std::string(300, 'z'));
 
-    CurlWebClient::Options small = direct();
+    WebLimits small = direct();
     small.maxResponseBytes = 299;
-    CurlWebClient capped(small);
+    TypeParam capped(small);
     auto over = capped.get(server.url("/labelled-gzip"));
     pollUntilDone(capped, {over});
     EXPECT_EQ(over->error(), "Response larger than 299 bytes");
     EXPECT_EQ(over->text(), "");
 }
 
-TEST(CurlWebClient, FailuresEndWithAnErrorAndNoText) {
+TYPED_TEST(WebClient, FailuresEndWithAnErrorAndNoText) {
     LocalServer server;
-    CurlWebClient client(direct());
+    TypeParam client(direct());
     // A port nobody listens on: bind, read the port, close.
     int probe = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
@@ -288,19 +301,19 @@ private:
     std::vector<int> fillers_;
 };
 
-TEST(CurlWebClient, SilentServersAreCutOffByTheTimeLimits) {
+TYPED_TEST(WebClient, SilentServersAreCutOffByTheTimeLimits) {
     LocalServer server;
     UnreachableHost unreachable;
     auto connectBound = direct();
     connectBound.connectTimeout = 200ms;
-    CurlWebClient connectClient(connectBound);
+    TypeParam connectClient(connectBound);
     auto handshake = connectClient.get(unreachable.url());
     pollUntilDone(connectClient, {handshake});
     expectOutcome({"handshake never completes", "", "Timeout", ""}, *handshake);
 
     auto totalBound = direct();
     totalBound.totalTimeout = 300ms;
-    CurlWebClient totalClient(totalBound);
+    TypeParam totalClient(totalBound);
     auto silent = totalClient.get(server.url("/never"));
     pollUntilDone(totalClient, {silent});
     expectOutcome({"connected, never answers", "", "timed out", ""}, *silent);
@@ -308,9 +321,9 @@ TEST(CurlWebClient, SilentServersAreCutOffByTheTimeLimits) {
 
 // The lookup gives up after 8 seconds of its own; the client must not give up on a host that
 // does not answer before then (libcurl's connect limit used to end it after 5 seconds).
-TEST(CurlWebClient, AnUnansweredHandshakeOutlastsTheLookupsEightSeconds) {
+TYPED_TEST(WebClient, AnUnansweredHandshakeOutlastsTheLookupsEightSeconds) {
     UnreachableHost unreachable;
-    CurlWebClient client(direct());
+    TypeParam client(direct());
     auto request = client.get(unreachable.url());
     const auto until = std::chrono::steady_clock::now() + 8200ms;
     while (std::chrono::steady_clock::now() < until && !request->isDone()) {
@@ -320,11 +333,11 @@ TEST(CurlWebClient, AnUnansweredHandshakeOutlastsTheLookupsEightSeconds) {
     EXPECT_FALSE(request->isDone()) << request->error();
 }
 
-TEST(CurlWebClient, DroppedHandlesAndAClosedClientLeaveNothingRunning) {
+TYPED_TEST(WebClient, DroppedHandlesAndAClosedClientLeaveNothingRunning) {
     LocalServer server;
     std::shared_ptr<WebRequest> outlives;
     {
-        CurlWebClient client(direct());
+        TypeParam client(direct());
         auto dropped = client.get(server.url("/never"));
         client.poll();
         dropped.reset();
@@ -343,9 +356,9 @@ TEST(CurlWebClient, DroppedHandlesAndAClosedClientLeaveNothingRunning) {
     EXPECT_EQ(outlives->text(), "");
 }
 
-TEST(CurlWebClient, TheWorldAdvancesRequestsThroughItsPoller) {
+TYPED_TEST(WebClient, TheWorldAdvancesRequestsThroughItsPoller) {
     LocalServer server;
-    CurlWebClient client(direct());
+    TypeParam client(direct());
     TestWorld tw;
     tw.world.services().setWeb(&client);
     tw.world.addPoller([&] { client.poll(); });
@@ -357,6 +370,85 @@ TEST(CurlWebClient, TheWorldAdvancesRequestsThroughItsPoller) {
     ASSERT_TRUE(r->isDone());
     EXPECT_EQ(r->error(), "");
     EXPECT_EQ(r->text(), "hello world");
+}
+
+// Which addresses the small client reads, and what it asks there; the others go to libcurl.
+TEST(PlainHttpClient, ReadsOnlyTheSimpleFormOfAddress) {
+    const struct {
+        const char* url;
+        const char* host; // null: not the small client's
+        int port;
+        const char* hostHeader;
+        const char* pathAndQuery;
+    } cases[] = {
+        {"http://127.0.0.1:8080//json.gp", "127.0.0.1", 8080, "127.0.0.1:8080", "//json.gp"},
+        {"http://geo.example/json.gp", "geo.example", 80, "geo.example", "/json.gp"},
+        {"HTTP://Geo.Example:80", "Geo.Example", 80, "Geo.Example", "/"},
+        {"http://geo.example?a=1#frag", "geo.example", 80, "geo.example", "/?a=1"},
+        {"http://geo.example/p/q?x=%20#f", "geo.example", 80, "geo.example", "/p/q?x=%20"},
+        {"http://localhost:65535/", "localhost", 65535, "localhost:65535", "/"},
+        {"https://geo.example/json.gp", nullptr, 0, "", ""},
+        {"ftp://geo.example/", nullptr, 0, "", ""},
+        {"http://user:secret@geo.example/", nullptr, 0, "", ""},
+        {"http://[::1]:8080/", nullptr, 0, "", ""},
+        {"http://ge%6F.example/", nullptr, 0, "", ""},
+        {"http://geo.example:/", nullptr, 0, "", ""},
+        {"http://geo.example:0/", nullptr, 0, "", ""},
+        {"http://geo.example:65536/", nullptr, 0, "", ""},
+        {"http://geo.example:80a/", nullptr, 0, "", ""},
+        {"http:///json.gp", nullptr, 0, "", ""},
+        {"http://geo.example/a b", nullptr, 0, "", ""},
+        {"http://geo.example/\r\nX-Injected: 1", nullptr, 0, "", ""},
+        {"http://g\xc3\xa9o.example/", nullptr, 0, "", ""},
+        {"http:/geo.example/", nullptr, 0, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        const auto t = PlainHttpClient::target(c.url);
+        ASSERT_EQ(t.has_value(), c.host != nullptr);
+        if (t) {
+            EXPECT_EQ(t->host, c.host);
+            EXPECT_EQ(t->port, c.port);
+            EXPECT_EQ(t->hostHeader, c.hostHeader);
+            EXPECT_EQ(t->pathAndQuery, c.pathAndQuery);
+        }
+    }
+}
+
+// A proxy named in the environment is libcurl's to use: the request goes there (here a port
+// nobody listens on, so it fails) instead of straight to the server, which would answer.
+TEST(DesktopWebClient, SendsRequestsThroughAnEnvironmentProxyToLibcurl) {
+    LocalServer server;
+    // Exceptions to the proxy would let libcurl go straight to 127.0.0.1 too.
+    const std::string noProxy[] = {getenv("no_proxy") ? getenv("no_proxy") : "",
+                                   getenv("NO_PROXY") ? getenv("NO_PROXY") : ""};
+    unsetenv("no_proxy");
+    unsetenv("NO_PROXY");
+    DesktopWebClient direct;
+    EXPECT_TRUE(direct.takesPlainPath(server.url("/hello")));
+    EXPECT_FALSE(direct.takesPlainPath("https://127.0.0.1/"));
+    for (const char* variable : {"http_proxy", "all_proxy", "ALL_PROXY"}) {
+        SCOPED_TRACE(variable);
+        ASSERT_EQ(setenv(variable, "http://127.0.0.1:9", 1), 0);
+        DesktopWebClient proxied;
+        EXPECT_FALSE(proxied.takesPlainPath(server.url("/hello")));
+        auto r = proxied.get(server.url("/hello"));
+        pollUntilDone(proxied, {r});
+        EXPECT_NE(r->error(), "");
+        WebLimits ignore;
+        ignore.useEnvironmentProxy = false;
+        DesktopWebClient ignoring(ignore);
+        auto d = ignoring.get(server.url("/hello"));
+        pollUntilDone(ignoring, {d});
+        EXPECT_EQ(d->text(), "hello world");
+        unsetenv(variable);
+    }
+    if (!noProxy[0].empty()) {
+        setenv("no_proxy", noProxy[0].c_str(), 1);
+    }
+    if (!noProxy[1].empty()) {
+        setenv("NO_PROXY", noProxy[1].c_str(), 1);
+    }
 }
 
 } // namespace
