@@ -3,6 +3,7 @@
 #include "engine/EngineLog.h"
 #include "engine/prefs/SqlitePrefStore.h"
 #include "engine/web/CurlWebClient.h"
+#include "engine/web/DesktopWebClient.h"
 
 #include <benchmark/benchmark.h>
 
@@ -59,16 +60,18 @@ void PrefGetString(benchmark::State& state) {
 }
 BENCHMARK(PrefGetString);
 
-void WebPollIdle(benchmark::State& state) {
-    wb::CurlWebClient client;
+template <class Client> void WebPollIdle(benchmark::State& state) {
+    Client client;
     for (auto _ : state) {
         client.poll();
     }
 }
-BENCHMARK(WebPollIdle);
+BENCHMARK(WebPollIdle<wb::CurlWebClient>);
+BENCHMARK(WebPollIdle<wb::DesktopWebClient>);
 
-// One transfer connected to a listener that never answers: what a frame pays while waiting.
-void WebPollWaitingTransfer(benchmark::State& state) {
+// One transfer connected to a listener that never answers: what a frame pays while waiting
+// (libcurl's multi advanced, or the plain path's worker asked whether it has ended).
+template <class Client> void WebPollWaitingTransfer(benchmark::State& state) {
     int listener = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
@@ -77,10 +80,10 @@ void WebPollWaitingTransfer(benchmark::State& state) {
     bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
     listen(listener, 8);
     getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
-    wb::CurlWebClient::Options options;
+    wb::WebLimits options;
     options.useEnvironmentProxy = false;
     options.totalTimeout = std::chrono::minutes(10);
-    wb::CurlWebClient client(options);
+    Client client(options);
     auto request = client.get("http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/");
     for (int i = 0; i < 100; ++i) {
         client.poll(); // through connect and the sent request
@@ -91,6 +94,7 @@ void WebPollWaitingTransfer(benchmark::State& state) {
     state.counters["done"] = request->isDone() ? 1 : 0;
     close(listener);
 }
-BENCHMARK(WebPollWaitingTransfer);
+BENCHMARK(WebPollWaitingTransfer<wb::CurlWebClient>);
+BENCHMARK(WebPollWaitingTransfer<wb::DesktopWebClient>);
 
 } // namespace
