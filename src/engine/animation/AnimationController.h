@@ -6,8 +6,10 @@
 // clip its model lacks.
 
 #include "engine/resources/ModelAsset.h"
+#include "platform/components/AnimationParameter.h"
 #include "platform/services/ResourceStore.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,7 +37,8 @@ struct ControllerState {
 enum class CompareOp { Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual };
 
 struct ControllerCondition {
-    const std::string* parameter = nullptr; // the name's entry (AnimationParameter::entryFor)
+    std::uint32_t parameter =
+        AnimationParameter::kNoKey; // the name's key (AnimationParameter::keyFor)
     CompareOp op = CompareOp::Equal;
     int value = 0;
 };

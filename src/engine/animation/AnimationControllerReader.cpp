@@ -192,7 +192,7 @@ struct Reader {
                     c[2].get<long long>() < INT32_MIN || c[2].get<long long>() > INT32_MAX) {
                     return fail(where + ": \"when\" is a list of [parameter, operator, integer]");
                 }
-                cond.parameter = AnimationParameter::entryFor(c[0].get<std::string>());
+                cond.parameter = AnimationParameter::keyFor(c[0].get<std::string>());
                 cond.value = c[2].get<int>();
                 t.when.push_back(cond);
             }

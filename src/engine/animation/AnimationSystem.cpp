@@ -5,10 +5,12 @@
 #include "platform/components/Model.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
+#include "platform/memory/SmallBlockPool.h"
 #include "platform/services/Log.h"
 #include "platform/services/ResourceStore.h"
 
 #include <algorithm>
+#include <new>
 
 namespace wb {
 
@@ -24,65 +26,79 @@ struct SinkListener final : StateMachinePlayback::EventListener {
 
 } // namespace
 
+AnimationSystem::~AnimationSystem() {
+    // Machines outlive the step only where a world is torn down around them: they keep no
+    // record of it.
+    for (AnimationStateMachine* m : machines_) {
+        if (m != nullptr) {
+            if (Playing* p = playingOf(*m)) {
+                setPlayhead(*m, nullptr);
+                p->~Playing();
+                SmallBlockPool::deallocate(p, sizeof(Playing));
+            }
+            setSlot(*m, kNoSlot);
+        }
+    }
+    for (AnimationStateMachine* m : added_) {
+        setSlot(*m, kNoSlot);
+    }
+}
+
 void AnimationSystem::add(AnimationStateMachine& machine) {
-    Entry e;
-    e.machine = &machine;
     // A machine made by an event's sink joins after the step, not under its feet.
     if (advancing_) {
         setSlot(machine, kAddedSlot);
-        added_.push_back(e);
+        added_.push_back(&machine);
         return;
     }
-    setSlot(machine, static_cast<std::uint32_t>(entries_.size()));
-    entries_.push_back(e);
-    // Last in order, so last to visit: no walk over every entry for a creature spawned.
-    if (!visitsStale_) {
-        visits_.push_back(static_cast<std::uint32_t>(entries_.size() - 1));
-    }
+    // Last in order, so last to visit: no walk over every machine for a creature spawned.
+    setSlot(machine, static_cast<std::uint32_t>(machines_.size()));
+    machines_.push_back(&machine);
 }
 
-const AnimationSystem::Entry* AnimationSystem::entryOf(const AnimationStateMachine& machine) const {
-    const std::uint32_t slot = slotOf(machine);
-    if (slot < entries_.size() && entries_[slot].machine == &machine) {
-        return &entries_[slot];
-    }
-    return nullptr;
+// A machine that leaves (removed, or found to play nothing) leaves a hole, found through its
+// slot; the step passes holes by, and they are closed in one pass once they are a quarter of
+// the list. So tearing down N machines costs N, not N squared, and a crowd in which one creature
+// goes and another comes each frame does not pay for every other machine each time.
+void AnimationSystem::leave(std::uint32_t slot) {
+    setSlot(*machines_[slot], kNoSlot);
+    machines_[slot] = nullptr;
+    ++holes_;
 }
 
-// A machine removed leaves a hole, found through its slot; the step passes holes by, and they
-// are closed in one pass once they are a quarter of the entries. So tearing down N machines
-// costs N, not N squared, and a crowd in which one creature goes and another comes each frame
-// does not pay for every other machine each time.
 void AnimationSystem::remove(AnimationStateMachine& machine) {
-    if (entryOf(machine) != nullptr) {
-        entries_[slotOf(machine)] = Entry{};
-        ++holes_;
-    } else if (slotOf(machine) == kAddedSlot) {
-        std::erase_if(added_, [&](const Entry& a) { return a.machine == &machine; });
+    const std::uint32_t slot = slotOf(machine);
+    if (slot < machines_.size() && machines_[slot] == &machine) {
+        leave(slot);
+    } else if (slot == kAddedSlot) {
+        std::erase(added_, &machine);
     }
     setSlot(machine, kNoSlot);
+    if (Playing* p = playingOf(machine)) {
+        setPlayhead(machine, nullptr);
+        if (advancing_) {
+            retired_.push_back(p); // the step may be inside this very record
+        } else {
+            p->~Playing();
+            SmallBlockPool::deallocate(p, sizeof(Playing));
+        }
+    }
 }
 
 void AnimationSystem::closeHoles() {
     // Machines before the first hole keep their slots.
-    const auto firstHole = std::find_if(entries_.begin(), entries_.end(),
-                                        [](const Entry& e) { return e.machine == nullptr; });
-    const std::size_t from = static_cast<std::size_t>(firstHole - entries_.begin());
-    entries_.erase(std::remove_if(firstHole, entries_.end(),
-                                  [](const Entry& e) { return e.machine == nullptr; }),
-                   entries_.end());
-    for (std::size_t i = from; i < entries_.size(); ++i) {
-        setSlot(*entries_[i].machine, static_cast<std::uint32_t>(i));
+    const auto firstHole = std::find(machines_.begin(), machines_.end(), nullptr);
+    const std::size_t from = static_cast<std::size_t>(firstHole - machines_.begin());
+    machines_.erase(std::remove(firstHole, machines_.end(), nullptr), machines_.end());
+    for (std::size_t i = from; i < machines_.size(); ++i) {
+        setSlot(*machines_[i], static_cast<std::uint32_t>(i));
     }
     holes_ = 0;
-    visitsStale_ = true;
 }
 
-void AnimationSystem::resolve(Entry& e) {
-    e.resolved = true;
-    AnimationStateMachine& m = *e.machine;
+bool AnimationSystem::resolve(AnimationStateMachine& m) {
     if (m.controller.empty()) {
-        return;
+        return false;
     }
     std::shared_ptr<const AnimationController> loaded =
         m.runtime().resources().load<AnimationController>(m.controller.str());
@@ -90,7 +106,7 @@ void AnimationSystem::resolve(Entry& e) {
         m.runtime().log().warning("AnimationStateMachine on " + m.object().name() +
                                   ": no controller \"" + m.controller.str() +
                                   "\"; it plays nothing");
-        return;
+        return false;
     }
     if (const Model* model = m.sibling<Model>();
         model != nullptr && model->model != loaded->modelPath) {
@@ -102,90 +118,72 @@ void AnimationSystem::resolve(Entry& e) {
     if (std::find(controllers_.begin(), controllers_.end(), loaded) == controllers_.end()) {
         controllers_.push_back(loaded);
     }
-    e.controller = loaded.get();
-    e.mover = m.sibling<CharacterMover>();
-    e.playback.begin(*e.controller);
-}
-
-// The entries the step visits, in order: every machine but those that play nothing once looked
-// up (no controller, or one that did not load), which are left out whatever their state, so a
-// crowd of them costs the step nothing a frame.
-void AnimationSystem::refreshVisits() {
-    visitsStale_ = false;
-    visits_.clear();
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        const Entry& e = entries_[i];
-        if (e.machine != nullptr && !(e.resolved && e.controller == nullptr)) {
-            visits_.push_back(static_cast<std::uint32_t>(i));
-        }
-    }
-    if (visits_.capacity() > 2 * visits_.size() + 64) {
-        visits_.shrink_to_fit();
-    }
+    auto* p = new (SmallBlockPool::allocate(sizeof(Playing))) Playing;
+    p->controller = loaded.get();
+    p->mover = m.sibling<CharacterMover>();
+    p->playback.begin(*p->controller);
+    setPlayhead(m, p);
+    return true;
 }
 
 void AnimationSystem::advance(float frameTime) {
-    if (holes_ > 0 && holes_ * 4 >= entries_.size()) {
+    if (holes_ > 0 && holes_ * 4 >= machines_.size()) {
         closeHoles();
     }
-    if (visitsStale_) {
-        refreshVisits();
-    }
     advancing_ = true;
-    bool dropLastVisit = false;
-    for (const std::uint32_t at : visits_) {
-        Entry& e = entries_[at];
-        if (e.machine == nullptr) {
-            continue; // removed by an event's sink during this step
+    // Indexed, not iterated: a machine added meanwhile waits in `added_`, so the list keeps
+    // its length, and one removed only leaves a hole.
+    const std::size_t count = machines_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        AnimationStateMachine* machine = machines_[i];
+        if (machine == nullptr) {
+            continue;
         }
-        AnimationStateMachine& m = *e.machine;
+        AnimationStateMachine& m = *machine;
         if (!m.activeAndEnabled() || m.isDestroyed()) {
             continue;
         }
-        if (!e.resolved) {
-            resolve(e);
-            if (e.controller == nullptr) {
-                // Plays nothing: left out from now on. The newest machine (a creature just
-                // spawned) leaves the list's end after the step; any other has it made again.
-                if (at == visits_.back()) {
-                    dropLastVisit = true;
-                } else {
-                    visitsStale_ = true;
-                }
+        Playing* p = playingOf(m);
+        if (p == nullptr) {
+            if (!resolve(m)) {
+                leave(static_cast<std::uint32_t>(i)); // plays nothing: left out from now on
+                continue;
             }
+            p = playingOf(m);
         }
-        if (!e.controller) {
-            continue;
-        }
-        const bool grounded = e.mover == nullptr || e.mover->grounded();
-        const bool settled = !m.takeParameterChange() && e.settled;
+        const bool grounded = p->mover == nullptr || p->mover->grounded();
+        const bool settled = !m.takeParameterChange() && p->settled;
         if (sink_ != nullptr) {
             SinkListener listener(*sink_, m.object());
-            e.settled =
-                e.playback.advance(*e.controller, m, grounded, frameTime, &listener, settled);
+            p->settled =
+                p->playback.advance(*p->controller, m, grounded, frameTime, &listener, settled);
         } else {
-            e.settled = e.playback.advance(*e.controller, m, grounded, frameTime, nullptr, settled);
+            p->settled =
+                p->playback.advance(*p->controller, m, grounded, frameTime, nullptr, settled);
         }
-        m.showPlayhead(e.playback.playhead(*e.controller));
+        static_cast<AnimationPlayhead&>(*p) = p->playback.playhead(*p->controller);
     }
     advancing_ = false;
-    if (dropLastVisit && !visitsStale_) {
-        visits_.pop_back();
+    for (Playing* p : retired_) {
+        p->~Playing();
+        SmallBlockPool::deallocate(p, sizeof(Playing));
     }
-    if (!added_.empty()) {
-        for (Entry& e : added_) {
-            setSlot(*e.machine, static_cast<std::uint32_t>(entries_.size()));
-            entries_.push_back(e);
-        }
-        added_.clear();
-        visitsStale_ = true;
+    retired_.clear();
+    for (AnimationStateMachine* m : added_) {
+        setSlot(*m, static_cast<std::uint32_t>(machines_.size()));
+        machines_.push_back(m);
+    }
+    added_.clear();
+    // A crowd that plays nothing gives its place back after the frame that looked it up.
+    if (holes_ > 0 && holes_ * 4 >= machines_.size()) {
+        closeHoles();
     }
 }
 
 const AnimationController*
 AnimationSystem::controllerOf(const AnimationStateMachine& machine) const {
-    const Entry* e = entryOf(machine);
-    return e != nullptr ? e->controller : nullptr;
+    const Playing* p = playingOf(machine);
+    return p != nullptr ? p->controller : nullptr;
 }
 
 } // namespace wb

@@ -29,6 +29,7 @@ class AnimationSystem final : public AnimationDriver {
 public:
     void add(AnimationStateMachine& machine) override;
     void remove(AnimationStateMachine& machine) override;
+    ~AnimationSystem() override;
     void advance(float frameTime);
 
     // Where the states' events go; none (the default) drops them.
@@ -39,36 +40,37 @@ public:
     const AnimationController* controllerOf(const AnimationStateMachine& machine) const;
 
 private:
-    // One per machine, so kept small: the controller is held by `controllers_`, and the
-    // machine keeps its own index into `entries_`.
-    struct Entry {
-        AnimationStateMachine* machine = nullptr;
+    // What the step keeps of a machine that plays, made when its controller is found: the
+    // machine's playhead (which the machine points to) and where it is in its controller. A
+    // machine that plays nothing holds none, and once looked up no place in the step either.
+    struct Playing final : AnimationPlayhead {
         const AnimationController* controller = nullptr;
         const CharacterMover* mover = nullptr;
-        bool resolved = false;
-        bool settled = false; // what the playback's last advance returned
         StateMachinePlayback playback;
+        bool settled = false; // what the playback's last advance returned
     };
     // A machine's slot while it waits in `added_`.
     static constexpr std::uint32_t kAddedSlot = kNoSlot - 1;
-    void resolve(Entry& e);
+    static Playing* playingOf(const AnimationStateMachine& machine) {
+        return static_cast<Playing*>(playheadOf(machine));
+    }
+    // Finds the machine's controller; true when it plays one.
+    bool resolve(AnimationStateMachine& m);
+    void leave(std::uint32_t slot);
     void closeHoles();
-    void refreshVisits();
-    // The entry of a machine in `entries_`, or nullptr.
-    const Entry* entryOf(const AnimationStateMachine& machine) const;
 
-    // A removed machine leaves an empty entry until the next step. In blocks, not one array:
-    // growing never copies the entries nor holds twice their room, and a crowd that goes gives
-    // its room back.
-    std::deque<Entry> entries_;
-    std::vector<Entry> added_; // while advancing
-    // Indices into `entries_` of the machines the step visits, in order (see refreshVisits).
-    std::vector<std::uint32_t> visits_;
-    bool visitsStale_ = false;
+    // The machines the step visits, in the order they were attached: those not looked up yet
+    // and those that play. One that plays nothing, and one removed, leaves a hole (its slot
+    // taken back) until the holes are closed. In blocks, not one array: growing never copies
+    // the list nor holds twice its room, and a crowd that goes gives its room back.
+    std::deque<AnimationStateMachine*> machines_;
+    std::vector<AnimationStateMachine*> added_; // while advancing
+    // Records of machines removed while advancing, freed once the step is over.
+    std::vector<Playing*> retired_;
     // Every controller a machine has played: a handful per world, held for the world's life.
     std::vector<std::shared_ptr<const AnimationController>> controllers_;
     bool advancing_ = false;
-    std::size_t holes_ = 0; // removed machines' entries not yet closed
+    std::size_t holes_ = 0; // holes in `machines_` not yet closed
     AnimationEventSink* sink_ = nullptr;
 };
 

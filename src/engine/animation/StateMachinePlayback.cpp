@@ -81,7 +81,7 @@ const ControllerTransition* StateMachinePlayback::findTransition(const Animation
         }
         bool all = true;
         for (const ControllerCondition& cond : t.when) {
-            if (!holds(cond, p.integer(cond.parameter))) {
+            if (!holds(cond, p.integerByKey(cond.parameter))) {
                 all = false;
                 break;
             }

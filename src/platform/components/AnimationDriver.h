@@ -8,6 +8,7 @@
 namespace wb {
 
 class AnimationStateMachine;
+struct AnimationPlayhead;
 
 class AnimationDriver {
 public:
@@ -23,6 +24,10 @@ protected:
     // map: kept in the machine, which has room for it.
     static std::uint32_t slotOf(const AnimationStateMachine& machine);
     static void setSlot(AnimationStateMachine& machine, std::uint32_t slot);
+    // What a playing machine shows, kept by the driver (in the driver's record of it, which
+    // lives as long as the machine plays); none for a machine that plays nothing.
+    static AnimationPlayhead* playheadOf(const AnimationStateMachine& machine);
+    static void setPlayhead(AnimationStateMachine& machine, AnimationPlayhead* playhead);
 };
 
 } // namespace wb

@@ -1,25 +1,37 @@
 #include "platform/components/AnimationParameter.h"
 
 #include <functional>
+#include <map>
 #include <mutex>
-#include <set>
+#include <stdexcept>
 
 namespace wb {
 
-const std::string* AnimationParameter::entryFor(std::string_view name) {
+std::uint32_t AnimationParameter::keyFor(std::string_view name) {
     // Never destroyed: machines of static lifetime may still name their parameters at exit.
-    // Parameter names come from code and scene data, so the list stays small.
+    // The map's nodes hold the names where they stay.
     struct Names {
         std::mutex mutex;
-        std::set<std::string, std::less<>> entries;
+        std::map<std::string, std::uint32_t, std::less<>> keys;
     };
     static Names* names = new Names;
     std::lock_guard lock(names->mutex);
-    auto it = names->entries.find(name);
-    if (it == names->entries.end()) {
-        it = names->entries.emplace(name).first;
+    if (auto it = names->keys.find(name); it != names->keys.end()) {
+        return it->second;
     }
-    return &*it;
+    const auto key = static_cast<std::uint32_t>(names->keys.size());
+    if (key >= kMaxNames) {
+        throw std::length_error("AnimationParameter: too many parameter names");
+    }
+    const std::string& kept = names->keys.emplace(name, key).first->first;
+    std::atomic<Chunk*>& slot = chunks_[key >> kChunkBits];
+    Chunk* chunk = slot.load(std::memory_order_relaxed);
+    if (chunk == nullptr) {
+        chunk = new Chunk{}; // kept for the life of the process, like the names
+        slot.store(chunk, std::memory_order_release);
+    }
+    chunk->names[key & kChunkMask].store(&kept, std::memory_order_release);
+    return key;
 }
 
 } // namespace wb

@@ -12,10 +12,13 @@ AnimationStateMachine::~AnimationStateMachine() {
     if (driverSlot_ != AnimationDriver::kNoSlot) {
         runtime().animation().remove(*this);
     }
-    if (params_ != inline_) {
-        SmallBlockPool::deallocate(params_, capacity_ * sizeof(Parameter));
+    if (!inlineParams()) {
+        SmallBlockPool::deallocate(store_.heap_, capacity_ * sizeof(Parameter));
     }
 }
+
+// A wolf holds one: it keeps to a 64-byte block (on 64-bit targets; less elsewhere).
+static_assert(sizeof(AnimationStateMachine) <= 64);
 
 void AnimationStateMachine::grow() {
     if (capacity_ * 2 > kMaxCapacity) {
@@ -23,11 +26,11 @@ void AnimationStateMachine::grow() {
     }
     const std::uint16_t more = static_cast<std::uint16_t>(capacity_ * 2);
     auto* moved = static_cast<Parameter*>(SmallBlockPool::allocate(more * sizeof(Parameter)));
-    std::copy(params_, params_ + count_, moved);
-    if (params_ != inline_) {
-        SmallBlockPool::deallocate(params_, capacity_ * sizeof(Parameter));
+    std::copy(paramData(), paramData() + count_, moved);
+    if (!inlineParams()) {
+        SmallBlockPool::deallocate(store_.heap_, capacity_ * sizeof(Parameter));
     }
-    params_ = moved;
+    store_.heap_ = moved;
     capacity_ = more;
 }
 

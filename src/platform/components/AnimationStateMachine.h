@@ -34,7 +34,8 @@ struct AnimationPlayhead {
 };
 
 class AnimationStateMachine : public Component {
-    // First, so that it fills the room the component's flags leave in their word.
+    // First, so that they fill the room the component's flags leave in their word.
+    std::uint8_t parametersChanged_ = 0;
     std::uint32_t driverSlot_ = AnimationDriver::kNoSlot;
 
 public:
@@ -50,12 +51,19 @@ public:
     // The current state's name ("" before the first frame or without a controller) and seconds
     // into its clip.
     std::string_view stateName() const {
-        return playhead_.state ? std::string_view(*playhead_.state) : std::string_view();
+        return playhead().state ? std::string_view(*playhead().state) : std::string_view();
     }
-    float stateTime() const { return playhead_.time; }
-    const AnimationPlayhead& playhead() const { return playhead_; }
-    // For the engine, which advances the machine.
-    void showPlayhead(const AnimationPlayhead& p) { playhead_ = p; }
+    float stateTime() const { return playhead().time; }
+    // Kept by the engine while the machine plays (a machine that plays nothing holds none):
+    // the rest pose's otherwise.
+    const AnimationPlayhead& playhead() const { return playhead_ ? *playhead_ : kRest; }
+    // For the engine, which advances the machine: what it shows until its next advance (nothing
+    // on a machine that does not play).
+    void showPlayhead(const AnimationPlayhead& p) {
+        if (playhead_) {
+            *playhead_ = p;
+        }
+    }
     // For the engine: whether a parameter's value changed (or one was added) since the last
     // call. A creature writes the same codes frame after frame; the step tries the transitions
     // again only when one of them changed.
@@ -67,49 +75,43 @@ public:
 
     void setInteger(std::string_view name, int value) {
         for (Parameter& p : params()) {
-            if (*p.name == name) {
+            if (AnimationParameter::nameOf(p.key) == name) {
                 write(p, value);
                 return;
             }
         }
-        addParameter({AnimationParameter::entryFor(name), value});
+        addParameter({AnimationParameter::keyFor(name), value});
     }
     // The parameter's value, 0 when it was never set.
     int integer(std::string_view name) const {
         for (const Parameter& p : params()) {
-            if (*p.name == name) {
+            if (AnimationParameter::nameOf(p.key) == name) {
                 return p.value;
             }
         }
         return 0;
     }
-    // The same through a handle: no text compared, only the name's entry.
+    // The same through a handle: no text compared, only the name's key.
     void setInteger(const AnimationParameter& handle, int value) {
-        const std::string* key = handle.key();
-        for (Parameter& p : params()) {
-            if (p.name == key) {
-                write(p, value);
-                return;
-            }
+        const std::uint32_t key = handle.key();
+        if (Parameter* p = find(key)) {
+            write(*p, value);
+        } else {
+            addParameter({key, value});
         }
-        addParameter({key, value});
     }
-    int integer(const AnimationParameter& handle) const { return integer(handle.key()); }
-    // By the name's entry (AnimationParameter::entryFor).
-    int integer(const std::string* key) const {
-        for (const Parameter& p : params()) {
-            if (p.name == key) {
-                return p.value;
-            }
-        }
-        return 0;
+    int integer(const AnimationParameter& handle) const { return integerByKey(handle.key()); }
+    // By the name's key (AnimationParameter::keyFor).
+    int integerByKey(std::uint32_t key) const {
+        const Parameter* p = const_cast<AnimationStateMachine*>(this)->find(key);
+        return p != nullptr ? p->value : 0;
     }
     // Names and values in the order the parameters were first set (scene data declares first).
     std::vector<std::pair<std::string, int>> parameters() const {
         std::vector<std::pair<std::string, int>> all;
         all.reserve(count_);
         for (const Parameter& p : params()) {
-            all.emplace_back(*p.name, p.value);
+            all.emplace_back(AnimationParameter::nameOf(p.key), p.value);
         }
         return all;
     }
@@ -124,11 +126,34 @@ public:
 
 private:
     struct Parameter {
-        const std::string* name; // the name's entry (AnimationParameter::entryFor)
+        std::uint32_t key; // the name's key (AnimationParameter::keyFor)
         int value;
     };
-    std::span<Parameter> params() { return {params_, count_}; }
-    std::span<const Parameter> params() const { return {params_, count_}; }
+    // The parameters lie in the machine while they are at most kInline, in a block of their own
+    // once there are more (they never become fewer).
+    bool inlineParams() const { return count_ <= kInline; }
+    Parameter* paramData() { return inlineParams() ? store_.inline_ : store_.heap_; }
+    const Parameter* paramData() const { return inlineParams() ? store_.inline_ : store_.heap_; }
+    std::span<Parameter> params() { return {paramData(), count_}; }
+    std::span<const Parameter> params() const { return {paramData(), count_}; }
+    // Every frame's search, by key: the machine's own two compared in place, no array chosen.
+    Parameter* find(std::uint32_t key) {
+        if (inlineParams()) [[likely]] {
+            if (count_ > 0 && store_.inline_[0].key == key) {
+                return &store_.inline_[0];
+            }
+            if (count_ > 1 && store_.inline_[1].key == key) {
+                return &store_.inline_[1];
+            }
+            return nullptr;
+        }
+        for (Parameter *p = store_.heap_, *end = p + count_; p != end; ++p) {
+            if (p->key == key) {
+                return p;
+            }
+        }
+        return nullptr;
+    }
     void write(Parameter& p, int value) {
         if (p.value != value) {
             p.value = value;
@@ -139,21 +164,25 @@ private:
         if (count_ == capacity_) {
             grow();
         }
-        params_[count_++] = p;
+        // The third goes to the block grow() just made.
+        (count_ < kInline ? store_.inline_ : store_.heap_)[count_++] = p;
         parametersChanged_ = 1;
     }
     void grow();
+    static inline const AnimationPlayhead kRest;
     // A handful per controller, in one array: the first two (a creature's "moving" and
-    // "battle") in the machine itself; past them all move to a block of the pool.
+    // "battle") in the machine itself, where the pointer to a larger array lies once they
+    // outgrow it (a block of the pool).
     static constexpr std::uint16_t kInline = 2;
+    static constexpr std::uint16_t kMaxCapacity = 0x8000;
     std::uint16_t count_ = 0;
-    static constexpr std::uint16_t kMaxCapacity = 0x7fff;
-    // The change flag takes capacity's top bit: the machine keeps its size.
-    std::uint16_t capacity_ : 15 = kInline;
-    std::uint16_t parametersChanged_ : 1 = 0;
-    Parameter* params_ = inline_;
-    Parameter inline_[kInline] = {};
-    AnimationPlayhead playhead_;
+    std::uint16_t capacity_ = kInline;
+    union Store {
+        Parameter inline_[kInline] = {};
+        Parameter* heap_;
+    } store_;
+    // The engine's record of where the machine is in its controller, while it plays.
+    AnimationPlayhead* playhead_ = nullptr;
     friend class AnimationDriver;
 };
 
@@ -162,6 +191,13 @@ inline std::uint32_t AnimationDriver::slotOf(const AnimationStateMachine& machin
 }
 inline void AnimationDriver::setSlot(AnimationStateMachine& machine, std::uint32_t slot) {
     machine.driverSlot_ = slot;
+}
+inline AnimationPlayhead* AnimationDriver::playheadOf(const AnimationStateMachine& machine) {
+    return machine.playhead_;
+}
+inline void AnimationDriver::setPlayhead(AnimationStateMachine& machine,
+                                         AnimationPlayhead* playhead) {
+    machine.playhead_ = playhead;
 }
 
 } // namespace wb
