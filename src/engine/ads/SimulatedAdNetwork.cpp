@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <thread>
 
 namespace wb {
 
@@ -78,6 +79,10 @@ struct SimulatedAdNetwork::Core {
     std::condition_variable delivered; // waiters in destroy/cancel: a delivery ended
     Config config;
     bool stopping = false;
+    // With a thread of its own, the network starts it at the first event it schedules: a run
+    // that never asks for an ad (a headless start, a level) pays for no thread.
+    bool ownThread = false;
+    std::thread thread;
     std::thread::id worker;
     // The ad whose handlers the worker is calling right now, if any.
     std::shared_ptr<Ad> delivering;
@@ -116,6 +121,11 @@ struct SimulatedAdNetwork::Core {
             return a.due != b.due ? a.due < b.due : a.seq < b.seq;
         });
         queue.insert(at, std::move(p));
+        if (ownThread && !thread.joinable() && !stopping) {
+            // The network's destructor joins it before the core can go.
+            thread = std::thread([this] { run(); });
+            worker = thread.get_id();
+        }
         wake.notify_all();
     }
 
@@ -348,8 +358,7 @@ SimulatedAdNetwork::SimulatedAdNetwork(Config config, Delivery delivery)
     core_->config = std::move(config);
     std::lock_guard lock(core_->mutex);
     if (delivery == Delivery::OwnThread) {
-        worker_ = std::thread([core = core_] { core->run(); });
-        core_->worker = worker_.get_id();
+        core_->ownThread = true;
     } else {
         // The delivering thread is the caller's: a handler that calls back must not wait.
         core_->worker = std::this_thread::get_id();
@@ -357,19 +366,21 @@ SimulatedAdNetwork::SimulatedAdNetwork(Config config, Delivery delivery)
 }
 
 SimulatedAdNetwork::~SimulatedAdNetwork() {
+    std::thread worker;
     {
         std::lock_guard lock(core_->mutex);
         core_->stopping = true;
         core_->queue.clear();
         core_->wake.notify_all();
+        worker = std::move(core_->thread);
     }
-    if (worker_.joinable()) {
-        worker_.join();
+    if (worker.joinable()) {
+        worker.join();
     }
 }
 
 void SimulatedAdNetwork::deliverDue() {
-    if (!worker_.joinable()) {
+    if (!core_->ownThread) {
         core_->deliverDue();
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // An ad network that runs on this machine: it fills, fails or stays silent as configured, after
 // a wall-clock latency, and delivers every event from its own worker thread, as a real network's
-// SDK does (or, without threads, from deliverDue() on the main loop). Every call made to it is
+// SDK does (started with the first event, so a run that asks for no ad has none), or, without
+// threads, from deliverDue() on the main loop. Every call made to it is
 // recorded, so tests and traces can show what the game asked.
 //
 // Event order per ad: Loaded or FailedToLoad after `latencySeconds`; after a show, Opening at
@@ -19,7 +20,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 namespace wb {
@@ -114,7 +114,6 @@ public:
 
 private:
     std::shared_ptr<Core> core_;
-    std::thread worker_;
 };
 
 const char* adEventName(AdEvent event);
