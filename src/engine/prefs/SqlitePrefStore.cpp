@@ -144,6 +144,30 @@ bool SqlitePrefStore::open() {
                      ec.message() + "); preferences are kept for this run only");
         return false;
     }
+    if (nothingSavedYet()) {
+        // Nothing to read: the file is created with the first write, so a run that saves
+        // nothing (a first frame, a level, a test) spends nothing on creating it, whose syncs
+        // cost more than the rest of a start.
+        createOnFirstWrite_ = true;
+        persistent_ = true;
+        return true;
+    }
+    return openNow();
+}
+
+bool SqlitePrefStore::nothingSavedYet() const {
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        if (std::filesystem::exists(file_.string() + suffix, ec) || ec) {
+            return false;
+        }
+    }
+    // A directory that cannot be written to is told of now, as opening it would.
+    return ::access(directory_.c_str(), W_OK) == 0;
+}
+
+bool SqlitePrefStore::openNow() {
+    std::error_code ec;
     std::string error;
     if (openFile(error)) {
         return true;
@@ -450,6 +474,13 @@ bool SqlitePrefStore::writeOnce(const PrefEntry& entry, int& code) {
 }
 
 void SqlitePrefStore::write(PrefEntry entry) {
+    if (createOnFirstWrite_) {
+        createOnFirstWrite_ = false;
+        persistent_ = false;
+        if (!openNow()) {
+            openInMemory();
+        }
+    }
     values_[entry.key] = entry;
     if (!persistent_) {
         return; // memory only, as the log said when the store opened

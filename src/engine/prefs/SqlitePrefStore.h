@@ -2,11 +2,11 @@
 // Preferences kept in one SQLite database file ("prefs.db") in the game's data directory.
 //
 // Every value is also kept in memory: reads never touch the file, so no frame waits on it for
-// a read. Every write lands in memory at once and is then committed in its own transaction with
-// a full sync, so normally it is on disk when the call returns and a process killed at any
-// moment loses nothing that had been acknowledged. The store runs in WAL mode: a commit costs
-// one sync of the log instead of the two a rollback journal needs, and a second process reading
-// the same file never blocks the writer.
+// a read. A store with nothing saved yet creates its file with its first write. Every write lands
+// in memory at once and is then committed in its own transaction with a full sync, so normally it
+// is on disk when the call returns and a process killed at any moment loses nothing that had been
+// acknowledged. The store runs in WAL mode: a commit costs one sync of the log instead of the two a
+// rollback journal needs, and a second process reading the same file never blocks the writer.
 //
 // Another process may hold the file (a second copy of the game, a tool with the file open in a
 // transaction). A write then waits at most Options::callWaitMs on the calling thread; one that
@@ -68,7 +68,8 @@ public:
 
     static constexpr const char* kFileName = "prefs.db";
 
-    // Opens (or creates) `directory`/prefs.db, creating the directory when it is missing.
+    // Opens `directory`/prefs.db, creating the directory when it is missing (the file itself,
+    // when there is none, at the first write).
     SqlitePrefStore(std::filesystem::path directory, Log& log);
     SqlitePrefStore(std::filesystem::path directory, Log& log, Options options);
     ~SqlitePrefStore() override;
@@ -99,6 +100,10 @@ private:
     using Values = std::map<std::string, PrefEntry, std::less<>>;
 
     bool open();
+    // Opens (or creates) the file now, with every fallback of open().
+    bool openNow();
+    // No file and no companion of one, in a directory that can be written to.
+    bool nothingSavedYet() const;
     bool openFile(std::string& error);
     bool openReadOnlyCopy(std::string& error);
     bool readValues(const std::string& uri, Values& values, std::string& error);
@@ -121,8 +126,9 @@ private:
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* list_ = nullptr;
     bool persistent_ = false;
-    Values values_;  // what reads see: the file's values and every write since
-    Values pending_; // writes that have not landed in the file yet, newest per key
+    bool createOnFirstWrite_ = false; // nothing was saved yet: the file comes with a write
+    Values values_;                   // what reads see: the file's values and every write since
+    Values pending_;                  // writes that have not landed in the file yet, newest per key
     std::chrono::steady_clock::time_point waitingSince_;
     std::chrono::steady_clock::time_point lastTry_;
     bool toldWaiting_ = false;

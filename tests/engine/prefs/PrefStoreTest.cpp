@@ -154,6 +154,32 @@ TEST_F(SqlitePrefs, CreatesAMissingDataDirectory) {
     EXPECT_TRUE(warnings(log).empty());
 }
 
+// Nothing saved yet: the file comes with the first write (on disk when it returns), so a run
+// that saves nothing leaves none behind.
+TEST_F(SqlitePrefs, CreatesItsFileWithTheFirstWrite) {
+    const fs::path fresh = dir.path() / "fresh";
+    {
+        SqlitePrefStore store(fresh, log);
+        EXPECT_TRUE(store.persistent());
+        EXPECT_FALSE(store.hasKey("CountryCode"));
+        store.poll();
+        EXPECT_TRUE(fs::is_directory(fresh)) << "the directory is made at once";
+        EXPECT_FALSE(fs::exists(fresh / "prefs.db"));
+    }
+    EXPECT_TRUE(fs::is_empty(fresh)) << "a store that saved nothing leaves no file";
+    {
+        SqlitePrefStore store(fresh, log);
+        store.setString("CountryCode", "DE");
+        EXPECT_TRUE(fs::exists(fresh / "prefs.db"));
+        EXPECT_EQ(store.getString("CountryCode"), "DE");
+        store.setInt("NPA", 1);
+    }
+    SqlitePrefStore again(fresh, log);
+    EXPECT_EQ(again.getString("CountryCode"), "DE");
+    EXPECT_EQ(again.getInt("NPA"), 1);
+    EXPECT_TRUE(warnings(log).empty());
+}
+
 // Builds a damaged or foreign file at `file`.
 using Damage = void (*)(const fs::path& file);
 
