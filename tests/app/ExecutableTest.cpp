@@ -359,7 +359,7 @@ TEST_F(Executable, OnlyAPictureLoadsTheDisplayModule) {
         Result headless = run(options, dir, "env LD_DEBUG=files");
         ASSERT_EQ(headless.exitCode, 0) << headless.err;
         const std::string headlessFiles = loadedLibraries(headless.err);
-        ASSERT_NE(headlessFiles.find("libsqlite3"), std::string::npos) << "no loader log";
+        ASSERT_NE(headlessFiles.find("libc.so"), std::string::npos) << "no loader log";
         for (const char* library :
              {"wildbeast-display", "libSDL2", "libGL", "libEGL", "libepoxy", "libX11", "libxcb",
               "libwayland", "libasound", "libpulse", "libfreetype", "libcurl", "wildbeast-loopback",
