@@ -1,5 +1,6 @@
 #include "engine/files/RegularFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -37,6 +38,12 @@ private:
 
 bool readRegularFile(const std::filesystem::path& path, std::size_t maxBytes,
                      std::vector<unsigned char>& bytes, std::string& error) {
+    return readRegularFileStart(path, maxBytes, maxBytes, bytes, error);
+}
+
+bool readRegularFileStart(const std::filesystem::path& path, std::size_t maxBytes,
+                          std::size_t startBytes, std::vector<unsigned char>& bytes,
+                          std::string& error) {
     bytes.clear();
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer; the type is
     // checked on what was opened, so nothing can be swapped in between.
@@ -63,7 +70,7 @@ bool readRegularFile(const std::filesystem::path& path, std::size_t maxBytes,
         return false;
     }
     // A file that grows while it is read is cut at the size it had when opened.
-    bytes.resize(static_cast<std::size_t>(info.st_size));
+    bytes.resize(std::min(static_cast<std::size_t>(info.st_size), startBytes));
     std::size_t got = 0;
     while (got < bytes.size()) {
         const ssize_t n = ::read(fd.get(), bytes.data() + got, bytes.size() - got);

@@ -16,5 +16,9 @@ namespace wb {
 // than 32 MiB", ...) when it is not a regular file of at most `maxBytes`.
 bool readRegularFile(const std::filesystem::path& path, std::size_t maxBytes,
                      std::vector<unsigned char>& bytes, std::string& error);
+// The same checks, but only the first `startBytes` of the file are read (a header).
+bool readRegularFileStart(const std::filesystem::path& path, std::size_t maxBytes,
+                          std::size_t startBytes, std::vector<unsigned char>& bytes,
+                          std::string& error);
 
 } // namespace wb

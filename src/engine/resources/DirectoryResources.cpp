@@ -124,15 +124,17 @@ std::shared_ptr<const Asset> DirectoryResources::loadAsset(std::string_view path
 }
 
 std::shared_ptr<Asset> DirectoryResources::loadTexture(const std::filesystem::path& file) {
-    // Only the header is read now; the pixels are decoded when something first reads them (a
-    // renderer's upload), so what nothing draws is never decoded.
-    auto bytes = std::make_shared<std::vector<unsigned char>>();
+    // Only the header is read now (a PNG gives its size in its first chunk); the file is read
+    // and decoded when something first reads the pixels (a renderer's upload), so what nothing
+    // draws is neither read whole nor decoded.
+    constexpr std::size_t kHeaderBytes = 4096;
+    std::vector<unsigned char> header;
+    std::string ignored; // named in the warning below
     int w = 0, h = 0, channels = 0;
-    const bool known =
-        readFile(file, *bytes) && bytes->size() <= static_cast<std::size_t>(INT32_MAX) &&
-        stbi_info_from_memory(bytes->data(), static_cast<int>(bytes->size()), &w, &h, &channels) !=
-            0 &&
-        w > 0 && h > 0;
+    const bool known = readRegularFileStart(file, kMaxFileBytes, kHeaderBytes, header, ignored) &&
+                       stbi_info_from_memory(header.data(), static_cast<int>(header.size()), &w, &h,
+                                             &channels) != 0 &&
+                       w > 0 && h > 0;
     if (!known) {
         log_.warning("Resources: could not read the image " + file.string());
         return nullptr;
@@ -140,12 +142,16 @@ std::shared_ptr<Asset> DirectoryResources::loadTexture(const std::filesystem::pa
     auto tex = std::make_shared<Texture2D>();
     tex->width = w;
     tex->height = h;
-    tex->decodeLater([bytes, w, h](std::vector<std::uint8_t>& rgba) {
+    tex->decodeLater([file, w, h](std::vector<std::uint8_t>& rgba) {
+        std::vector<unsigned char> bytes;
         int dw = 0, dh = 0, dc = 0;
         stbi_uc* pixels =
-            stbi_load_from_memory(bytes->data(), static_cast<int>(bytes->size()), &dw, &dh, &dc, 4);
-        // A body that does not decode to the size its header gave leaves no pixels (drawn as
-        // one white texel).
+            readFile(file, bytes) && bytes.size() <= static_cast<std::size_t>(INT32_MAX)
+                ? stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &dw, &dh, &dc,
+                                        4)
+                : nullptr;
+        // A body that does not decode to the size its header gave (or a file gone since) leaves
+        // no pixels (drawn as one white texel).
         if (pixels != nullptr && dw == w && dh == h) {
             rgba.assign(pixels,
                         pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
@@ -153,8 +159,6 @@ std::shared_ptr<Asset> DirectoryResources::loadTexture(const std::filesystem::pa
             rgba.clear();
         }
         stbi_image_free(pixels);
-        bytes->clear();
-        bytes->shrink_to_fit();
     });
     return tex;
 }
