@@ -396,7 +396,11 @@ struct Flattener {
             error = "skinned and unskinned primitives share a material";
             return false;
         }
+        // Each primitive's share in one step: no growth and copy on the way.
+        mesh.vertices.reserve(mesh.vertices.size() + count);
+        mesh.indices.reserve(mesh.indices.size() + idx.size());
         if (skinned) {
+            mesh.skin.reserve(mesh.skin.size() + count);
             for (std::size_t i = 0; i < count; ++i) {
                 SkinVertex sv{};
                 float sum = 0;
