@@ -37,6 +37,23 @@ public:
         return next++;
     }
 
+    // The name's number among the names asked through handles in this process, in the order
+    // they were first asked (equal names share one): where a source that keeps answers keeps
+    // this one's, at a fixed place that costs no search. kNoIndex until the handle's first use;
+    // `knownIndex` does not look it up, `index` does.
+    static constexpr std::uint32_t kNoIndex = UINT32_MAX;
+    std::uint32_t knownIndex() const { return index_.load(std::memory_order_relaxed); }
+    std::uint32_t index() const {
+        std::uint32_t at = index_.load(std::memory_order_relaxed);
+        if (at == kNoIndex) [[unlikely]] {
+            at = indexOf(name_);
+            index_.store(at, std::memory_order_relaxed);
+        }
+        return at;
+    }
+    // The number of `name`, given on first use; numbers last as long as the process.
+    static std::uint32_t indexOf(std::string_view name);
+
 private:
     static constexpr int kPlaceBits = 24;
     static constexpr std::uint64_t kPlaceMask = (std::uint64_t{1} << kPlaceBits) - 1;
@@ -44,6 +61,7 @@ private:
     std::string_view name_;
     // The source's number above the place; 0 (no source has it) until first remembered.
     mutable std::atomic<std::uint64_t> memo_{0};
+    mutable std::atomic<std::uint32_t> index_{kNoIndex};
 };
 
 } // namespace wb

@@ -1,7 +1,9 @@
 #include "platform/services/InputSource.h"
 
 #include <algorithm>
-#include <limits>
+#include <mutex>
+#include <string>
+#include <vector>
 
 namespace wb {
 
@@ -10,26 +12,20 @@ void InputSource::forgetAnswers() const {
     pressed_.fill(0);
     released_.fill(0);
     anyPressedKept_ = false;
-    std::fill(axisValues_.begin(), axisValues_.end(), std::numeric_limits<float>::quiet_NaN());
+    keptAxes_ = noAxesKept();
 }
 
-float InputSource::keepAxisAtNewPlace(const InputName& name, float value) const {
-    if (!keeps_) {
-        return value;
+std::uint32_t InputName::indexOf(std::string_view name) {
+    // A handful of names, read through handles that remember their number: a list suffices.
+    static std::mutex lock;
+    static std::vector<std::string> names;
+    const std::lock_guard<std::mutex> held(lock);
+    const auto it = std::find(names.begin(), names.end(), name);
+    if (it != names.end()) {
+        return static_cast<std::uint32_t>(it - names.begin());
     }
-    int at = name.placeIn(sourceId_);
-    if (at < 0) {
-        auto it = std::find(axisNames_.begin(), axisNames_.end(), name.name());
-        at = static_cast<int>(it - axisNames_.begin());
-        if (it == axisNames_.end()) {
-            axisNames_.emplace_back(name.name());
-            axisValues_.push_back(std::numeric_limits<float>::quiet_NaN());
-        }
-        name.remember(sourceId_, at);
-    }
-    const auto i = static_cast<std::size_t>(at);
-    axisValues_[i] = value;
-    return value;
+    names.emplace_back(name);
+    return static_cast<std::uint32_t>(names.size() - 1);
 }
 
 } // namespace wb

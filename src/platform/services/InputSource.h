@@ -13,9 +13,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace wb {
 
@@ -46,13 +46,12 @@ public:
     float axis(std::string_view name) const { return readAxis(name); }
     // A named button such as "Jump" is held.
     bool buttonHeld(std::string_view name) const { return readButtonHeld(name); }
-    // The same through a handle (see InputName). A source that keeps answers keeps the axes it
-    // was asked by handle in a list, at the place the handle remembers.
-    // A place is only ever made by this source, in a list that never shrinks, and a value not
-    // read this frame is kept as NaN: one load and one comparison find a kept answer.
+    // The same through a handle (see InputName). A source that keeps answers keeps the axes of
+    // the first few names asked by handle in a table, at the name's number, where a value not
+    // read this frame is NaN: a load and a comparison find a kept answer.
     float axisOf(const InputName& name) const {
-        if (const int at = name.placeIn(sourceId_); at >= 0) {
-            const float value = axisValues_[static_cast<std::size_t>(at)];
+        if (const std::uint32_t at = name.knownIndex(); at < kKeptAxes) {
+            const float value = keptAxes_[at];
             if (value == value) {
                 return value;
             }
@@ -70,7 +69,7 @@ protected:
     virtual float readAxis(std::string_view name) const = 0;
     virtual bool readButtonHeld(std::string_view name) const = 0;
     // By default the handle's name is looked up as above; a source that keeps answers reads
-    // the axis, finds or makes its place, and keeps it there (keepAxis).
+    // the axis and keeps it at the name's number (keepAxis).
     virtual float readAxisOf(const InputName& name) const { return readAxis(name.name()); }
     virtual bool readButtonHeldOf(const InputName& name) const {
         return readButtonHeld(name.name());
@@ -80,20 +79,16 @@ protected:
     // what it would answer changes (a new frame, a pause, a feed added or removed).
     void keepAnswers() { keeps_ = true; }
     void forgetAnswers() const;
-    // Keeps `value` as the answer for the handle's axis; its place is found or made by name the
-    // first time.
+    // Keeps `value` as the answer for the handle's axis (a name past the table's end is read
+    // every time).
     float keepAxis(const InputName& name, float value) const {
-        const int at = name.placeIn(sourceId_);
-        if (at < 0 || !keeps_) [[unlikely]] {
-            return keepAxisAtNewPlace(name, value);
+        if (const std::uint32_t at = name.index(); at < kKeptAxes && keeps_) {
+            keptAxes_[at] = value;
         }
-        axisValues_[static_cast<std::size_t>(at)] = value;
         return value;
     }
 
 private:
-    float keepAxisAtNewPlace(const InputName& name, float value) const;
-
     // One byte per key: 0 not read since the answers were last forgotten, else the answer
     // plus one. A source that does not keep answers never writes them, so it always reads.
     using KeptKeys = std::array<std::uint8_t, kKeyCount>;
@@ -102,8 +97,11 @@ private:
         if (i >= keys.size()) [[unlikely]] {
             return read();
         }
-        if (const std::uint8_t answer = keys[i]; answer != 0) {
-            return answer == 2;
+        // The kept answer tested for true first: a held key answers in one comparison.
+        if (const std::uint8_t answer = keys[i]; answer == 2) {
+            return true;
+        } else if (answer == 1) {
+            return false;
         }
         const bool value = read();
         if (keeps_) {
@@ -115,10 +113,15 @@ private:
     bool keeps_ = false;
     mutable bool anyPressedKept_ = false, anyPressed_ = false;
     mutable KeptKeys held_{}, pressed_{}, released_{};
-    // Axes asked by handle: their names, and this frame's values (NaN where none is kept).
-    mutable std::vector<std::string> axisNames_;
-    mutable std::vector<float> axisValues_;
-    const std::uint64_t sourceId_ = InputName::newSourceId();
+    // This frame's values of the axes asked by handle, at their names' numbers (NaN where none
+    // is kept). Controllers read a handful of axes.
+    static constexpr std::uint32_t kKeptAxes = 8;
+    static constexpr std::array<float, kKeptAxes> noAxesKept() {
+        std::array<float, kKeptAxes> none{};
+        none.fill(std::numeric_limits<float>::quiet_NaN());
+        return none;
+    }
+    mutable std::array<float, kKeptAxes> keptAxes_ = noAxesKept();
 };
 
 } // namespace wb

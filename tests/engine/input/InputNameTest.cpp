@@ -1,7 +1,8 @@
 // Axes read through handles give what the names give, frame after frame, through the scripted
-// feed and the combined layer; a source made where a freed one lived does not inherit its
-// places; one handle shared by sources on several threads reads each source's own answer; kept
-// answers of the combined layer go with a pause and with each frame.
+// feed and the combined layer, also for more names than the combined layer keeps at fixed
+// places; a source made where a freed one lived does not inherit its places; one handle shared
+// by sources on several threads reads each source's own answer; kept answers of the combined
+// layer go with a pause and with each frame.
 #include "engine/input/CombinedInput.h"
 #include "engine/input/ScriptedInput.h"
 
@@ -9,6 +10,7 @@
 
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace wb {
 namespace {
@@ -49,6 +51,32 @@ TEST(InputName, HandlesReadWhatNamesReadFrameAfterFrame) {
         }
     }
     EXPECT_EQ(combined.axisOf(InputName{"Unknown"}), 0.0f);
+}
+
+// The combined layer keeps the axes of the first few names asked by handle at fixed places; the
+// names past them are read every time, and give what their names give all the same.
+TEST(InputName, ManyNamesReadWhatTheirNamesRead) {
+    ScriptedFeed a;
+    CombinedInput combined;
+    combined.add(a);
+    static const char* const names[] = {"Axis0", "Axis1", "Axis2", "Axis3", "Axis4",  "Axis5",
+                                        "Axis6", "Axis7", "Axis8", "Axis9", "Axis10", "Axis11"};
+    std::vector<std::unique_ptr<InputName>> handles;
+    for (const char* n : names) {
+        handles.push_back(std::make_unique<InputName>(n));
+    }
+    for (std::uint64_t f = 0; f < 3; ++f) {
+        for (std::size_t i = 0; i < std::size(names); ++i) {
+            a.script.at(f, ScriptedInput::Change::axis(names[i], 0.01f * float(i + 1) * float(f)));
+        }
+        combined.beginFrame(f);
+        for (int twice = 0; twice < 2; ++twice) {
+            for (std::size_t i = 0; i < std::size(names); ++i) {
+                EXPECT_EQ(combined.axisOf(*handles[i]), 0.01f * float(i + 1) * float(f))
+                    << names[i] << " in frame " << f;
+            }
+        }
+    }
 }
 
 TEST(InputName, ASourceInAFreedOnesPlaceStartsAfresh) {
