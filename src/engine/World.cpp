@@ -98,6 +98,9 @@ void World::endBuild() {
     if (pendingCreate_.empty() && batch.capacity() <= 256) {
         pendingCreate_.swap(batch); // keep a small capacity; a big scene build's goes
     }
+    for (auto& scene : scenes_) {
+        scene->fitAfterBuild();
+    }
 }
 
 void World::create(Component& c) {

@@ -34,7 +34,7 @@ AnimationSystem::~AnimationSystem() {
             if (Playing* p = playingOf(*m)) {
                 setPlayhead(*m, nullptr);
                 p->~Playing();
-                SmallBlockPool::deallocate(p, sizeof(Playing));
+                SmallBlockPool::deallocate(p, sizeof(Playing), SmallBlockPool::Lane::Engine);
             }
             setSlot(*m, kNoSlot);
         }
@@ -80,7 +80,7 @@ void AnimationSystem::remove(AnimationStateMachine& machine) {
             retired_.push_back(p); // the step may be inside this very record
         } else {
             p->~Playing();
-            SmallBlockPool::deallocate(p, sizeof(Playing));
+            SmallBlockPool::deallocate(p, sizeof(Playing), SmallBlockPool::Lane::Engine);
         }
     }
 }
@@ -118,7 +118,7 @@ bool AnimationSystem::resolve(AnimationStateMachine& m) {
     if (std::find(controllers_.begin(), controllers_.end(), loaded) == controllers_.end()) {
         controllers_.push_back(loaded);
     }
-    auto* p = new (SmallBlockPool::allocate(sizeof(Playing))) Playing;
+    auto* p = new (SmallBlockPool::allocate(sizeof(Playing), SmallBlockPool::Lane::Engine)) Playing;
     p->controller = loaded.get();
     p->mover = m.sibling<CharacterMover>();
     p->playback.begin(*p->controller);
@@ -166,7 +166,7 @@ void AnimationSystem::advance(float frameTime) {
     advancing_ = false;
     for (Playing* p : retired_) {
         p->~Playing();
-        SmallBlockPool::deallocate(p, sizeof(Playing));
+        SmallBlockPool::deallocate(p, sizeof(Playing), SmallBlockPool::Lane::Engine);
     }
     retired_.clear();
     for (AnimationStateMachine* m : added_) {

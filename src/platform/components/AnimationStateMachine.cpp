@@ -17,8 +17,8 @@ AnimationStateMachine::~AnimationStateMachine() {
     }
 }
 
-// A wolf holds one: it keeps to a 64-byte block (on 64-bit targets; less elsewhere).
-static_assert(sizeof(AnimationStateMachine) <= 64);
+// A wolf holds one: it keeps to a 56-byte block (on 64-bit targets).
+static_assert(sizeof(AnimationStateMachine) <= 56);
 
 void AnimationStateMachine::grow() {
     if (capacity_ * 2 > kMaxCapacity) {

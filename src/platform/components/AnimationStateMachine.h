@@ -36,6 +36,7 @@ struct AnimationPlayhead {
 class AnimationStateMachine : public Component {
     // First, so that they fill the room the component's flags leave in their word.
     std::uint8_t parametersChanged_ = 0;
+    std::uint16_t count_ = 0; // of parameters
     std::uint32_t driverSlot_ = AnimationDriver::kNoSlot;
 
 public:
@@ -175,14 +176,14 @@ private:
     // outgrow it (a block of the pool).
     static constexpr std::uint16_t kInline = 2;
     static constexpr std::uint16_t kMaxCapacity = 0x8000;
-    std::uint16_t count_ = 0;
     std::uint16_t capacity_ = kInline;
+    // The engine's record of where the machine is in its controller, while it plays (a block
+    // of the pool, named in 32 bits).
+    BlockPtr<AnimationPlayhead> playhead_;
     union Store {
         Parameter inline_[kInline] = {};
         Parameter* heap_;
     } store_;
-    // The engine's record of where the machine is in its controller, while it plays.
-    AnimationPlayhead* playhead_ = nullptr;
     friend class AnimationDriver;
 };
 

@@ -137,8 +137,9 @@ private:
     // What every pass reads first: the object, the link, the flags. Components live and go with
     // their object, so they share its life (no token of their own).
     SceneObject* object_ = nullptr;
-    // The object's next component: the object's list runs through its components.
-    Component* nextComponent_ = nullptr;
+    // The object's next component: the object's list runs through its components, named in
+    // 32 bits (components lie in the pool), so the flags share the word.
+    BlockPtr<Component> nextComponent_;
     // The flags last and in one byte: a subclass's first small fields fill the rest of the word.
     bool enabled_ : 1 = true;
     bool created_ : 1 = false;

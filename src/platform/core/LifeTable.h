@@ -23,6 +23,13 @@ public:
     // Every handle taken before reads dead from now on; the slot may serve a later object.
     static void release(LifeId id) noexcept;
 
+    // A live object's id from its slot (an object keeps only the slot).
+    static LifeId current(std::uint32_t slot) noexcept {
+        const std::atomic<std::uint32_t>* chunk =
+            chunks_[slot >> kChunkBits].load(std::memory_order_acquire);
+        return {slot, chunk[slot & (kChunkSlots - 1)].load(std::memory_order_relaxed)};
+    }
+
     static bool alive(LifeId id) noexcept {
         if (id.generation == 0) {
             return false;
@@ -32,10 +39,13 @@ public:
         return chunk[id.slot & (kChunkSlots - 1)].load(std::memory_order_relaxed) == id.generation;
     }
 
+    // Bits a slot needs.
+    static constexpr unsigned kSlotBits = 26;
+
 private:
     static constexpr unsigned kChunkBits = 14;
     static constexpr std::uint32_t kChunkSlots = 1u << kChunkBits;
-    static constexpr std::uint32_t kMaxChunks = 1u << 12;
+    static constexpr std::uint32_t kMaxChunks = 1u << (kSlotBits - kChunkBits);
     // Chunks are only ever added; a slot handed out lies in a chunk already published.
     static inline std::atomic<std::atomic<std::uint32_t>*> chunks_[kMaxChunks] = {};
 };

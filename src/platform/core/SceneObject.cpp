@@ -6,7 +6,11 @@
 namespace wb {
 
 SceneObject::SceneObject(Runtime& runtime, Scene* scene, std::string_view name)
-    : runtime_(&runtime), scene_(scene), name_(NameTable::acquire(name)) {}
+    : name_(NameTable::acquire(name)), runtime_(&runtime), scene_(scene),
+      lifeSlot_(LifeTable::acquire().slot) {}
+
+// A crowd of creatures holds one each: the object keeps to 80 bytes (on 64-bit targets).
+static_assert(sizeof(SceneObject) <= 80);
 
 SceneObject::~SceneObject() {
     // Children are owned by the scene; only the links go here.
@@ -17,8 +21,8 @@ SceneObject::~SceneObject() {
     }
     setParent(nullptr);
     // Handles read dead from here on, also from inside the components' destructors.
-    LifeTable::release(life_);
-    life_ = {};
+    LifeTable::release(life());
+    hasLife_ = 0;
     while (Component* c = components_.first_) {
         components_.first_ = c->nextComponent_;
         delete c;
@@ -75,8 +79,8 @@ void SceneObject::destroy() {
 void SceneObject::attach(std::unique_ptr<Component> component) {
     Component* c = component.release();
     c->object_ = this;
-    Component** end = &components_.first_;
-    while (*end != nullptr) {
+    BlockPtr<Component>* end = &components_.first_;
+    while (*end) {
         end = &(*end)->nextComponent_;
     }
     *end = c;

@@ -20,7 +20,9 @@ class Runtime;
 class Scene;
 
 // The transform is the object's first part (a private base, so that it finds its object without
-// a pointer); the name is an index into the process's NameTable. A wolf's object is 96 bytes.
+// a pointer); the name is an index into the process's NameTable; the parent and the first
+// component are named in 32 bits (both lie in the pool); the life slot and the flags share a
+// word. A wolf's object is 80 bytes.
 class SceneObject final : private Transform {
 public:
     // The object's components in the order they were attached, as a range of Component&.
@@ -48,12 +50,12 @@ public:
         private:
             Component* at_ = nullptr;
         };
-        Iterator begin() const { return Iterator(first_); }
+        Iterator begin() const { return Iterator(first_.get()); }
         Iterator end() const { return Iterator(); }
 
     private:
         friend class SceneObject;
-        Component* first_ = nullptr;
+        BlockPtr<Component> first_;
     };
 
     SceneObject(Runtime& runtime, Scene* scene, std::string_view name);
@@ -105,15 +107,16 @@ public:
     }
     template <class T> Ref<T> getRef() const {
         T* t = getComponent<T>();
-        return t ? Ref<T>(t, life_) : Ref<T>();
+        return t ? Ref<T>(t, life()) : Ref<T>();
     }
     // In the order they were attached. Components attached while a loop walks the list are
     // reached by that loop too.
     const ComponentList& components() const { return components_; }
 
-    Ref<SceneObject> ref() { return Ref<SceneObject>(this, life_); }
-    // Shared by the object's components: they live and go with it.
-    LifeId life() const { return life_; }
+    Ref<SceneObject> ref() { return Ref<SceneObject>(this, life()); }
+    // Shared by the object's components: they live and go with it. Empty once the object is
+    // being freed.
+    LifeId life() const { return hasLife_ ? LifeTable::current(lifeSlot_) : LifeId{}; }
     // A descendant by a slash-separated path of names ("GDPRPanel/No" from the panel's parent).
     SceneObject* find(std::string_view path);
 
@@ -148,16 +151,18 @@ private:
     // Recomputes the hierarchy flag from the own flag and the parent's, and passes a change on
     // to the descendants; true when this object's flag changed.
     bool refreshActiveInHierarchy();
-    // What every frame reads (the transform, the runtime, the flags) first and together, so
-    // that stepping many objects touches few cache lines of each.
+    // What every frame reads (the transform, the name's index in the transform's last word,
+    // the runtime, the flags) first and together, so that stepping many objects touches few
+    // cache lines of each.
+    std::uint32_t name_;
     Runtime* runtime_;
     Scene* scene_;
-    LifeId life_ = LifeTable::acquire();
     ComponentList components_;
-    std::uint32_t name_;
-    bool active_ = true;
-    bool activeInHierarchy_ = true;
-    bool destroyed_ = false;
+    std::uint32_t lifeSlot_ : LifeTable::kSlotBits;
+    std::uint32_t hasLife_ : 1 = 1;
+    std::uint32_t active_ : 1 = 1;
+    std::uint32_t activeInHierarchy_ : 1 = 1;
+    std::uint32_t destroyed_ : 1 = 0;
 };
 
 inline SceneObject& Transform::object() const {

@@ -4,6 +4,7 @@
 #include "platform/math/Matrix4x4.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
+#include "platform/memory/SmallBlockPool.h"
 
 #include <memory>
 #include <vector>
@@ -62,7 +63,8 @@ public:
     // target is closer than Vector3::kMinDirectionLength, the rotation stays as it is.
     void lookAt(Vector3 target, Vector3 up = Vector3::up());
 
-    Transform* parent() const { return parent_; }
+    // A root's answer without reading the pool's table: most objects that move have no parent.
+    Transform* parent() const { return parent_ ? parent_.get() : nullptr; }
     // Keeps the local values: the child moves with its new parent.
     void setParent(Transform* parent);
     const std::vector<Transform*>& children() const { return children_ ? *children_ : kNoChildren; }
@@ -84,12 +86,14 @@ private:
         return *children_;
     }
     static inline const std::vector<Transform*> kNoChildren;
-    // What a frame reads of every moving object comes first, together; the children last.
-    Transform* parent_ = nullptr;
+    // What a frame reads of every moving object comes first, together. The parent is named in
+    // 32 bits (objects lie in the pool); the scale ends the transform 4 bytes short of a word,
+    // where the object's first field lies.
+    BlockPtr<Transform> parent_;
     Vector3 localPosition_;
     Quaternion localRotation_;
-    Vector3 localScale_ = Vector3::one();
     std::unique_ptr<std::vector<Transform*>> children_;
+    Vector3 localScale_ = Vector3::one();
 };
 
 } // namespace wb

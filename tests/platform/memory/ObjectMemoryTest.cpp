@@ -1,5 +1,6 @@
-// Where objects and components live: the small-block pool's blocks, and handles that must read
-// dead once their target is freed, even when its memory and life slot serve a new object.
+// Where objects and components live: the small-block pool's blocks and their 32-bit names, and
+// handles that must read dead once their target is freed, even when its memory and life slot
+// serve a new object.
 #include "platform/memory/SmallBlockPool.h"
 #include "support/TestWorld.h"
 
@@ -32,6 +33,10 @@ TEST(SmallBlockPool, BlocksAreAlignedWholeAndReusedBySize) {
                                                      : 1;
             EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % need, 0u);
             std::memset(p, i & 0xff, size); // the whole block is ours (the checker would tell)
+            // Named in 32 bits, from its start or from a base part further in.
+            ASSERT_EQ(SmallBlockPool::at(SmallBlockPool::refOf(p)), p);
+            char* inside = static_cast<char*>(p) + (size / 2) / 8 * 8;
+            ASSERT_EQ(SmallBlockPool::at(SmallBlockPool::refOf(inside)), inside);
             blocks.push_back(p);
         }
         for (std::size_t i = 0; i < blocks.size(); ++i) {
@@ -51,6 +56,18 @@ TEST(SmallBlockPool, BlocksAreAlignedWholeAndReusedBySize) {
         }
     }
     EXPECT_EQ(SmallBlockPool::bytesInUse(), before);
+    EXPECT_EQ(SmallBlockPool::refOf(nullptr), 0u);
+    EXPECT_EQ(SmallBlockPool::at(0), nullptr);
+
+    // A block the engine's lane gave back serves that lane, never an object's.
+    using Lane = SmallBlockPool::Lane;
+    void* record = SmallBlockPool::allocate(80, Lane::Engine);
+    SmallBlockPool::deallocate(record, 80, Lane::Engine);
+    void* object = SmallBlockPool::allocate(80);
+    EXPECT_NE(object, record);
+    EXPECT_EQ(SmallBlockPool::allocate(80, Lane::Engine), record);
+    SmallBlockPool::deallocate(record, 80, Lane::Engine);
+    SmallBlockPool::deallocate(object, 80);
 }
 
 TEST(Handles, ReadDeadAfterTheirTargetIsFreedAndItsPlaceReused) {
