@@ -187,6 +187,12 @@ bool readFloats(const tinygltf::Model& model, int index, int width, std::vector<
         return false;
     }
     out.resize(a.count * static_cast<std::size_t>(width));
+    if (a.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT && stride == elementSize) {
+        // Packed floats (positions, normals, texture coordinates as exporters write them):
+        // the bytes are the values.
+        std::memcpy(out.data(), data.data() + start, out.size() * sizeof(float));
+        return true;
+    }
     for (std::size_t i = 0; i < a.count; ++i) {
         const unsigned char* p = data.data() + start + stride * i;
         for (int k = 0; k < width; ++k) {
