@@ -91,7 +91,12 @@ HttpResponseReader::State HttpResponseReader::closed() {
 bool HttpResponseReader::nextLine(std::string_view& line, std::size_t limit) {
     const std::size_t end = pending_.find('\n', at_);
     if (end == std::string::npos) {
-        if (pending_.size() - at_ > limit) {
+        // A last '\r' may be the start of the line's end, which is not counted.
+        std::size_t have = pending_.size() - at_;
+        if (have > 0 && pending_.back() == '\r') {
+            --have;
+        }
+        if (have > limit) {
             fail(part_ == Part::Head || part_ == Part::Trailers ? "Response headers too large"
                                                                 : "Malformed chunked body");
         }

@@ -51,6 +51,11 @@ TEST(HttpResponseReader, ReadsBodiesHoweverTheyAreSentAndInWhateverPieces) {
          "HTTP/1.1 200 OK\r\nContent-Length: 99\r\n"
          "Transfer-Encoding: chunked\r\n\r\n2\r\nhi\r\n0\r\n\r\n",
          false, 200, "hi", ""},
+        // A line at its longest is still read when its end comes in pieces.
+        {"a chunk-size line of 1024 bytes",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1;" + std::string(1022, 'e') +
+             "\r\nx\r\n0\r\n\r\n",
+         false, 200, "x", ""},
         {"until the server closes", "HTTP/1.0 200 OK\r\n\r\n" + big, true, 200, big, ""},
         {"bare line feeds", "HTTP/1.1 200 OK\nContent-Length: 1\n\nx", false, 200, "x", ""},
         {"interim answers are passed over",
