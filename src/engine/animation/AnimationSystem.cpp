@@ -131,11 +131,12 @@ void AnimationSystem::advance(float frameTime) {
         closeHoles();
     }
     advancing_ = true;
-    // Indexed, not iterated: a machine added meanwhile waits in `added_`, so the list keeps
-    // its length, and one removed only leaves a hole.
+    // A machine added meanwhile waits in `added_`, and one removed only leaves a hole: the list
+    // keeps its length and its blocks, so the walk's place stays good.
     const std::size_t count = machines_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        AnimationStateMachine* machine = machines_[i];
+    auto at = machines_.begin();
+    for (std::size_t i = 0; i < count; ++i, ++at) {
+        AnimationStateMachine* machine = *at;
         if (machine == nullptr) {
             continue;
         }
@@ -153,6 +154,13 @@ void AnimationSystem::advance(float frameTime) {
         }
         const bool grounded = p->mover == nullptr || p->mover->grounded();
         const bool settled = !m.takeParameterChange() && p->settled;
+        // Most frames of a crowd: only a looping clip's time moves on (and the machine stays
+        // settled, as a grounded advance leaves it).
+        if (settled && grounded &&
+            p->playback.advanceWithinLoop(*p->controller, frameTime, sink_ != nullptr)) {
+            p->time = p->playback.time();
+            continue;
+        }
         if (sink_ != nullptr) {
             SinkListener listener(*sink_, m.object());
             p->settled =

@@ -33,6 +33,25 @@ public:
     bool advance(const AnimationController& controller, const AnimationStateMachine& parameters,
                  bool grounded, float frameTime, EventListener* listener, bool settled = false);
     AnimationPlayhead playhead(const AnimationController& controller) const;
+    // The frame of a machine that is settled and grounded (as `advance` would be told), when
+    // all it does is move a looping state's clip time on within the clip, with no fade going on
+    // and no event to report (`reportsEvents`: a listener hears this machine): done as `advance`
+    // does it, and true. False, with nothing changed, in every other case, which `advance` takes.
+    // Most frames of a crowd are such frames, and the playhead then changes only in its time.
+    bool advanceWithinLoop(const AnimationController& controller, float frameTime,
+                           bool reportsEvents) {
+        if (state_ < 0 || from_ >= 0) {
+            return false;
+        }
+        const ControllerState& s = controller.states[static_cast<std::size_t>(state_)];
+        const float t = time_ + frameTime * s.speed;
+        if (!s.loop || !(t >= 0.0f && t < s.length) || (reportsEvents && !s.events.empty())) {
+            return false;
+        }
+        airborne_ = 0.0f;
+        time_ = t;
+        return true;
+    }
 
     int state() const { return state_; }
     float time() const { return time_; }

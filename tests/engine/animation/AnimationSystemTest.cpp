@@ -1,9 +1,11 @@
 // The shipped controllers turn the creatures' codes into states as the game needs them: every
 // stance and locomotion code its state, every one-shot code its action for the whole clip even
 // though the code lasts one frame, then back to the locomotion the parameters ask for; and the
-// machine's rules (events, interruptions, cross-fades, the fall) on a small controller of its own.
+// machine's rules (events, interruptions, cross-fades, the fall) on a small controller of its own,
+// played by the world's step as by a playback of its own.
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/AnimationControllerReader.h"
+#include "engine/animation/AnimationEventSink.h"
 #include "engine/physics/CapsuleMover.h"
 #include "engine/resources/DirectoryResources.h"
 #include "platform/components/AnimationStateMachine.h"
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <span>
 #include <string>
@@ -384,6 +387,53 @@ TEST_F(Rules, ASettledPlaybackMovesAsOneThatTriesEveryFrame) {
             ASSERT_EQ(a.weight, b.weight) << "frame " << i;
         }
     }
+}
+
+// The step plays a machine as a playback of its own does, whether a frame only moves a looping
+// clip on (most frames of a crowd, which the step takes a short way) or does more: the events of
+// a looping state reach the sink lap after lap, and fades, actions and interruptions show alike.
+TEST_F(Rules, TheStepPlaysAMachineAsAPlaybackDoes) {
+    std::string error;
+    std::shared_ptr<const AnimationController> c = read(kRules, error);
+    ASSERT_TRUE(c) << error;
+    struct OneController final : ResourceStore {
+        std::shared_ptr<const AnimationController> controller;
+        std::shared_ptr<const Asset> loadAsset(std::string_view path) override {
+            return path == "rules" ? controller : nullptr;
+        }
+    } store;
+    store.controller = c;
+    struct Heard final : AnimationEventSink {
+        std::vector<std::string> names;
+        void onAnimationEvent(SceneObject&, std::string_view name) override {
+            names.emplace_back(name);
+        }
+    } sink;
+    tw.world.services().setResources(&store);
+    tw.world.services().animation().setEventSink(&sink);
+    tw.scene("Rules", [&](World& w) {
+        machine = &w.createObject("M").addComponent<AnimationStateMachine>();
+        machine->controller = "rules";
+    });
+    StateMachinePlayback reference;
+    Recorder heard;
+    const std::pair<int, int> script[] = {{0, 200}, {3, 1}, {0, 60}, {5, 1}, {0, 80}, {3, 2}};
+    int i = 0;
+    for (const auto& [moving, frames] : script) {
+        for (int n = 0; n < frames; ++n, ++i) {
+            machine->setInteger("moving", moving);
+            tw.step();
+            reference.advance(*c, *machine, true, TestWorld::kFrameTime, &heard);
+            const AnimationPlayhead shown = machine->playhead(), head = reference.playhead(*c);
+            ASSERT_EQ(shown.state, head.state) << "frame " << i;
+            ASSERT_EQ(shown.time, head.time) << "frame " << i;
+            ASSERT_EQ(shown.fromClip, head.fromClip) << "frame " << i;
+            ASSERT_EQ(shown.fromTime, head.fromTime) << "frame " << i;
+            ASSERT_EQ(shown.weight, head.weight) << "frame " << i;
+            ASSERT_EQ(sink.names, heard.names) << "frame " << i;
+        }
+    }
+    EXPECT_GE(std::count(heard.names.begin(), heard.names.end(), "late"), 6);
 }
 
 TEST_F(Rules, AControllerThatDoesNotFitRefusesToLoad) {
