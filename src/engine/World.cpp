@@ -38,12 +38,15 @@ const std::string& World::currentName() const {
 // Building
 
 SceneObject& World::createObject(std::string name, SceneObject* parent) {
-    Scene* scene = building_ ? building_ : scenes_.back().get();
-    if (parent != nullptr && parent->scene() != nullptr) {
-        scene = parent->scene();
-    }
-    auto object = std::make_unique<SceneObject>(services_, scene, std::move(name));
+    // A child joins its parent's scene.
+    Scene* scene = parent != nullptr && parent->keptAcrossLoads() ? scenes_.front().get()
+                   : building_                                    ? building_
+                                                                  : scenes_.back().get();
+    auto object = std::make_unique<SceneObject>(services_, std::move(name));
     SceneObject& made = *object;
+    if (scene == scenes_.front().get()) {
+        object->setKeptAcrossLoads();
+    }
     if (parent != nullptr) {
         object->transform().setParent(&parent->transform());
     }
@@ -304,11 +307,12 @@ void World::unloadCurrentScene() {
 }
 
 void World::keepAcrossLoads(SceneObject& object) {
-    Scene* from = object.scene();
-    Scene* keep = scenes_.front().get();
-    if (from == keep || from == nullptr) {
+    if (object.keptAcrossLoads()) {
         return;
     }
+    // Every object not kept lies in the current scene.
+    Scene* from = scenes_.back().get();
+    Scene* keep = scenes_.front().get();
     // Move the object and all its descendants, keeping their order.
     std::vector<std::unique_ptr<SceneObject>> moved;
     auto& objects = from->objects();
@@ -322,7 +326,7 @@ void World::keepAcrossLoads(SceneObject& object) {
     };
     for (auto& o : objects) {
         if (isInSubtree(*o)) {
-            o->setScene(keep);
+            o->setKeptAcrossLoads();
             moved.push_back(std::move(o));
         }
     }

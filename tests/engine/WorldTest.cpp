@@ -201,6 +201,12 @@ TEST(World, SceneLoadsHappenAtTheEndOfTheFrameAndKeepSurvivors) {
     EXPECT_EQ(tw.world.currentName(), "Menu");
     EXPECT_NE(tw.world.findObject("Keeper"), nullptr);
     EXPECT_EQ(tw.world.findObject("Local"), nullptr);
+    // A child made under a kept object during play joins it, and outlives the next load too.
+    tw.world.createObject("KeptChild", tw.world.findObject("Keeper"));
+    tw.world.load("Menu");
+    tw.step();
+    ASSERT_NE(tw.world.findObject("Keeper"), nullptr);
+    EXPECT_NE(tw.world.findObject("Keeper")->find("KeptChild"), nullptr);
 
     tw.world.load("Nowhere");
     tw.step();

@@ -5,12 +5,11 @@
 
 namespace wb {
 
-SceneObject::SceneObject(Runtime& runtime, Scene* scene, std::string_view name)
-    : name_(NameTable::acquire(name)), runtime_(&runtime), scene_(scene),
-      lifeSlot_(LifeTable::acquire().slot) {}
+SceneObject::SceneObject(Runtime& runtime, std::string_view name)
+    : name_(NameTable::acquire(name)), runtime_(&runtime), lifeSlot_(LifeTable::acquire().slot) {}
 
-// A crowd of creatures holds one each: the object keeps to 80 bytes (on 64-bit targets).
-static_assert(sizeof(SceneObject) <= 80);
+// A crowd of creatures holds one each: the object keeps to 72 bytes (on 64-bit targets).
+static_assert(sizeof(SceneObject) <= 72);
 
 SceneObject::~SceneObject() {
     // Children are owned by the scene; only the links go here.

@@ -17,12 +17,11 @@
 namespace wb {
 
 class Runtime;
-class Scene;
 
 // The transform is the object's first part (a private base, so that it finds its object without
 // a pointer); the name is an index into the process's NameTable; the parent and the first
 // component are named in 32 bits (both lie in the pool); the life slot and the flags share a
-// word. A wolf's object is 80 bytes.
+// word. A wolf's object is 72 bytes.
 class SceneObject final : private Transform {
 public:
     // The object's components in the order they were attached, as a range of Component&.
@@ -58,7 +57,7 @@ public:
         BlockPtr<Component> first_;
     };
 
-    SceneObject(Runtime& runtime, Scene* scene, std::string_view name);
+    SceneObject(Runtime& runtime, std::string_view name);
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
     ~SceneObject();
@@ -73,8 +72,10 @@ public:
     Transform& transform() { return *this; }
     const Transform& transform() const { return *this; }
     Runtime& runtime() const { return *runtime_; }
-    Scene* scene() const { return scene_; }
-    void setScene(Scene* scene) { scene_ = scene; }
+    // Whether the object lies in its world's scene of objects kept across loads (for the
+    // world: every other object lies in the current scene).
+    bool keptAcrossLoads() const { return kept_; }
+    void setKeptAcrossLoads() { kept_ = 1; }
 
     // Own flag; an object is active in the hierarchy when it and all its parents are active.
     // The hierarchy flag is kept up to date on activation and re-parenting, so testing it costs
@@ -156,13 +157,13 @@ private:
     // cache lines of each.
     std::uint32_t name_;
     Runtime* runtime_;
-    Scene* scene_;
     ComponentList components_;
     std::uint32_t lifeSlot_ : LifeTable::kSlotBits;
     std::uint32_t hasLife_ : 1 = 1;
     std::uint32_t active_ : 1 = 1;
     std::uint32_t activeInHierarchy_ : 1 = 1;
     std::uint32_t destroyed_ : 1 = 0;
+    std::uint32_t kept_ : 1 = 0;
 };
 
 inline SceneObject& Transform::object() const {
