@@ -12,6 +12,7 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <optional>
 
 namespace wb {
 
@@ -35,7 +36,10 @@ std::string inQuotes(std::string_view text) {
 // only a path that is the folder followed by a safe relative path is let through.
 struct ExternalReads {
     std::string folder; // as given, ending in '/'
-    std::filesystem::path canonicalFolder;
+    std::filesystem::path folderPath;
+    // Resolved at the first external file: most models name none, and resolving walks every
+    // component of the folder's path.
+    std::optional<std::filesystem::path> canonicalFolder;
     std::size_t budget = 0;
     std::string refusal; // why the last refused URI was refused, for the error message
 
@@ -59,10 +63,14 @@ struct ExternalReads {
         return true;
     }
 
-    bool isInside(const std::filesystem::path& real) const {
-        auto f = canonicalFolder.begin();
+    bool isInside(const std::filesystem::path& real) {
+        if (!canonicalFolder) {
+            std::error_code ec;
+            canonicalFolder = std::filesystem::canonical(folderPath, ec);
+        }
+        auto f = canonicalFolder->begin();
         auto r = real.begin();
-        for (; f != canonicalFolder.end(); ++f, ++r) {
+        for (; f != canonicalFolder->end(); ++f, ++r) {
             if (r == real.end() || *f != *r) {
                 return false;
             }
@@ -704,9 +712,8 @@ std::shared_ptr<ModelAsset> GltfModelReader::read(std::span<const std::uint8_t> 
         if (baseDir.back() != '/') {
             baseDir += '/';
         }
-        std::error_code ec;
         reads.folder = baseDir;
-        reads.canonicalFolder = std::filesystem::canonical(files.folder, ec);
+        reads.folderPath = files.folder;
         reads.budget = files.maxBytes;
     }
     tinygltf::TinyGLTF loader;
