@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <new>
+#include <stdexcept>
 
 namespace wb {
 
@@ -50,6 +51,9 @@ void AnimationSystem::add(AnimationStateMachine& machine) {
         setSlot(machine, kAddedSlot);
         added_.push_back(&machine);
         return;
+    }
+    if (machines_.size() > kSlotMask) {
+        throw std::length_error("AnimationSystem: too many state machines");
     }
     // Last in order, so last to visit: no walk over every machine for a creature spawned.
     setSlot(machine, static_cast<std::uint32_t>(machines_.size()));
@@ -122,6 +126,7 @@ bool AnimationSystem::resolve(AnimationStateMachine& m) {
     p->controller = loaded.get();
     p->mover = m.sibling<CharacterMover>();
     p->playback.begin(*p->controller);
+    p->slot = placeOf(m) & kSlotMask; // the record keeps the place from now on
     setPlayhead(m, p);
     return true;
 }

@@ -40,19 +40,38 @@ public:
     const AnimationController* controllerOf(const AnimationStateMachine& machine) const;
 
 private:
+    // Places in the step's list a record holds: 16 million machines.
+    static constexpr unsigned kSlotBits = 24;
+    static constexpr std::uint32_t kSlotMask = (1u << kSlotBits) - 1;
     // What the step keeps of a machine that plays, made when its controller is found: the
-    // machine's playhead (which the machine points to) and where it is in its controller. A
-    // machine that plays nothing holds none, and once looked up no place in the step either.
+    // machine's playhead (which the machine names) and where it is in its controller, and the
+    // machine's place in the step's list. A machine that plays nothing holds none, and once
+    // looked up no place in the step either.
     struct Playing final : AnimationPlayhead {
         const AnimationController* controller = nullptr;
         const CharacterMover* mover = nullptr;
         StateMachinePlayback playback;
-        bool settled = false; // what the playback's last advance returned
+        // The place and the verdict share the record's last word; the verdict's byte is read
+        // and written as a byte.
+        std::uint32_t slot : kSlotBits = 0;
+        std::uint32_t settled : 8 = 0; // what the playback's last advance returned
     };
     // A machine's slot while it waits in `added_`.
     static constexpr std::uint32_t kAddedSlot = kNoSlot - 1;
     static Playing* playingOf(const AnimationStateMachine& machine) {
         return static_cast<Playing*>(playheadOf(machine));
+    }
+    // The machine's place in `machines_` (or kAddedSlot, kNoSlot), wherever it is kept.
+    static std::uint32_t slotOf(const AnimationStateMachine& machine) {
+        const Playing* p = playingOf(machine);
+        return p != nullptr ? p->slot : placeOf(machine);
+    }
+    static void setSlot(AnimationStateMachine& machine, std::uint32_t slot) {
+        if (Playing* p = playingOf(machine)) {
+            p->slot = slot & kSlotMask;
+        } else {
+            setPlace(machine, slot);
+        }
     }
     // Finds the machine's controller; true when it plays one.
     bool resolve(AnimationStateMachine& m);

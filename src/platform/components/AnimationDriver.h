@@ -20,12 +20,12 @@ public:
     static constexpr std::uint32_t kNoSlot = UINT32_MAX;
 
 protected:
-    // Where a driver keeps a machine in its own list, so that leaving it costs no search and no
-    // map: kept in the machine, which has room for it.
-    static std::uint32_t slotOf(const AnimationStateMachine& machine);
-    static void setSlot(AnimationStateMachine& machine, std::uint32_t slot);
-    // What a playing machine shows, kept by the driver (in the driver's record of it, which
-    // lives as long as the machine plays); none for a machine that plays nothing.
+    // Where a driver keeps a machine, kept in the machine: while it does not play, its place in
+    // the driver's list (kNoSlot: none), so that leaving costs no search and no map; while it
+    // plays, the driver's record of it, a block of the pool that begins with the machine's
+    // playhead (the driver keeps the machine's place there). Setting either ends the other.
+    static std::uint32_t placeOf(const AnimationStateMachine& machine);
+    static void setPlace(AnimationStateMachine& machine, std::uint32_t slot);
     static AnimationPlayhead* playheadOf(const AnimationStateMachine& machine);
     static void setPlayhead(AnimationStateMachine& machine, AnimationPlayhead* playhead);
 };

@@ -9,29 +9,29 @@ namespace wb {
 
 AnimationStateMachine::~AnimationStateMachine() {
     // A machine in a driver's list was created on an object, whose runtime outlives it.
-    if (driverSlot_ != AnimationDriver::kNoSlot) {
+    if (playing_ || driverWord_ != AnimationDriver::kNoSlot) {
         runtime().animation().remove(*this);
     }
     if (!inlineParams()) {
-        SmallBlockPool::deallocate(store_.heap_, capacity_ * sizeof(Parameter));
+        SmallBlockPool::deallocate(heapParams(), capacityFor(count_) * sizeof(Parameter));
     }
 }
 
-// A wolf holds one: it keeps to a 56-byte block (on 64-bit targets).
-static_assert(sizeof(AnimationStateMachine) <= 56);
+// A wolf holds one: it keeps to a 48-byte block (on 64-bit targets).
+static_assert(sizeof(AnimationStateMachine) <= 48);
 
 void AnimationStateMachine::grow() {
-    if (capacity_ * 2 > kMaxCapacity) {
+    const std::size_t had = capacityFor(count_);
+    const std::size_t more = had * 2;
+    if (more > kMaxParameters) {
         throw std::length_error("AnimationStateMachine: too many parameters");
     }
-    const std::uint16_t more = static_cast<std::uint16_t>(capacity_ * 2);
     auto* moved = static_cast<Parameter*>(SmallBlockPool::allocate(more * sizeof(Parameter)));
     std::copy(paramData(), paramData() + count_, moved);
     if (!inlineParams()) {
-        SmallBlockPool::deallocate(store_.heap_, capacity_ * sizeof(Parameter));
+        SmallBlockPool::deallocate(heapParams(), had * sizeof(Parameter));
     }
-    store_.heap_ = moved;
-    capacity_ = more;
+    store_.heap_ = SmallBlockPool::refOf(moved);
 }
 
 void AnimationStateMachine::onCreate() {

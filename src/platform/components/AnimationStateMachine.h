@@ -12,6 +12,8 @@
 #include "platform/core/SharedText.h"
 #include "platform/memory/SmallBlockPool.h"
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -35,9 +37,12 @@ struct AnimationPlayhead {
 
 class AnimationStateMachine : public Component {
     // First, so that they fill the room the component's flags leave in their word.
-    std::uint8_t parametersChanged_ = 0;
-    std::uint16_t count_ = 0; // of parameters
-    std::uint32_t driverSlot_ = AnimationDriver::kNoSlot;
+    std::uint8_t parametersChanged_ : 1 = 0;
+    std::uint8_t playing_ : 1 = 0; // driverWord_ names the driver's record
+    std::uint16_t count_ = 0;      // of parameters
+    // Where the animation step keeps the machine (AnimationDriver): its place in the step's
+    // list while it does not play, the 32-bit name of the step's record of it while it does.
+    std::uint32_t driverWord_ = AnimationDriver::kNoSlot;
 
 public:
     ~AnimationStateMachine() override;
@@ -57,12 +62,12 @@ public:
     float stateTime() const { return playhead().time; }
     // Kept by the engine while the machine plays (a machine that plays nothing holds none):
     // the rest pose's otherwise.
-    const AnimationPlayhead& playhead() const { return playhead_ ? *playhead_ : kRest; }
+    const AnimationPlayhead& playhead() const { return playing_ ? *playingHead() : kRest; }
     // For the engine, which advances the machine: what it shows until its next advance (nothing
     // on a machine that does not play).
     void showPlayhead(const AnimationPlayhead& p) {
-        if (playhead_) {
-            *playhead_ = p;
+        if (playing_) {
+            *playingHead() = p;
         }
     }
     // For the engine: whether a parameter's value changed (or one was added) since the last
@@ -131,10 +136,16 @@ private:
         int value;
     };
     // The parameters lie in the machine while they are at most kInline, in a block of their own
-    // once there are more (they never become fewer).
+    // once there are more (they never become fewer), as many as the next power of two holds.
     bool inlineParams() const { return count_ <= kInline; }
-    Parameter* paramData() { return inlineParams() ? store_.inline_ : store_.heap_; }
-    const Parameter* paramData() const { return inlineParams() ? store_.inline_ : store_.heap_; }
+    static std::size_t capacityFor(std::uint16_t count) {
+        return count <= kInline ? kInline : std::bit_ceil(std::size_t{count});
+    }
+    Parameter* heapParams() const {
+        return static_cast<Parameter*>(SmallBlockPool::at(store_.heap_));
+    }
+    Parameter* paramData() { return inlineParams() ? store_.inline_ : heapParams(); }
+    const Parameter* paramData() const { return inlineParams() ? store_.inline_ : heapParams(); }
     std::span<Parameter> params() { return {paramData(), count_}; }
     std::span<const Parameter> params() const { return {paramData(), count_}; }
     // Every frame's search, by key: the machine's own two compared in place, no array chosen.
@@ -148,12 +159,15 @@ private:
             }
             return nullptr;
         }
-        for (Parameter *p = store_.heap_, *end = p + count_; p != end; ++p) {
+        for (Parameter *p = heapParams(), *end = p + count_; p != end; ++p) {
             if (p->key == key) {
                 return p;
             }
         }
         return nullptr;
+    }
+    AnimationPlayhead* playingHead() const {
+        return static_cast<AnimationPlayhead*>(SmallBlockPool::at(driverWord_));
     }
     void write(Parameter& p, int value) {
         if (p.value != value) {
@@ -162,43 +176,41 @@ private:
         }
     }
     void addParameter(Parameter p) {
-        if (count_ == capacity_) {
+        if (count_ == capacityFor(count_)) {
             grow();
         }
         // The third goes to the block grow() just made.
-        (count_ < kInline ? store_.inline_ : store_.heap_)[count_++] = p;
+        (count_ < kInline ? store_.inline_ : heapParams())[count_++] = p;
         parametersChanged_ = 1;
     }
     void grow();
     static inline const AnimationPlayhead kRest;
     // A handful per controller, in one array: the first two (a creature's "moving" and
-    // "battle") in the machine itself, where the pointer to a larger array lies once they
-    // outgrow it (a block of the pool).
+    // "battle") in the machine itself, where the name of a larger array (a block of the pool)
+    // lies once they outgrow it.
     static constexpr std::uint16_t kInline = 2;
-    static constexpr std::uint16_t kMaxCapacity = 0x8000;
-    std::uint16_t capacity_ = kInline;
-    // The engine's record of where the machine is in its controller, while it plays (a block
-    // of the pool, named in 32 bits).
-    BlockPtr<AnimationPlayhead> playhead_;
+    static constexpr std::size_t kMaxParameters = 0x8000;
     union Store {
         Parameter inline_[kInline] = {};
-        Parameter* heap_;
+        BlockRef heap_;
     } store_;
     friend class AnimationDriver;
 };
 
-inline std::uint32_t AnimationDriver::slotOf(const AnimationStateMachine& machine) {
-    return machine.driverSlot_;
+inline std::uint32_t AnimationDriver::placeOf(const AnimationStateMachine& machine) {
+    return machine.playing_ ? kNoSlot : machine.driverWord_;
 }
-inline void AnimationDriver::setSlot(AnimationStateMachine& machine, std::uint32_t slot) {
-    machine.driverSlot_ = slot;
+inline void AnimationDriver::setPlace(AnimationStateMachine& machine, std::uint32_t slot) {
+    machine.playing_ = 0;
+    machine.driverWord_ = slot;
 }
 inline AnimationPlayhead* AnimationDriver::playheadOf(const AnimationStateMachine& machine) {
-    return machine.playhead_;
+    return machine.playing_ ? machine.playingHead() : nullptr;
 }
 inline void AnimationDriver::setPlayhead(AnimationStateMachine& machine,
                                          AnimationPlayhead* playhead) {
-    machine.playhead_ = playhead;
+    machine.playing_ = playhead != nullptr;
+    machine.driverWord_ = playhead != nullptr ? SmallBlockPool::refOf(playhead) : kNoSlot;
 }
 
 } // namespace wb
