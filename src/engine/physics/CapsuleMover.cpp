@@ -10,20 +10,21 @@ namespace wb {
 // its last act, so that it keeps its work in registers.
 void CapsuleMover::move(Vector3 d) {
     Transform& t = transform();
-    if (engine_ == nullptr || !engine_->physics().boxes().empty() || t.parent() != nullptr)
-        [[unlikely]] {
+    EngineServices* const engine = engine_;
+    if (engine == nullptr || t.parent() != nullptr) [[unlikely]] {
         return moveAnywhere(d);
     }
     const Vector3 start = t.localPosition();
-    CapsuleMove moved;
-    if (!engine_->physics().moveOnOpenRootGround({radius, height, skinWidth}, start, d, moved))
-        [[unlikely]] {
+    float support;
+    if (!engine->physics().openRootGroundBelow(start.y + skinWidth, support)) [[unlikely]] {
         return moveAnywhere(d);
     }
+    const CapsuleMove moved =
+        PhysicsScene::landOnOpenGround({radius, height, skinWidth}, start, d, support);
     const Vector3 p{moved.x, moved.y, moved.z};
     grounded_ = moved.grounded;
     t.setLocalPosition(p);
-    const float dt = engine_->frameClock().frameTime();
+    const float dt = engine->frameClock().frameTime();
     velocity_ = dt > 0.0f ? (p - start) / dt : Vector3::zero();
 }
 

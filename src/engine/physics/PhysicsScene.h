@@ -69,11 +69,11 @@ public:
                                  Vector3 displacement) const;
     CapsuleMove moveAmongBoxes(const CapsuleShape& shape, Vector3 start, Vector3 displacement,
                                bool wasGrounded) const;
-    // moveOnOpenGround as long as every ground it meets is a root object, whose height is its
-    // local one (then true, and `moved` is set): it calls nothing, so a mover's step that uses
-    // it keeps its work in registers.
-    bool moveOnOpenRootGround(const CapsuleShape& shape, Vector3 start, Vector3 displacement,
-                              CapsuleMove& moved) const;
+    // For a move on open ground, as long as there are no boxes and every active ground is a
+    // root object, whose height is its local one (then true): the highest ground at or below
+    // `reach` (the feet plus the skin width), or minus infinity. It calls nothing, so a mover's
+    // step that uses it keeps its work in registers.
+    bool openRootGroundBelow(float reach, float& support) const;
 
     // How far the line from `from` along the unit `direction` runs, at most `length`, before it
     // comes within `clearance` of an active box (each box grown by it on every side). A line
@@ -85,10 +85,12 @@ public:
     // frames read and allocate nothing else.
     void refreshBounds();
 
-private:
-    // The vertical part of a move on open ground, onto `support`.
+    // The move on open ground onto `support` (as openRootGroundBelow finds it): the horizontal
+    // part where it is sent, the vertical part stopped on the support.
     static CapsuleMove landOnOpenGround(const CapsuleShape& shape, Vector3 start,
                                         Vector3 displacement, float support);
+
+private:
     // The box passes of a move, apart from its inline part: a scene without boxes (a crowd on
     // open ground) runs none of them, and what they work on stays in registers.
     struct PlaceOnGround {
@@ -221,9 +223,11 @@ inline CapsuleMove PhysicsScene::moveOnOpenGround(const CapsuleShape& shape, Vec
     return landOnOpenGround(shape, start, d, support);
 }
 
-inline bool PhysicsScene::moveOnOpenRootGround(const CapsuleShape& shape, Vector3 start, Vector3 d,
-                                               CapsuleMove& moved) const {
-    float support = -std::numeric_limits<float>::infinity();
+inline bool PhysicsScene::openRootGroundBelow(float reach, float& support) const {
+    if (!boxes_.empty()) {
+        return false;
+    }
+    float highest = -std::numeric_limits<float>::infinity();
     for (const GroundPlane* g : grounds_) {
         if (!g->activeAndEnabled()) {
             continue;
@@ -233,11 +237,11 @@ inline bool PhysicsScene::moveOnOpenRootGround(const CapsuleShape& shape, Vector
             return false;
         }
         const float height = at.localPosition().y;
-        if (height <= start.y + shape.skinWidth) {
-            support = std::max(support, height);
+        if (height <= reach) {
+            highest = std::max(highest, height);
         }
     }
-    moved = landOnOpenGround(shape, start, d, support);
+    support = highest;
     return true;
 }
 
