@@ -10,13 +10,15 @@ namespace wb {
 // its last act, so that it keeps its work in registers.
 void CapsuleMover::move(Vector3 d) {
     Transform& t = transform();
-    EngineServices* const engine = engine_;
-    if (engine == nullptr || t.parent() != nullptr) [[unlikely]] {
+    if (t.parent() != nullptr) [[unlikely]] {
         return moveAnywhere(d);
     }
+    // The world's engine side is the object's runtime: a read of the object the move reads
+    // anyway.
+    EngineServices& engine = EngineServices::of(t.object().runtime());
     const Vector3 start = t.localPosition();
     float support;
-    if (!engine->physics().openRootGroundBelow(start.y + skinWidth, support)) [[unlikely]] {
+    if (!engine.physics().openRootGroundBelow(start.y + skinWidth, support)) [[unlikely]] {
         return moveAnywhere(d);
     }
     const CapsuleMove moved =
@@ -24,23 +26,21 @@ void CapsuleMover::move(Vector3 d) {
     const Vector3 p{moved.x, moved.y, moved.z};
     grounded_ = moved.grounded;
     t.setLocalPosition(p);
-    const float dt = engine->frameClock().frameTime();
+    const float dt = engine.frameClock().frameTime();
     velocity_ = dt > 0.0f ? (p - start) / dt : Vector3::zero();
 }
 
 void CapsuleMover::moveAnywhere(Vector3 d) {
-    if (engine_ == nullptr) {
-        engine_ = &EngineServices::of(runtime());
-    }
+    EngineServices& engine = EngineServices::of(runtime());
     Transform& t = transform();
     const Vector3 start = t.position();
     const CapsuleMove moved =
-        engine_->physics().moveCapsule({radius, height, skinWidth}, start, d, grounded_);
+        engine.physics().moveCapsule({radius, height, skinWidth}, start, d, grounded_);
     const Vector3 p{moved.x, moved.y, moved.z};
     grounded_ = moved.grounded;
     t.setPosition(p);
     // The engine's own clock: no virtual call per move.
-    const float dt = engine_->frameClock().frameTime();
+    const float dt = engine.frameClock().frameTime();
     velocity_ = dt > 0.0f ? (p - start) / dt : Vector3::zero();
 }
 

@@ -7,8 +7,6 @@
 
 namespace wb {
 
-class EngineServices;
-
 class CapsuleMover : public CharacterMover {
 public:
     float radius = 0.5f;
@@ -27,14 +25,10 @@ public:
     }
 
 private:
-    // Among boxes, under a parent, or the first move.
+    // Among boxes or under a parent.
     [[gnu::noinline]] void moveAnywhere(Vector3 d);
 
     Vector3 velocity_;
-    // The world's engine side (its physics scene and clock), looked up with the first move: a
-    // runtime's services stay where they are for its whole life. One pointer, after the
-    // velocity, keeps a mover within 64 bytes.
-    EngineServices* engine_ = nullptr;
 };
 
 } // namespace wb
