@@ -110,6 +110,8 @@ void* SmallBlockPool::allocate(std::size_t size, Lane lane) {
         char* run = s.chunks.take(bytes);
         s.reserved += bytes;
         s.inUse += bytes;
+        // The run's end past the block is poisoned, as the heap's own blocks end.
+        WB_POISON(run + kHeaderBytes + size, bytes - kHeaderBytes - size);
         return run + kHeaderBytes;
     }
     const std::size_t index = classOf(size);
@@ -147,6 +149,7 @@ void SmallBlockPool::deallocate(void* block, std::size_t size, Lane lane) noexce
     if (size > kLargestBlock) {
         const std::size_t bytes = runBytes(size);
         std::lock_guard held(s.lock);
+        WB_UNPOISON(block, bytes - kHeaderBytes);
         s.chunks.give(static_cast<char*>(block) - kHeaderBytes);
         s.reserved -= bytes;
         s.inUse -= bytes;
