@@ -33,6 +33,9 @@ public:
         }
         return key;
     }
+    // The key as far as this handle knows it: kNoKey before its first key() (no parameter
+    // has that key, so a search for it finds nothing and may then ask key()).
+    std::uint32_t knownKey() const { return key_.load(std::memory_order_acquire); }
     // The key of `name`, made on first use; keys last as long as the process. Throws
     // std::length_error past kMaxNames names.
     static std::uint32_t keyFor(std::string_view name);

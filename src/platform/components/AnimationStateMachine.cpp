@@ -31,7 +31,7 @@ void AnimationStateMachine::grow() {
     if (!inlineParams()) {
         SmallBlockPool::deallocate(heapParams(), had * sizeof(Parameter));
     }
-    store_.heap_ = SmallBlockPool::refOf(moved);
+    setBlock(SmallBlockPool::refOf(moved));
 }
 
 void AnimationStateMachine::onCreate() {

@@ -98,7 +98,14 @@ public:
         return 0;
     }
     // The same through a handle: no text compared, only the name's key.
+    // A creature's two parameters lie in the machine's own slots, which are searched with the
+    // key the handle already knows; any other case (a handle not yet looked up, more
+    // parameters, a new one) goes the longer way.
     void setInteger(const AnimationParameter& handle, int value) {
+        if (Parameter* p = findOwn(handle.knownKey())) [[likely]] {
+            write(*p, value);
+            return;
+        }
         const std::uint32_t key = handle.key();
         if (Parameter* p = find(key)) {
             write(*p, value);
@@ -109,6 +116,9 @@ public:
     int integer(const AnimationParameter& handle) const { return integerByKey(handle.key()); }
     // By the name's key (AnimationParameter::keyFor).
     int integerByKey(std::uint32_t key) const {
+        if (key >= AnimationParameter::kMaxNames) {
+            return 0; // no name's key (an empty slot holds one of these)
+        }
         const Parameter* p = const_cast<AnimationStateMachine*>(this)->find(key);
         return p != nullptr ? p->value : 0;
     }
@@ -141,24 +151,30 @@ private:
     static std::size_t capacityFor(std::uint16_t count) {
         return count <= kInline ? kInline : std::bit_ceil(std::size_t{count});
     }
-    Parameter* heapParams() const {
-        return static_cast<Parameter*>(SmallBlockPool::at(store_.heap_));
-    }
-    Parameter* paramData() { return inlineParams() ? store_.inline_ : heapParams(); }
-    const Parameter* paramData() const { return inlineParams() ? store_.inline_ : heapParams(); }
+    Parameter* heapParams() const { return static_cast<Parameter*>(SmallBlockPool::at(block())); }
+    Parameter* paramData() { return inlineParams() ? own_ : heapParams(); }
+    const Parameter* paramData() const { return inlineParams() ? own_ : heapParams(); }
     std::span<Parameter> params() { return {paramData(), count_}; }
     std::span<const Parameter> params() const { return {paramData(), count_}; }
-    // Every frame's search, by key: the machine's own two compared in place, no array chosen.
-    Parameter* find(std::uint32_t key) {
-        if (inlineParams()) [[likely]] {
-            if (count_ > 0 && store_.inline_[0].key == key) {
-                return &store_.inline_[0];
-            }
-            if (count_ > 1 && store_.inline_[1].key == key) {
-                return &store_.inline_[1];
-            }
-            return nullptr;
+    // Every frame's search, by key: the machine's own two compared in place. Their keys hold
+    // kEmptySlot while they are empty and once the parameters have moved to a block, and no
+    // name has that key, so the search asks for the count only when neither of them matched.
+    Parameter* findOwn(std::uint32_t key) {
+        if (own_[0].key == key) {
+            return &own_[0];
         }
+        if (own_[1].key == key) {
+            return &own_[1];
+        }
+        return nullptr;
+    }
+    Parameter* find(std::uint32_t key) {
+        if (Parameter* p = findOwn(key)) {
+            return p;
+        }
+        return inlineParams() ? nullptr : findInBlock(key);
+    }
+    Parameter* findInBlock(std::uint32_t key) const {
         for (Parameter *p = heapParams(), *end = p + count_; p != end; ++p) {
             if (p->key == key) {
                 return p;
@@ -180,20 +196,27 @@ private:
             grow();
         }
         // The third goes to the block grow() just made.
-        (count_ < kInline ? store_.inline_ : heapParams())[count_++] = p;
+        (count_ < kInline ? own_ : heapParams())[count_++] = p;
         parametersChanged_ = 1;
     }
     void grow();
     static inline const AnimationPlayhead kRest;
     // A handful per controller, in one array: the first two (a creature's "moving" and
-    // "battle") in the machine itself, where the name of a larger array (a block of the pool)
-    // lies once they outgrow it.
+    // "battle") in the machine itself. Once they outgrow it, all of them lie in a block of the
+    // pool, the machine's own two keys go back to kEmptySlot, and the first one's value holds
+    // the block's name.
     static constexpr std::uint16_t kInline = 2;
     static constexpr std::size_t kMaxParameters = 0x8000;
-    union Store {
-        Parameter inline_[kInline] = {};
-        BlockRef heap_;
-    } store_;
+    // The key of an own slot that holds no parameter: neither a name's key nor the key a
+    // handle knows before it is looked up (kNoKey).
+    static constexpr std::uint32_t kEmptySlot = AnimationParameter::kNoKey - 1;
+    static_assert(kEmptySlot >= AnimationParameter::kMaxNames);
+    Parameter own_[kInline] = {{kEmptySlot, 0}, {kEmptySlot, 0}};
+    BlockRef block() const { return static_cast<BlockRef>(own_[0].value); }
+    void setBlock(BlockRef ref) {
+        own_[0] = {kEmptySlot, static_cast<int>(ref)};
+        own_[1] = {kEmptySlot, 0};
+    }
     friend class AnimationDriver;
 };
 

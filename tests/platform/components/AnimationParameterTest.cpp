@@ -55,6 +55,38 @@ TEST(AnimationParameter, AnyNumberOfParametersKeepTheirValuesAndOrder) {
     EXPECT_EQ(machine.integer("p1"), -1);
     EXPECT_EQ(machine.integer("p10"), 100);
     EXPECT_EQ(machine.integer("p11"), 0);
+
+    // Past the machine's own two, a handle it has not met finds nothing there (not the first
+    // slot's remains) and adds its parameter at the end.
+    AnimationParameter first{"p0"}, missing{"p11"};
+    EXPECT_EQ(machine.integer(missing), 0);
+    for (std::uint32_t noName : {AnimationParameter::kMaxNames, AnimationParameter::kNoKey - 1,
+                                 AnimationParameter::kNoKey}) {
+        EXPECT_EQ(machine.integerByKey(noName), 0) << noName;
+    }
+    machine.setInteger(missing, 110);
+    machine.setInteger(first, 7);
+    expected[0].second = 7;
+    expected[1].second = -1;
+    expected.emplace_back("p11", 110);
+    EXPECT_EQ(machine.parameters(), expected);
+}
+
+// Parameters added through handles alone fill the machine's own slots in order; an empty slot
+// answers no handle, and only a new value or a new parameter counts as a change.
+TEST(AnimationParameter, HandlesFillTheMachinesOwnSlotsInOrder) {
+    AnimationStateMachine machine;
+    AnimationParameter a{"own slot a"}, b{"own slot b"};
+    EXPECT_EQ(machine.integer(a), 0);
+    machine.setInteger(b, 2);
+    EXPECT_EQ(machine.integer(a), 0);
+    EXPECT_TRUE(machine.takeParameterChange());
+    machine.setInteger(a, 1);
+    machine.setInteger(b, 2);
+    EXPECT_TRUE(machine.takeParameterChange()) << "a was added";
+    machine.setInteger(b, 2);
+    EXPECT_FALSE(machine.takeParameterChange()) << "the same value again changes nothing";
+    EXPECT_EQ(machine.parameters(), (Parameters{{"own slot b", 2}, {"own slot a", 1}}));
 }
 
 } // namespace
