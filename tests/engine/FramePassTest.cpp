@@ -32,8 +32,8 @@ public:
     void onStart() override { ++*starts; }
 };
 
-Step& addStep(SceneObject& o, std::vector<std::string>& out) {
-    auto& s = o.addComponent<Step>();
+template <class S = Step> S& addStep(SceneObject& o, std::vector<std::string>& out) {
+    auto& s = o.addComponent<S>();
     s.tag = o.name();
     s.out = &out;
     return s;
@@ -88,13 +88,6 @@ TEST(FramePass, ASceneReplacedInsideAStepEndsThePass) {
 // Another class with a step, so that the pass list holds runs of two classes.
 class OtherStep : public Step {};
 
-OtherStep& addOtherStep(SceneObject& o, std::vector<std::string>& out) {
-    auto& s = o.addComponent<OtherStep>();
-    s.tag = o.name();
-    s.out = &out;
-    return s;
-}
-
 // Steps run in scene order across runs of one class, and a step that disables, deactivates or
 // destroys components later in the list keeps them from stepping in that very pass; one it
 // turns back on steps again in the same pass.
@@ -106,11 +99,11 @@ TEST(FramePass, EachComponentIsAskedJustBeforeItsTurn) {
     Step* resumed = nullptr;
     tw.scene("S", [&](World& w) {
         first = &addStep(w.createObject("First"), seen);
-        addOtherStep(w.createObject("Other"), seen);
+        addStep<OtherStep>(w.createObject("Other"), seen);
         disabled = &addStep(w.createObject("Disabled"), seen);
-        addOtherStep(w.createObject("Deactivated"), seen);
+        addStep<OtherStep>(w.createObject("Deactivated"), seen);
         addStep(w.createObject("Destroyed"), seen);
-        resumed = &addOtherStep(w.createObject("Resumed"), seen);
+        resumed = &addStep<OtherStep>(w.createObject("Resumed"), seen);
         addStep(w.createObject("Last"), seen);
     });
     tw.step();
