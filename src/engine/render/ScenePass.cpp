@@ -285,7 +285,8 @@ const ScenePass::GpuModel& ScenePass::gpuModel(const ModelAsset& model) {
         Vector3 hi{-1e30f, -1e30f, -1e30f};
         for (const ModelPart& part : model.parts) {
             gpu.parts.push_back({std::make_unique<MeshBuffer>(part.mesh), part.baseColor,
-                                 part.texture.get(), hasFlatNormals(part.mesh)});
+                                 part.texture.get(), hasFlatNormals(part.mesh),
+                                 meshClosure(part.mesh)});
             for (const MeshVertex& v : part.mesh.vertices) {
                 lo = {std::min(lo.x, v.position[0]), std::min(lo.y, v.position[1]),
                       std::min(lo.z, v.position[2])};
@@ -419,6 +420,26 @@ ScenePass::Variant* ScenePass::use(int local, Shading shading, const FrameUnifor
     return v;
 }
 
+void ScenePass::cullHiddenFaces(MeshClosure closure, bool mirrored) {
+    if (closure != MeshClosure::Open && mirrored) {
+        closure = closure == MeshClosure::Outward ? MeshClosure::Inward : MeshClosure::Outward;
+    }
+    if (closure == culling_) {
+        return;
+    }
+    if (closure == MeshClosure::Open) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        if (culling_ == MeshClosure::Open) {
+            glEnable(GL_CULL_FACE);
+        }
+        // Seen by the camera, X is right and Y up as in the picture, and the eye looks along +Z:
+        // a face whose cross product points back at the eye (towards -Z) winds clockwise.
+        glFrontFace(closure == MeshClosure::Outward ? GL_CW : GL_CCW);
+    }
+    culling_ = closure;
+}
+
 bool ScenePass::pose(SceneObject& object, const ModelAsset& model) {
     const Skeleton& skeleton = model.skeleton;
     if (skeleton.empty() || skeleton.joints.size() > kMaxJoints) {
@@ -489,6 +510,8 @@ void ScenePass::draw(RenderFrame& frame) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    culling_ = MeshClosure::Open;
     glDisable(GL_BLEND);
     ++frameSerial_;
     current_ = nullptr;
@@ -523,6 +546,11 @@ void ScenePass::draw(RenderFrame& frame) {
             local = packLocalLightsReaching(m.multiplyPoint(gpu.center), gpu.radius * scale);
         }
         const Matrix4x4 normalMatrix = transposed(m.inverse());
+        // A model scaled by a negative factor along an odd number of axes is its mirror image:
+        // its faces wind the other way round on the screen.
+        const float handedness = m.m[0][0] * (m.m[1][1] * m.m[2][2] - m.m[1][2] * m.m[2][1]) -
+                                 m.m[0][1] * (m.m[1][0] * m.m[2][2] - m.m[1][2] * m.m[2][0]) +
+                                 m.m[0][2] * (m.m[1][0] * m.m[2][1] - m.m[1][1] * m.m[2][0]);
         ++modelSerial_;
         frameUniforms.model = &m;
         frameUniforms.normalMatrix = &normalMatrix;
@@ -540,6 +568,7 @@ void ScenePass::draw(RenderFrame& frame) {
             if (v == nullptr) {
                 continue;
             }
+            cullHiddenFaces(part.closure, handedness < 0);
             const Uniforms& u = v->u;
             const Color c = part.baseColor * model->tint;
             ShaderProgram::set(u.color, c.r, c.g, c.b, c.a);
@@ -555,6 +584,8 @@ void ScenePass::draw(RenderFrame& frame) {
     });
     glUseProgram(0);
     glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
 }
 
 } // namespace wb

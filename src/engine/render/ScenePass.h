@@ -6,7 +6,8 @@
 // Shading runs on linear values (the models' colours, tints and lights; textures are uploaded in
 // an sRGB format, so the sampler decodes them) and the picture is written in sRGB; the camera's
 // background is taken as it is. Models' GPU copies are made on first sight and kept. Without a main
-// camera the picture is black.
+// camera the picture is black. Of a part that wraps its volume all round (`MeshClosure`), only the
+// faces turned towards the eye are drawn: the others lie behind them.
 //
 // A skinned model on an object with an animation state machine is drawn in the pose of the
 // machine's playhead (on an object with a clip player instead, in its playing clip's pose): its
@@ -18,6 +19,7 @@
 #include "engine/animation/Pose.h"
 #include "engine/render/GpuTexture.h"
 #include "engine/render/MeshBuffer.h"
+#include "engine/render/MeshClosure.h"
 #include "engine/render/ShaderProgram.h"
 #include "platform/math/Color.h"
 #include "platform/math/Matrix4x4.h"
@@ -62,6 +64,7 @@ private:
         Color baseColor;
         const Texture2D* texture = nullptr;
         bool flatNormals = false; // every triangle's corners share one normal
+        MeshClosure closure = MeshClosure::Open;
     };
     struct GpuModel {
         std::vector<GpuPart> parts;
@@ -113,11 +116,16 @@ private:
     // use, in use and its uniforms set; none when it does not build.
     Variant* variant(int directional, int local, Shading shading, std::string* error);
     Variant* use(int local, Shading shading, const FrameUniforms& frame);
+    // Leaves out the faces of a closed part that are turned away from the eye; draws every
+    // face of an open one.
+    void cullHiddenFaces(MeshClosure closure, bool mirrored);
 
     std::string header_;
     // By shading, directional count, local count.
     std::unique_ptr<Variant> variants_[3][kMaxLights + 1][kMaxLights + 1];
     Variant* current_ = nullptr;
+    // The face culling set for the part drawn last: Open for none.
+    MeshClosure culling_ = MeshClosure::Open;
     std::uint64_t frameSerial_ = 0;
     std::uint64_t modelSerial_ = 0;
     GpuTexture white_;

@@ -102,6 +102,36 @@ TEST_F(SceneRender, BoxesLandAtTheirProjectedPixelsAndTheNearerHidesTheFarther) 
     EXPECT_TRUE(near(picture.at(out.first, out.second), sky));
 }
 
+// A closed model shows the faces turned towards the eye, mirrored or not: a box seen from above
+// shows its top in the sun. Drawn from the wrong side, its far faces would show instead, their
+// undersides turned to the eye and lit as such: the top's place would show the back face, dark.
+TEST_F(SceneRender, AClosedBoxShowsItsNearFacesMirroredOrNot) {
+    tw.world.services().screenState().resize(400, 400);
+    tw.scene("Sunlit", [&](World&) {
+        camera();
+        SceneObject& sun = tw.object("Sun");
+        sun.transform().setLocalEulerAngles({90, 0, 0}); // shining straight down
+        sun.addComponent<LightSource>().kind = LightKind::Directional;
+        box("Box", {-1.5f, -1.5f, 5}, {1, 1, 1, 1}).getComponent<Model>()->lit = true;
+        box("Mirrored", {1.5f, -1.5f, 5}, {1, 1, 1, 1}).getComponent<Model>()->lit = true;
+        tw.world.findObject("Mirrored")->transform().setLocalScale({-1, 1, 1});
+    });
+    draw();
+    keep("");
+    auto at = [&](Vector3 p) {
+        const float half = picture.height / 2.0f;
+        return picture.at(int(picture.width / 2.0f + p.x / p.z * half),
+                          int(half - p.y / p.z * half));
+    };
+    for (float x : {-1.5f, 1.5f}) {
+        SCOPED_TRACE(x < 0 ? "the box" : "the mirrored box");
+        const float top = luminance(at({x, -1, 5}));         // its top face's middle
+        const float front = luminance(at({x, -1.5f, 4.5f})); // its front face's, in the shade
+        EXPECT_GT(top, 2 * front) << "top " << top << ", front " << front;
+        EXPECT_GT(front, 10) << "the box is not there";
+    }
+}
+
 // What a model's texture holds is sRGB colour: the picture shows a texel as it is stored (through
 // the model's colour), and a pattern too fine for the pixels averages as light does, in linear
 // values (black and white make 188, not 128). Decoding twice or not at all shows as far darker
