@@ -42,12 +42,14 @@ function flat(name, colour, sizeX, sizeZ, cellsX, cellsZ) {
 }
 
 // 600 m x 600 m: well past the fences (at most 160 m from the middle), so the ground reaches
-// the horizon whichever way the camera looks over them.
-const levelGround = () => flat("Meadow", "#5f8d3c", 600, 600, 30, 30);
+// the horizon whichever way the camera looks over them. One quad: a flat face is lit alike all
+// over (the renderer lights local lights per pixel), and every edge between cells would cost a
+// multisampled picture the coverage of both its triangles along it, for nothing to see.
+const levelGround = () => flat("Meadow", "#5f8d3c", 600, 600, 1, 1);
 
 // The clear run: 3 m wide, 150 m long, centred on the origin (the scene lifts it a little
 // above the ground and puts it ahead of the start).
-const runPath = () => flat("TroddenEarth", "#8f8558", 3, 150, 1, 15);
+const runPath = () => flat("TroddenEarth", "#8f8558", 3, 150, 1, 1);
 
 // A post-and-rail fence along X, `length` metres, centred on the origin, standing on y = 0:
 // posts every 2.5 m, two rails.
