@@ -1,6 +1,29 @@
 #include "engine/render/Canvas2D.h"
 
+#include "platform/services/ResourceStore.h"
+
 namespace wb {
+
+namespace {
+
+// Whether a step of one pixel, across or down, crosses more than one texel of `texture` spread
+// over the parallelogram `c` (its fourth corner follows from the others): what makes sampling
+// take in the smaller levels.
+bool minifies(const std::array<Vector2, 4>& c, const Texture2D& texture) {
+    const Vector2 across{c[1].x - c[0].x, c[1].y - c[0].y}; // u from 0 to 1
+    const Vector2 down{c[3].x - c[0].x, c[3].y - c[0].y};   // v from 0 to 1
+    const float det = across.x * down.y - down.x * across.y;
+    if (texture.width <= 0 || texture.height <= 0 || det == 0.0f) {
+        return true;
+    }
+    const auto w = static_cast<float>(texture.width), h = static_cast<float>(texture.height);
+    // Texels per pixel step: the texture's size through the inverse of the edges' matrix.
+    const Vector2 perX{w * down.y / det, -h * across.y / det};
+    const Vector2 perY{-w * down.x / det, h * across.x / det};
+    return perX.x * perX.x + perX.y * perX.y > 1.0f || perY.x * perY.x + perY.y * perY.y > 1.0f;
+}
+
+} // namespace
 
 void Canvas2D::clear() {
     vertices_.clear();
@@ -59,6 +82,9 @@ void Canvas2D::image(const Rect& rect, const Texture2D& texture, GuiColor tint) 
 void Canvas2D::imageCorners(const std::array<Vector2, 4>& corners, const Texture2D& texture,
                             GuiColor tint) {
     quad(corners, {0, 0}, {1, 1}, tint, QuadSource::Texture, &texture, nullptr);
+    if (minifies(corners, texture)) {
+        runs_.back().minified = true;
+    }
 }
 
 void Canvas2D::text(GlyphAtlas& atlas, const TextLayout& layout, GuiColor color) {

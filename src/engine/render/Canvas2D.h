@@ -37,6 +37,9 @@ struct QuadRun {
     GlyphAtlas* atlas = nullptr;        // for Glyphs
     std::size_t firstVertex = 0;
     std::size_t vertexCount = 0;
+    // A quad of the run draws its texture smaller than its texels, in some direction: only then
+    // do its pixels take in the texture's smaller levels (mipmaps).
+    bool minified = false;
 };
 
 class Canvas2D {

@@ -46,6 +46,9 @@ CanvasRenderer::~CanvasRenderer() {
     if (white_ != 0) {
         glDeleteTextures(1, &white_);
     }
+    if (fullSizeSampler_ != 0) {
+        glDeleteSamplers(1, &fullSizeSampler_);
+    }
     if (vertexBuffer_ != 0) {
         glDeleteBuffers(1, &vertexBuffer_);
     }
@@ -85,6 +88,13 @@ bool CanvasRenderer::prepare(const GlContext& context, std::string& error) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    // Images of the 2D passes are clamped at their edges (TextureWrap::Clamp).
+    glGenSamplers(1, &fullSizeSampler_);
+    glSamplerParameteri(fullSizeSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(fullSizeSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(fullSizeSampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(fullSizeSampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return true;
 }
 
@@ -139,7 +149,14 @@ void CanvasRenderer::draw(const Canvas2D& canvas, TextureCache& textures, int wi
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size_bytes()), vertices.data(),
                  GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
+    unsigned sampler = 0; // the texture's own sampling
     for (const QuadRun& run : canvas.runs()) {
+        const unsigned wanted =
+            run.source == QuadSource::Texture && !run.minified ? fullSizeSampler_ : 0;
+        if (wanted != sampler) {
+            glBindSampler(0, wanted);
+            sampler = wanted;
+        }
         switch (run.source) {
         case QuadSource::Solid:
             glBindTexture(GL_TEXTURE_2D, white_);
@@ -155,6 +172,9 @@ void CanvasRenderer::draw(const Canvas2D& canvas, TextureCache& textures, int wi
         }
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.firstVertex),
                      static_cast<GLsizei>(run.vertexCount));
+    }
+    if (sampler != 0) {
+        glBindSampler(0, 0);
     }
     glBindVertexArray(0);
     glDisable(GL_BLEND);

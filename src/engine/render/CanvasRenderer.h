@@ -2,7 +2,9 @@
 // Draws a Canvas2D into the bound render target: one draw call per run of quads that share a
 // texture, in order, alpha-blended over what is there, with no depth test. Glyph atlases are
 // uploaded as one-channel textures read as white with the coverage as alpha, and uploaded
-// again only when their pixels changed.
+// again only when their pixels changed. An image drawn no smaller than its texels is sampled
+// from its full-size level alone: its smaller levels would take no part in its pixels, and
+// looking for them costs a software rasteriser much of what an image's pixel costs.
 
 #include "engine/render/Canvas2D.h"
 #include "engine/render/ShaderProgram.h"
@@ -42,6 +44,7 @@ private:
     unsigned vertexArray_ = 0;
     unsigned vertexBuffer_ = 0;
     unsigned white_ = 0;
+    unsigned fullSizeSampler_ = 0; // bilinear, from the full-size level only
     std::unordered_map<const GlyphAtlas*, AtlasTexture> atlases_;
 };
 

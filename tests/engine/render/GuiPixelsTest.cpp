@@ -482,6 +482,29 @@ TEST_F(GuiScene, LaterDrawsCoverEarlierOnesAndAlphaBlends) {
     EXPECT_TRUE(near(picture.at(200, 200), 127, 0, 128, 12));
 }
 
+// Drawn at a quarter of its size, across and down or down only, an image of fine stripes averages
+// them (from its smaller levels); its full-size level alone would show the pair of texels each
+// pixel's centre falls between: white, or black.
+TEST_F(GuiScene, AnImageDrawnSmallerAveragesItsTexels) {
+    Texture2D stripes;
+    stripes.width = stripes.height = 64;
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const std::uint8_t v = x % 4 == 1 || x % 4 == 2 ? 255 : 0;
+            stripes.rgba.insert(stripes.rgba.end(), {v, v, v, 255});
+        }
+    }
+    painter->paint = [&](Gui& g) {
+        g.drawTexture({100, 100, 16, 16}, &stripes); // a quarter across and down
+        g.drawTexture({200, 100, 64, 16}, &stripes); // a quarter down only
+    };
+    frame("gui-minified.png");
+    for (int x : {108, 201, 203}) {
+        EXPECT_TRUE(near(picture.at(x, 108), 128, 128, 128, 24))
+            << x << ": " << int(picture.at(x, 108)[0]);
+    }
+}
+
 TEST_F(GuiScene, FocusedTextFieldShowsItsTextAndACaret) {
     GuiStyle style;
     style.fontSize = 40;
