@@ -1,10 +1,13 @@
 // Cost of drawing a frame on the software renderer (Mesa llvmpipe when no GPU): the start
 // screen (the textured globe) and the wolf level at a phone's 1080x1920 and at 540x960, with
-// and without reading the picture back, with the allocations each drawn frame makes; and the
-// headless frame of the wolf level, which draws nothing.
+// and without reading the picture back, with the allocations each drawn frame makes; the wolf
+// level's frame split by what it shows; and the headless frame of the wolf level, which draws
+// nothing.
 #include "app/Game.h"
 #include "engine/World.h"
 #include "engine/render/Renderer.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
 #include "support/BenchAllocations.h"
 #include "support/BenchGame.h"
 
@@ -12,9 +15,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 #include <unistd.h>
+#include <vector>
 
 namespace wb {
 namespace {
@@ -100,6 +106,68 @@ BENCHMARK(BM_DrawWolfLevelWithoutMultisampling)
 BENCHMARK(BM_DrawAndReadBackWolfLevel)
     ->Args({1080, 1920})
     ->Args({540, 960})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The Wolf frame split by what it shows, to find where its time goes: of the level's top objects
+// only those a part names stay active (the camera, the sun and the screen's scaler always do),
+// and the touch controls are drawn only in their own part. Each part's cost is its time over
+// part 0, which shows nothing but the sky.
+struct LevelPart {
+    const char* what;
+    std::vector<std::string_view> prefixes; // of the top objects kept; "*": all of them
+    bool touchControls = false;
+};
+const LevelPart kLevelParts[] = {
+    {"sky", {}},
+    {"ground", {"Ground"}},
+    {"run path", {"RunPath"}},
+    {"fences", {"Fence"}},
+    {"trees", {"Trees"}},
+    {"rocks", {"Rocks"}},
+    {"wolf", {"Wolf"}},
+    {"boxes and ramps", {"Box", "Ramp", "Platform"}},
+    {"banner", {"Banner"}},
+    {"touch controls", {"TouchControls"}, true},
+    {"all but the touch controls", {"*"}},
+};
+
+void BM_DrawWolfLevelPart(benchmark::State& state) {
+    const LevelPart& part = kLevelParts[state.range(0)];
+    std::unique_ptr<Game> game = started("Wolf", 540, 960);
+    std::string error;
+    std::unique_ptr<Renderer> renderer = Renderer::create(GlContextOptions{}, error);
+    if (!game || !renderer) {
+        state.SkipWithError(error.empty() ? "the scene does not start" : error.c_str());
+        return;
+    }
+    std::vector<SceneObject*> hidden;
+    game->world().forEachObject([&](SceneObject& o) {
+        const std::string& name = o.name();
+        const bool kept =
+            o.transform().parent() != nullptr || name == "MainCamera" || name == "Sun" ||
+            name == "ScreenCtrl" ||
+            std::any_of(part.prefixes.begin(), part.prefixes.end(),
+                        [&](std::string_view p) { return p == "*" || name.starts_with(p); });
+        if (!kept) {
+            hidden.push_back(&o);
+        }
+        return true;
+    });
+    for (SceneObject* o : hidden) {
+        o->setActive(false);
+    }
+    const RecordingGui* gui = part.touchControls ? &game->gui() : nullptr;
+    renderer->drawFrame(game->world(), gui);
+    renderer->finish();
+    for (auto _ : state) {
+        renderer->drawFrame(game->world(), gui);
+        renderer->finish();
+    }
+    state.SetLabel(part.what);
+}
+BENCHMARK(BM_DrawWolfLevelPart)
+    ->DenseRange(0, static_cast<int>(std::size(kLevelParts)) - 1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
