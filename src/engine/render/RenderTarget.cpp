@@ -69,10 +69,12 @@ void RenderTarget::resize(int width, int height) {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolvedTexture_,
                            0);
 
+    // Depth alone: nothing draws with a stencil, and a packed depth-and-stencil buffer makes a
+    // software rasteriser clear and test the stencil's share of every sample too.
     glGenRenderbuffers(1, &depthBuffer_);
     glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
     if (samples_ > 1) {
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH24_STENCIL8, width_,
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width_,
                                          height_);
         glGenRenderbuffers(1, &colourBuffer_);
         glBindRenderbuffer(GL_RENDERBUFFER, colourBuffer_);
@@ -82,11 +84,10 @@ void RenderTarget::resize(int width, int height) {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
                                   colourBuffer_);
     } else {
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width_, height_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width_, height_);
         drawFbo_ = resolvedFbo_;
     }
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                              depthBuffer_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
