@@ -18,38 +18,30 @@ import { writeModels } from "../models/writeModels.mjs";
 const here = dirname(fileURLToPath(import.meta.url));
 const outDir = resolve(here, "../../assets/models");
 
-// A flat rectangle at y = 0, `sizeX` x `sizeZ` metres in `cellsX` x `cellsZ` quads, one texture
-// repeat per 2 m; smooth (shared vertices), facing up.
-function flat(name, colour, sizeX, sizeZ, cellsX, cellsZ) {
+// A flat rectangle at y = 0, `sizeX` x `sizeZ` metres, as one quad (a flat face is lit alike all
+// over, and an edge between cells would cost a multisampled picture the coverage of both its
+// triangles along it, for nothing to see); one texture repeat per 2 m; facing up.
+function flat(name, colour, sizeX, sizeZ) {
     const m = new MeshBuilder();
     const mat = m.material(name, colour, 1.0);
-    const vertices = [], triangles = [];
-    for (let j = 0; j <= cellsZ; j++) {
-        for (let i = 0; i <= cellsX; i++) {
-            const x = -sizeX / 2 + (sizeX * i) / cellsX;
-            const z = sizeZ / 2 - (sizeZ * j) / cellsZ;
-            vertices.push({ p: [x, 0, z], n: [0, 1, 0], uv: [(x + sizeX / 2) / 2, (sizeZ / 2 - z) / 2] });
-        }
-    }
-    for (let j = 0; j < cellsZ; j++) {
-        for (let i = 0; i < cellsX; i++) {
-            const a = j * (cellsX + 1) + i, b = a + 1, c = a + cellsX + 2, d = a + cellsX + 1;
-            triangles.push([a, b, c], [a, c, d]);
-        }
-    }
-    m.surface(mat, vertices, triangles);
+    const corner = (x, z) => ({ p: [x, 0, z], n: [0, 1, 0], uv: [(x + sizeX / 2) / 2, (sizeZ / 2 - z) / 2] });
+    const vertices = [
+        corner(-sizeX / 2, sizeZ / 2),
+        corner(sizeX / 2, sizeZ / 2),
+        corner(-sizeX / 2, -sizeZ / 2),
+        corner(sizeX / 2, -sizeZ / 2),
+    ];
+    m.surface(mat, vertices, [[0, 1, 3], [0, 3, 2]]);
     return m.primitives();
 }
 
 // 600 m x 600 m: well past the fences (at most 160 m from the middle), so the ground reaches
-// the horizon whichever way the camera looks over them. One quad: a flat face is lit alike all
-// over (the renderer lights local lights per pixel), and every edge between cells would cost a
-// multisampled picture the coverage of both its triangles along it, for nothing to see.
-const levelGround = () => flat("Meadow", "#5f8d3c", 600, 600, 1, 1);
+// the horizon whichever way the camera looks over them.
+const levelGround = () => flat("Meadow", "#5f8d3c", 600, 600);
 
 // The clear run: 3 m wide, 150 m long, centred on the origin (the scene lifts it a little
 // above the ground and puts it ahead of the start).
-const runPath = () => flat("TroddenEarth", "#8f8558", 3, 150, 1, 1);
+const runPath = () => flat("TroddenEarth", "#8f8558", 3, 150);
 
 // A post-and-rail fence along X, `length` metres, centred on the origin, standing on y = 0:
 // posts every 2.5 m, two rails.
