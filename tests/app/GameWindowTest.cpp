@@ -240,8 +240,11 @@ public:
             dup2(quiet, 1);
             dup2(quiet, 2);
             const std::string fd = std::to_string(fds[1]);
+            // -noreset: an X server starts over when its last client leaves, and turns away
+            // whoever connects meanwhile; SDL opens and closes a connection of its own before
+            // the one it keeps, which under load met that moment now and then.
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24",
-                   "-nolisten", "tcp", static_cast<char*>(nullptr));
+                   "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
