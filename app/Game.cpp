@@ -30,7 +30,7 @@ SimulatedAdConfig adConfigFromText(const std::string& mode) {
     return c;
 }
 
-Game::Game(GameOptions options, std::string scriptText, std::string assetDir)
+Game::Game(GameOptions options, std::string scriptText, const std::string& assetDir)
     : options_(std::move(options)), scriptText_(std::move(scriptText)),
       prefs_(std::make_unique<SqlitePrefStore>(options_.dataDir, world_.services().engineLog())),
       resources_(assetDir, world_.services().engineLog()), gui_(world_.services().screenState()),

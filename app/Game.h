@@ -34,7 +34,7 @@ namespace wb {
 class Game {
 public:
     // `scriptText` is the input script's JSON ("" for none).
-    Game(GameOptions options, std::string scriptText, std::string assetDir = WB_ASSET_DIR);
+    Game(GameOptions options, std::string scriptText, const std::string& assetDir = WB_ASSET_DIR);
     ~Game();
 
     // Checks the script and loads the first scene; false with one message when either fails.

@@ -252,7 +252,7 @@ bool readCondition(const json& c, WaitCondition& out, std::string& error) {
         return false;
     }
     const auto first = c.begin();
-    const std::string key = first.key();
+    const std::string& key = first.key();
     const json& value = first.value();
     const auto* known = std::find_if(std::begin(kWaitKinds), std::end(kWaitKinds),
                                      [&](const auto& k) { return k.first == key; });

@@ -43,7 +43,8 @@ int fail(const std::string& message) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+// An exception that escapes ends the run through std::terminate, which tells what it was.
+int main(int argc, char** argv) { // NOLINT(bugprone-exception-escape)
     wb::GameOptions options;
     std::string error;
     if (!wb::parseGameOptions(argc, argv, options, error)) {

@@ -77,9 +77,13 @@ template <class Client> void WebPollWaitingTransfer(benchmark::State& state) {
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t len = sizeof addr;
-    bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    listen(listener, 8);
-    getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
+    if (bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        listen(listener, 8) != 0 ||
+        getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+        close(listener);
+        state.SkipWithError("no listener on the loopback address");
+        return;
+    }
     wb::WebLimits options;
     options.useEnvironmentProxy = false;
     options.totalTimeout = std::chrono::minutes(10);

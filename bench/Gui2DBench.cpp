@@ -88,7 +88,7 @@ void BM_Paint2D(benchmark::State& state) {
         gui.paint(screen.game->gui().repaintDraws(), canvas, fonts);
         benchmark::DoNotOptimize(canvas.vertices().data());
     }
-    state.counters["quads"] = double(canvas.vertices().size() / 6);
+    state.counters["quads"] = double(canvas.vertices().size()) / 6;
     state.counters["runs"] = double(canvas.runs().size());
 }
 BENCHMARK(BM_Paint2D)->Apply(sizes);

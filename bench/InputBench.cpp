@@ -19,7 +19,8 @@ TouchControls& addControls(World& w) {
     for (int i = 0; i < 12; ++i) {
         TouchControls::Button b;
         b.offset = {60.0f + 80.0f * static_cast<float>(i % 3),
-                    60.0f + 80.0f * static_cast<float>(i / 3)};
+                    60.0f + 80.0f * static_cast<float>(
+                                        i / 3)}; // NOLINT(bugprone-integer-division): the row;
         b.binding.key = keys[i];
         tc.buttons.push_back(b);
     }

@@ -40,6 +40,7 @@ void BM_NavigatorFrame(benchmark::State& state) {
     world.loadSceneNow("Menu", [&](World& w) {
         auto& events = w.createObject("EventSystem").addComponent<UiEventSystem>();
         std::vector<UiButton*> buttons;
+        buttons.reserve(8);
         for (int i = 0; i < 8; ++i) {
             buttons.push_back(&w.createObject("Button").addComponent<UiButton>());
         }

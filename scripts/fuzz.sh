@@ -5,6 +5,7 @@
 # Statistics go to build/fuzz/logs/<target>.log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/ccache-env.sh
 seconds="${1:-30}"
 cmake --preset fuzz "${@:2}" >/dev/null
 cmake --build --preset fuzz

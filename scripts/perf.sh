@@ -16,6 +16,7 @@
 #                                                  N: hyperfine runs per command, 40)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/ccache-env.sh
 core=$((RANDOM % $(nproc))) runs=40
 while [ $# -gt 0 ]; do
   case "$1" in

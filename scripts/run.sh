@@ -5,6 +5,7 @@
 # whole consent road; an --ip-lookup-url or --debug-geography given here wins.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/ccache-env.sh
 scripts/setup.sh
 cmake --preset release >/dev/null
 cmake --build --preset release --target wildbeast >/dev/null

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build clang libclang-rt-14-dev clang-format
+  build-essential cmake ninja-build ccache clang libclang-rt-14-dev clang-format clang-tidy
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsqlite3-dev libcurl4-openssl-dev libssl-dev zlib1g-dev ca-certificates
   libcpp-httplib-dev nlohmann-json3-dev libstb-dev libcli11-dev

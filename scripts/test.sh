@@ -3,6 +3,7 @@
 # configuration instead of the release one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/ccache-env.sh
 preset="${1:-release}"
 scripts/setup.sh
 cmake --preset "$preset" >/dev/null

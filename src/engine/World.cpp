@@ -37,12 +37,12 @@ const std::string& World::currentName() const {
 // ---------------------------------------------------------------------------------------------
 // Building
 
-SceneObject& World::createObject(std::string name, SceneObject* parent) {
+SceneObject& World::createObject(std::string_view name, SceneObject* parent) {
     // A child joins its parent's scene.
     Scene* scene = parent != nullptr && parent->keptAcrossLoads() ? scenes_.front().get()
                    : building_                                    ? building_
                                                                   : scenes_.back().get();
-    auto object = std::make_unique<SceneObject>(services_, std::move(name));
+    auto object = std::make_unique<SceneObject>(services_, name);
     SceneObject& made = *object;
     if (scene == scenes_.front().get()) {
         object->setKeptAcrossLoads();

@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace wb {
@@ -62,7 +63,7 @@ public:
 
     // --- Building scenes
     // Creates an object in the scene being built (or the current scene).
-    SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
+    SceneObject& createObject(std::string_view name, SceneObject* parent = nullptr);
     // Replaces the current scene now with what `plan` builds; creation steps run at the end.
     void loadSceneNow(std::string name, const ScenePlan& plan);
     // Loads a scene by name through the scene source now; false (and `error`) when it can't.

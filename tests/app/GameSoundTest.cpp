@@ -107,6 +107,7 @@ TEST(GameSound, FootstepsOfAWalkStartAtTheirFramesSamplesAndStandingIsSilent) {
         quiet = 0;
     }
     std::vector<std::size_t> expected;
+    expected.reserve(stepFrames.size());
     for (int frame : stepFrames) {
         expected.push_back(static_cast<std::size_t>(frame) * kSamplesPerFrame);
     }

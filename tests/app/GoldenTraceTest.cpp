@@ -324,6 +324,7 @@ struct GoldenTraceTest : ::testing::Test {
         for (int f = 0; f < kFrames; ++f) {
             tw.step();
             std::vector<Sample> frame;
+            frame.reserve(actors.size());
             for (SceneObject* o : actors) {
                 frame.push_back(sample(tw.world, *o));
             }

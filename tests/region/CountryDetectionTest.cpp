@@ -387,7 +387,7 @@ TEST_F(CountryDetectionTest, FailedOrMalformedAnswersEndWithXX) {
         std::function<void(LookupServer&)> serve;
         bool errorLogged;
     };
-    auto body = [](std::string text, int status = 200) {
+    auto body = [](const std::string& text, int status = 200) {
         return [text, status](LookupServer& s) { s.answer(text, status); };
     };
     const Case cases[] = {

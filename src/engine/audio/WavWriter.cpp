@@ -2,6 +2,7 @@
 
 #include "platform/services/SoundClip.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -17,6 +18,10 @@ void put32(unsigned char* p, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) {
         p[i] = static_cast<unsigned char>(v >> (8 * i));
     }
+}
+// A chunk's four-letter name, without the text's terminating zero.
+void putTag(unsigned char* p, const char (&tag)[5]) {
+    std::copy_n(tag, 4, p);
 }
 void put16(unsigned char* p, std::uint16_t v) {
     p[0] = static_cast<unsigned char>(v);
@@ -45,9 +50,10 @@ bool WavWriter::open(const std::string& path, std::string& error) {
 void WavWriter::writeHeader() {
     const std::uint64_t dataBytes = frames_ * 4;
     unsigned char h[44];
-    std::memcpy(h, "RIFF", 4);
+    putTag(h, "RIFF");
     put32(h + 4, static_cast<std::uint32_t>(36 + dataBytes));
-    std::memcpy(h + 8, "WAVEfmt ", 8);
+    putTag(h + 8, "WAVE");
+    putTag(h + 12, "fmt ");
     put32(h + 16, 16);
     put16(h + 20, 1); // PCM
     put16(h + 22, 2);
@@ -55,7 +61,7 @@ void WavWriter::writeHeader() {
     put32(h + 28, SoundClip::kSampleRate * 4);
     put16(h + 32, 4);
     put16(h + 34, 16);
-    std::memcpy(h + 36, "data", 4);
+    putTag(h + 36, "data");
     put32(h + 40, static_cast<std::uint32_t>(dataBytes));
     if (std::fwrite(h, 1, sizeof h, file_) != sizeof h) {
         failed_ = true;

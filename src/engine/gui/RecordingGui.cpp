@@ -166,6 +166,7 @@ void RecordingGui::setMatrix(const Matrix4x4& m) {
     inverseValid_ = false;
     // Bit for bit: a negative zero anywhere would make the full product differ.
     static const Matrix4x4 kIdentity = Matrix4x4::identity();
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): the bits are what is compared
     matrixIsIdentity_ = std::memcmp(&m, &kIdentity, sizeof m) == 0;
 }
 

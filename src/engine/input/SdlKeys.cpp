@@ -30,7 +30,6 @@ std::optional<Key> keyFromScancode(SDL_Scancode sc) {
     case SDL_SCANCODE_KP_ENTER:
         return Key::NumpadEnter;
     case SDL_SCANCODE_ESCAPE:
-        return Key::Escape;
     case SDL_SCANCODE_AC_BACK: // a phone's back key
         return Key::Escape;
     case SDL_SCANCODE_BACKSPACE:

@@ -243,7 +243,7 @@ int TouchControls::axisPlace(std::string_view axis) {
 void TouchControls::pushAxis(Key key, int by) {
     const KeyEffects e = keyEffects(key);
     if (const int at = axisPlace(e.axis); at >= 0) {
-        std::uint8_t& n = axisPushes_[static_cast<std::size_t>(at + (e.direction > 0 ? 1 : 0))];
+        std::uint8_t& n = axisPushes_[static_cast<std::size_t>(at) + (e.direction > 0 ? 1 : 0)];
         n = static_cast<std::uint8_t>(n + by);
     }
 }

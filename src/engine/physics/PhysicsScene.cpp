@@ -53,7 +53,8 @@ constexpr int kMostCells = 64;
 
 // Equal in every bit: a plain comparison of the bytes, with no float rules in the way.
 bool sameBits(const Vector3& a, const Vector3& b) {
-    return std::memcmp(&a, &b, sizeof(Vector3)) == 0;
+    return std::memcmp(&a, &b, sizeof(Vector3)) ==
+           0; // NOLINT(bugprone-suspicious-memory-comparison)
 }
 
 } // namespace
@@ -132,7 +133,7 @@ void PhysicsScene::rebuildGrid() const {
         const int r1 = cellAbove((b.hi.z - gridZ_) * cellsPerUnit_ + kCellSlack, rows_);
         for (int r = r0; r <= r1; ++r) {
             for (int c = c0; c <= c1; ++c) {
-                const std::size_t cell = static_cast<std::size_t>(r * columns_ + c);
+                const std::size_t cell = static_cast<std::size_t>(r) * columns_ + c;
                 cells_[cell * words + i / 64] |= std::uint64_t{1} << (i % 64);
             }
         }

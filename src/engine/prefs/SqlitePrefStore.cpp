@@ -208,7 +208,7 @@ bool SqlitePrefStore::openNow() {
 // file itself is unusable (and should be moved aside) rather than busy or out of reach.
 bool SqlitePrefStore::openFile(std::string& error) {
     close();
-    auto fail = [&](int code, std::string why) {
+    auto fail = [&](int code, const std::string& why) {
         error = (isDamage(code) ? "!" : "") + why;
         close();
         return false;

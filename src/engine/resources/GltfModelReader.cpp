@@ -139,7 +139,8 @@ Mat nodeMatrix(const tinygltf::Node& node) {
         // glTF stores column-major.
         for (int c = 0; c < 4; ++c) {
             for (int r = 0; r < 4; ++r) {
-                m.m[r][c] = static_cast<float>(node.matrix[static_cast<std::size_t>(c * 4 + r)]);
+                m.m[r][c] = static_cast<float>(
+                    node.matrix[static_cast<std::size_t>(c) * 4 + static_cast<std::size_t>(r)]);
             }
         }
         return m;

@@ -69,7 +69,7 @@ public:
 
 CurlWebClient::CurlWebClient() : CurlWebClient(Options{}) {}
 
-CurlWebClient::CurlWebClient(Options options) : options_(std::move(options)) {}
+CurlWebClient::CurlWebClient(Options options) : options_(options) {}
 
 bool CurlWebClient::begin(std::string& error) {
     if (multi_) {

@@ -13,7 +13,8 @@ struct LoopbackResponder::Server {
     int port = -1;
 };
 
-LoopbackResponder::LoopbackResponder(std::string path, std::string body, std::string contentType)
+LoopbackResponder::LoopbackResponder(const std::string& path, std::string body,
+                                     std::string contentType)
     : server_(std::make_unique<Server>()) {
     server_->http.Get(path, [body = std::move(body), contentType = std::move(contentType)](
                                 const httplib::Request&, httplib::Response& res) {

@@ -13,7 +13,7 @@ namespace wb {
 
 class LoopbackResponder {
 public:
-    LoopbackResponder(std::string path, std::string body, std::string contentType);
+    LoopbackResponder(const std::string& path, std::string body, std::string contentType);
     ~LoopbackResponder();
     LoopbackResponder(const LoopbackResponder&) = delete;
     LoopbackResponder& operator=(const LoopbackResponder&) = delete;

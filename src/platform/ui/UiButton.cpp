@@ -14,7 +14,7 @@ void UiButton::addClickCall(std::function<void()> call) {
 void UiButton::addClickBinding(Ref<Component> target, std::string operation,
                                std::function<void(Component&)> invoke) {
     Binding b;
-    b.target = std::move(target);
+    b.target = target;
     b.operation = std::move(operation);
     b.invoke = std::move(invoke);
     bindings_.push_back(std::move(b));

@@ -161,6 +161,7 @@ TEST(AnimationCrowd, MachinesThatComeAndGoLeaveTheOthersTheirEntries) {
         crowd.erase(crowd.begin() + static_cast<std::ptrdiff_t>(gone));
         add(tw.world);
         std::vector<float> before;
+        before.reserve(crowd.size());
         for (SceneObject* o : crowd) {
             before.push_back(o->getComponent<AnimationStateMachine>()->stateTime());
         }

@@ -78,6 +78,7 @@ TEST(Mixer, AVoiceSoundsItsClipToTheSampleThenFallsSilent) {
 TEST(Mixer, TheFirstStartedGivesWayWhenEveryVoiceIsBusy) {
     Mixer m;
     std::vector<Mixer::VoiceId> voices;
+    voices.reserve(Mixer::kVoices);
     for (int i = 0; i < Mixer::kVoices; ++i) {
         voices.push_back(m.start(constantClip(10000), 1, false, {}, 5));
     }

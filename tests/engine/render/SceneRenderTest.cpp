@@ -152,7 +152,7 @@ struct TexturedBox : SceneRender {
         store.assets = &resources;
         tw.world.services().setResources(&store);
     }
-    void add(const std::string& name, int size, std::function<Px(int, int)> texel) {
+    void add(const std::string& name, int size, const std::function<Px(int, int)>& texel) {
         auto t = std::make_shared<Texture2D>();
         t->width = t->height = size;
         for (int y = 0; y < size; ++y) {

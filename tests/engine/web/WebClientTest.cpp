@@ -193,6 +193,7 @@ TYPED_TEST(WebClient, AnswersArriveThroughPollingManyAtOnce) {
         {"chunked at the cap", server.url("/chunked/65536"), "", std::string(65536, 'y')},
     };
     std::vector<std::shared_ptr<WebRequest>> reqs;
+    reqs.reserve(std::size(cases));
     for (const auto& c : cases) {
         reqs.push_back(client.get(c.url));
         EXPECT_FALSE(reqs.back()->isDone()) << "nothing happens before the first poll";
@@ -258,6 +259,7 @@ TYPED_TEST(WebClient, FailuresEndWithAnErrorAndNoText) {
          "https://127.0.0.1:" + std::to_string(server.port()) + "/hello", "SSL", ""},
     };
     std::vector<std::shared_ptr<WebRequest>> reqs;
+    reqs.reserve(std::size(cases));
     for (const auto& c : cases) {
         reqs.push_back(client.get(c.url));
     }
@@ -283,7 +285,8 @@ public:
         port_ = ntohs(addr.sin_port);
         for (int i = 0; i < 4; ++i) {
             int s = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-            connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+            // Not blocking: it is under way (EINPROGRESS) or queued, either fills the backlog.
+            (void)connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
             fillers_.push_back(s);
         }
     }

@@ -91,6 +91,7 @@ TEST(NumberParsing, RejectsOtherTextAndLeavesTheOutputAlone) {
         "(5",
         "5)",
         "(5-)",
+        // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): split so \xA4 ends before the 5
         "\xC2\xA4\xC2\xA4"
         "5",
         "\xC2\xA4"
