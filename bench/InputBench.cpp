@@ -18,9 +18,10 @@ TouchControls& addControls(World& w) {
                         Key::KeyU,  Key::KeyI,    Key::KeyF, Key::KeyC,   Key::KeyP, Key::KeyA};
     for (int i = 0; i < 12; ++i) {
         TouchControls::Button b;
-        b.offset = {60.0f + 80.0f * static_cast<float>(i % 3),
-                    60.0f + 80.0f * static_cast<float>(
-                                        i / 3)}; // NOLINT(bugprone-integer-division): the row;
+        const int column = i % 3;
+        const int row = i / 3;
+        b.offset = {60.0f + 80.0f * static_cast<float>(column),
+                    60.0f + 80.0f * static_cast<float>(row)};
         b.binding.key = keys[i];
         tc.buttons.push_back(b);
     }

@@ -53,8 +53,8 @@ constexpr int kMostCells = 64;
 
 // Equal in every bit: a plain comparison of the bytes, with no float rules in the way.
 bool sameBits(const Vector3& a, const Vector3& b) {
-    return std::memcmp(&a, &b, sizeof(Vector3)) ==
-           0; // NOLINT(bugprone-suspicious-memory-comparison)
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): the bits are what is compared
+    return std::memcmp(&a, &b, sizeof(Vector3)) == 0;
 }
 
 } // namespace
