@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -69,14 +70,20 @@ public:
     std::vector<std::shared_ptr<Request>> requests;
 };
 
-// Sits after the display and notes, in every GUI event, what the manual entry holds then.
+// Sits after the display and notes, in every GUI event, what the manual entry holds then; it
+// may also act there (`during`), between the display's turn in one event and the next.
 class EntryProbe : public Component {
 public:
     void onGui() override {
-        seen.emplace_back(runtime().gui().eventType(), display->enteredCode());
+        const GuiEventType type = runtime().gui().eventType();
+        seen.emplace_back(type, display->enteredCode());
+        if (during) {
+            during(type);
+        }
     }
     DisplayCountry* display = nullptr;
     std::vector<std::pair<GuiEventType, std::string>> seen;
+    std::function<void(GuiEventType)> during;
 };
 
 // One start of the game on a 1080 x 1920 screen.
@@ -389,6 +396,30 @@ TEST(DisplayCountryTest, EnteredCodeStartsDetectionForIt) {
             EXPECT_EQ(s.repaintLabels(), std::vector<std::string>{c.label});
         }
     }
+}
+
+// The keyboard's done and a Return arrive in the same GUI event (the keyboard closes after the
+// frame's layout, the Return is that frame's key): one entry, one manual-input step, one run.
+TEST(DisplayCountryTest, KeyboardDoneAndReturnInOneEventHandTheCodeOverOnce) {
+    StartScreen s({.savedCode = "FR"});
+    s.tw.step();
+    s.tapFlag();
+    s.tw.step();
+    ASSERT_TRUE(s.display->keyboard);
+    s.probe->during = [&](GuiEventType type) {
+        if (type == GuiEventType::Layout && !s.keyboard.openings().empty()) {
+            s.keyboard.finish();
+            s.probe->during = nullptr;
+        }
+    };
+    s.gui.queueKey(Key::Enter);
+    s.tw.step();
+    EXPECT_EQ(s.tw.countLogged("ProcessManualInput"), 1);
+    EXPECT_FALSE(s.display->keyboard);
+    EXPECT_FALSE(s.display->manualEntryOpen());
+    // Nothing typed: "XX", which goes to the lookup, once.
+    EXPECT_EQ(s.detection->countryCode, "XX");
+    EXPECT_EQ(s.web.urls.size(), 1u);
 }
 
 TEST(DisplayCountryTest, NextTapReplacesTheKeyboardKeptAfterReturn) {
