@@ -571,10 +571,14 @@ TEST_F(Executable, StopSignalsEndARunCleanly) {
 }
 
 // A debug country outside the list goes straight on to the menu, as a real start there does.
+// The script waits for the menu: the answer comes from the responder the run loads first, which
+// a slow (sanitizer) build under load did not always manage within a fixed 30 frames; while the
+// lookup is pending, frames keep to the wall clock, so 3600 of them are a minute at most.
 TEST_F(Executable, DebugGeographyOutsideTheListGoesToTheMenu) {
-    fs::path none = write("none.json", "[]");
-    Result r = run("--pace fast --frames 30 --debug-geography CH --input " + none.string() + " " +
-                       dataDir(),
+    fs::path untilMenu =
+        write("until-menu.json", R"([{"frame": 1, "wait": {"scene": "Menu"}, "within": 60}])");
+    Result r = run("--pace fast --frames 3600 --debug-geography CH --input " + untilMenu.string() +
+                       " " + dataDir(),
                    dir);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("[info] CountryCode from IP: CH\n"), std::string::npos) << r.out;

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -173,24 +174,35 @@ TEST(AdNetwork, RecordsEveryCallAndRequestInOrder) {
     EXPECT_EQ(net.initialiseCount(), 1);
 }
 
+// The worker is held in a handler of another ad while the doomed ad loads and is destroyed, so
+// the doomed ad's Loaded is queued before the destroy and the worker is free only after it,
+// however slow the machine: a latency raced against the test's own two calls was not certain.
 TEST(AdNetwork, NoEventOfADestroyedAdIsDelivered) {
-    auto config = fast();
-    config.latencySeconds = 0.02;
-    SimulatedAdNetwork net(config);
+    SimulatedAdNetwork net(fast());
+    auto holder = net.createInterstitial("unit/1");
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> holding{false};
+    AdSubscription hold =
+        holder->subscribe(AdEvent::Loaded, [&](InterstitialAd&, const AdEventArgs&) {
+            holding = true;
+            released.wait();
+        });
+    holder->load(gameRequest(false));
+    ASSERT_TRUE(eventually([&] { return holding.load(); }));
+
     auto doomed = net.createInterstitial("unit/1");
     EventLog doomedLog;
     doomedLog.watch(*doomed);
     doomed->load(gameRequest(false));
+    EXPECT_EQ(net.pendingEvents(), 1u) << "the doomed ad's Loaded waits for the held worker";
     doomed->destroy();
     EXPECT_FALSE(doomed->isLoaded());
-
-    // A later ad with the same latency loads; by then the destroyed one would have too.
-    auto next = net.createInterstitial("unit/1");
-    EventLog nextLog;
-    nextLog.watch(*next);
-    next->load(gameRequest(false));
-    ASSERT_TRUE(eventually([&] { return nextLog.count() == 1 && net.idle(); }));
+    release.set_value();
+    ASSERT_TRUE(eventually([&] { return net.idle(); }));
     EXPECT_EQ(doomedLog.count(), 0u);
+    const auto calls = net.calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "event #2 Loaded"), 0);
     EXPECT_EQ(net.liveAds(), 1);
 }
 
