@@ -12,6 +12,7 @@
 #include "engine/animation/Pose.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/DirectoryResources.h"
+#include "engine/resources/ModelAsset.h"
 #include "platform/components/AnimationStateMachine.h"
 #include "support/BenchAllocations.h"
 #include "support/BenchGame.h"

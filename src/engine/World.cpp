@@ -2,6 +2,7 @@
 
 #include "engine/ComponentLifecycle.h"
 #include "engine/gui/GuiBackend.h"
+#include "engine/scenes/Scene.h"
 #include "platform/core/HierarchyListener.h"
 
 #include <algorithm>

@@ -15,7 +15,6 @@
 //   7. destroyed objects freed; a scene load requested this frame carried out.
 
 #include "engine/EngineServices.h"
-#include "engine/scenes/Scene.h"
 #include "platform/core/Component.h"
 #include "platform/core/Runtime.h"
 #include "platform/services/SceneManager.h"
@@ -28,6 +27,8 @@
 #include <vector>
 
 namespace wb {
+
+class Scene;
 
 class World final : public ObjectHooks, public SceneManager {
 public:

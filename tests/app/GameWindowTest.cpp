@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 // Last: Xlib's macros (None, Bool, ...) would clash with names above.
 #include <SDL2/SDL_syswm.h>
@@ -248,14 +249,29 @@ public:
             _exit(127);
         }
         close(fds[1]);
-        // Xvfb writes its display number once it accepts clients.
-        char buf[16] = {};
-        pollfd ready{fds[0], POLLIN, 0};
-        const ssize_t n =
-            pid_ > 0 && poll(&ready, 1, 10000) == 1 ? read(fds[0], buf, sizeof buf - 1) : 0;
+        // Xvfb writes its display number once it accepts clients, then a newline in a write of
+        // its own: the pipe stays open until that has come too, since a server whose newline
+        // finds the pipe closed gives up and exits (the number read alone, under load, left the
+        // test a server that was gone by the time SDL connected).
+        std::string number;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (pid_ > 0 && number.find('\n') == std::string::npos) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            pollfd ready{fds[0], POLLIN, 0};
+            char buf[16];
+            const ssize_t n =
+                left.count() > 0 && poll(&ready, 1, static_cast<int>(left.count())) == 1
+                    ? read(fds[0], buf, sizeof buf)
+                    : 0;
+            if (n <= 0) {
+                break;
+            }
+            number.append(buf, static_cast<std::size_t>(n));
+        }
         close(fds[0]);
-        if (n > 0) {
-            display_ = ":" + std::string(buf, static_cast<std::size_t>(n - (buf[n - 1] == '\n')));
+        if (const auto end = number.find('\n'); end != std::string::npos && end > 0) {
+            display_ = ":" + number.substr(0, end);
         }
     }
     ~VirtualXServer() {

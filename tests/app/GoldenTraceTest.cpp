@@ -15,6 +15,7 @@
 #include "engine/physics/CapsuleMover.h"
 #include "engine/physics/GroundPlane.h"
 #include "engine/resources/DirectoryResources.h"
+#include "engine/scenes/Scene.h"
 #include "engine/scenes/SceneLoader.h"
 #include "platform/components/AnimationStateMachine.h"
 #include "platform/components/LightSource.h"

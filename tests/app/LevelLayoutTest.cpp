@@ -7,6 +7,7 @@
 #include "engine/physics/RampCollider.h"
 #include "engine/resources/DirectoryResources.h"
 #include "engine/resources/ModelAsset.h"
+#include "engine/scenes/Scene.h"
 #include "engine/scenes/SceneLoader.h"
 #include "platform/components/LightSource.h"
 #include "platform/components/Model.h"

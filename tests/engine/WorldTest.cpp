@@ -1,4 +1,5 @@
 // The frame loop's order of moments, deferred destruction, handles, searches and scene loads.
+#include "engine/scenes/Scene.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,6 @@
 // and lengths are resolved against the model when the asset is read, so a state never names a
 // clip its model lacks.
 
-#include "engine/resources/ModelAsset.h"
 #include "platform/components/AnimationParameter.h"
 #include "platform/services/ResourceStore.h"
 
@@ -15,6 +14,8 @@
 #include <vector>
 
 namespace wb {
+
+class ModelAsset;
 
 struct ControllerEvent {
     float time = 0; // seconds into the clip

@@ -1,5 +1,6 @@
 #include "engine/animation/AnimationControllerReader.h"
 
+#include "engine/resources/ModelAsset.h"
 #include "platform/components/AnimationParameter.h"
 
 #include <nlohmann/json.hpp>

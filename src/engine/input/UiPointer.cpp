@@ -1,6 +1,7 @@
 #include "engine/input/UiPointer.h"
 
 #include "engine/World.h"
+#include "engine/scenes/Scene.h"
 #include "platform/ui/UiEventSystem.h"
 #include "platform/ui/UiPointerEventData.h"
 #include "platform/ui/UiRect.h"

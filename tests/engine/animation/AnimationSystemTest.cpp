@@ -8,6 +8,7 @@
 #include "engine/animation/AnimationEventSink.h"
 #include "engine/physics/CapsuleMover.h"
 #include "engine/resources/DirectoryResources.h"
+#include "engine/resources/ModelAsset.h"
 #include "platform/components/AnimationStateMachine.h"
 #include "support/TestWorld.h"
 
