@@ -1,7 +1,7 @@
 #include "app/display/SdlDisplay.h"
 
-#include "app/GameWindow.h"
-#include "app/SdlAudioOutput.h"
+#include "app/display/GameWindow.h"
+#include "app/display/SdlAudioOutput.h"
 #include "engine/render/Renderer.h"
 
 #include <SDL2/SDL_hints.h>

@@ -9,7 +9,7 @@
 // the page's storage has it, so an answer is kept even if the page goes away right after.
 #include "app/Game.h"
 #include "app/GameOptions.h"
-#include "app/GameWindow.h"
+#include "app/display/GameWindow.h"
 #include "engine/input/TouchControls.h"
 #include "engine/prefs/DurablePrefStore.h"
 #include "engine/render/GlApi.h"

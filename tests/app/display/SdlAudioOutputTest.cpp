@@ -1,7 +1,7 @@
 // What the audio device is given: SDL's disk driver stands in for a device and keeps every
 // sample it was handed. A game that keeps up (as one at realtime pace does) is heard in order,
 // unaltered, never twice, and nearly whole (a starved moment is silence, not noise).
-#include "app/SdlAudioOutput.h"
+#include "app/display/SdlAudioOutput.h"
 
 #include <gtest/gtest.h>
 

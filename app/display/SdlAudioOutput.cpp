@@ -1,4 +1,4 @@
-#include "app/SdlAudioOutput.h"
+#include "app/display/SdlAudioOutput.h"
 
 #include "platform/services/SoundClip.h"
 

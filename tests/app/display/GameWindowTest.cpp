@@ -1,6 +1,6 @@
 // The game in a window, run through SDL's offscreen video driver so no display is needed:
 // events are pushed into SDL's own queue with SDL_PushEvent and arrive as a player's would.
-#include "app/GameWindow.h"
+#include "app/display/GameWindow.h"
 #include "app/Game.h"
 #include "engine/input/TouchControls.h"
 #include "platform/components/AnimationStateMachine.h"

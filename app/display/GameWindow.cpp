@@ -1,4 +1,4 @@
-#include "app/GameWindow.h"
+#include "app/display/GameWindow.h"
 
 #include "engine/World.h"
 #include "engine/gui/RecordingGui.h"
