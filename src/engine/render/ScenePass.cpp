@@ -168,16 +168,6 @@ void main() {
 // A scene with no ambient light of its own keeps its shadowed sides this bright.
 constexpr float kDefaultAmbient = 0.25f;
 
-Matrix4x4 transposed(const Matrix4x4& m) {
-    Matrix4x4 t;
-    for (int r = 0; r < 4; ++r) {
-        for (int c = 0; c < 4; ++c) {
-            t.m[r][c] = m.m[c][r];
-        }
-    }
-    return t;
-}
-
 // True when the three corners of every triangle share one normal.
 bool hasFlatNormals(const MeshData& mesh) {
     const auto& v = mesh.vertices;
@@ -545,12 +535,10 @@ void ScenePass::draw(RenderFrame& frame) {
                                           Vector3{m.m[0][2], m.m[1][2], m.m[2][2]}.magnitude()});
             local = packLocalLightsReaching(m.multiplyPoint(gpu.center), gpu.radius * scale);
         }
-        const Matrix4x4 normalMatrix = transposed(m.inverse());
+        const Matrix4x4 normalMatrix = m.normalMatrix();
         // A model scaled by a negative factor along an odd number of axes is its mirror image:
         // its faces wind the other way round on the screen.
-        const float handedness = m.m[0][0] * (m.m[1][1] * m.m[2][2] - m.m[1][2] * m.m[2][1]) -
-                                 m.m[0][1] * (m.m[1][0] * m.m[2][2] - m.m[1][2] * m.m[2][0]) +
-                                 m.m[0][2] * (m.m[1][0] * m.m[2][1] - m.m[1][1] * m.m[2][0]);
+        const bool mirrored = m.determinant() < 0;
         ++modelSerial_;
         frameUniforms.model = &m;
         frameUniforms.normalMatrix = &normalMatrix;
@@ -568,7 +556,7 @@ void ScenePass::draw(RenderFrame& frame) {
             if (v == nullptr) {
                 continue;
             }
-            cullHiddenFaces(part.closure, handedness < 0);
+            cullHiddenFaces(part.closure, mirrored);
             const Uniforms& u = v->u;
             const Color c = part.baseColor * model->tint;
             ShaderProgram::set(u.color, c.r, c.g, c.b, c.a);

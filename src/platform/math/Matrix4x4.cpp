@@ -42,12 +42,29 @@ Vector3 Matrix4x4::multiplyPoint(Vector3 p) const {
             m[2][0] * p.x + m[2][1] * p.y + m[2][2] * p.z + m[2][3]};
 }
 
+float Matrix4x4::determinant() const {
+    return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
+           m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+           m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+}
+
+Matrix4x4 Matrix4x4::normalMatrix() const {
+    const Matrix4x4 inv = inverse();
+    Matrix4x4 n;
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            n.m[r][c] = inv.m[c][r];
+        }
+    }
+    return n;
+}
+
 Matrix4x4 Matrix4x4::inverse() const {
     // Invert the 3x3 part by cofactors, then the translation: [A t]^-1 = [A^-1, -A^-1 t].
     const float a = m[0][0], b = m[0][1], c = m[0][2];
     const float d = m[1][0], e = m[1][1], f = m[1][2];
     const float g = m[2][0], h = m[2][1], i = m[2][2];
-    float det = a * (e * i - f * h) - b * (d * i - f * g) + c * (d * h - e * g);
+    const float det = determinant();
     Matrix4x4 r;
     if (det == 0.0f) {
         // A degenerate GUI scale maps everything to a point; nothing sensible comes back.

@@ -19,6 +19,13 @@ struct Matrix4x4 {
     Vector3 multiplyPoint(Vector3 p) const;
     // Inverse of an affine transform (general 3x3 part, no projective row).
     Matrix4x4 inverse() const;
+    // The determinant of the 3x3 part, which for an affine transform is the whole matrix's: how
+    // it scales volumes; negative for a mirror image (an odd number of axes scaled by -1).
+    float determinant() const;
+    // What turns the normals of the surfaces this transform moves: the inverse's 3x3 part
+    // transposed (a non-uniform scale tilts a normal the other way from its surface), with no
+    // translation. Zero for a degenerate transform, as inverse() is.
+    Matrix4x4 normalMatrix() const;
     bool operator==(const Matrix4x4&) const = default;
 };
 

@@ -97,6 +97,32 @@ TEST(Math, TrsInverseAndPointTransform) {
     expectNear(t.multiplyPoint({1, 0, 0}), {5, 2, 0});
 }
 
+// The determinant says how a transform scales volumes and whether it mirrors; the normal matrix
+// keeps a surface's normal perpendicular to the surface however unevenly the surface is scaled.
+TEST(Math, DeterminantAndNormalMatrix) {
+    struct Case {
+        Vector3 scale;
+        float determinant;
+    } cases[] = {{{1, 1, 1}, 1}, {{2, 3, 4}, 24}, {{-1, 1, 1}, -1}, {{-2, -1, 3}, 6}};
+    for (const Case& c : cases) {
+        const Matrix4x4 m = Matrix4x4::trs({7, -3, 2}, Quaternion::euler(20, 35, -50), c.scale);
+        EXPECT_NEAR(m.determinant(), c.determinant, 1e-4f);
+        // A surface through the origin spanned by two tangents, and its normal.
+        const Vector3 t1{1, 2, 0}, t2{0, -1, 3};
+        const Vector3 n = cross(t1, t2);
+        const Matrix4x4 nm = m.normalMatrix();
+        const Vector3 turned = nm.multiplyPoint(n);
+        const Vector3 origin = m.multiplyPoint({});
+        EXPECT_NEAR(dot(turned, m.multiplyPoint(t1) - origin), 0.0f, 1e-3f);
+        EXPECT_NEAR(dot(turned, m.multiplyPoint(t2) - origin), 0.0f, 1e-3f);
+        expectNear(nm.multiplyPoint({}), {}); // no translation
+    }
+    // A degenerate transform has neither an inverse nor a normal matrix.
+    const Matrix4x4 flat = Matrix4x4::trs({}, Quaternion::identity(), {1, 0, 1});
+    EXPECT_EQ(flat.determinant(), 0.0f);
+    expectNear(flat.normalMatrix().multiplyPoint({1, 1, 1}), {});
+}
+
 TEST(Math, NearestRoundsHalvesToEven) {
     struct Case {
         float in, out;
