@@ -7,6 +7,7 @@
 #include "creature/flashLight.h"
 #include "creature/footsteps.h"
 #include "engine/World.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleMover.h"
 #include "engine/physics/GroundPlane.h"

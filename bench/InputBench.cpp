@@ -2,6 +2,7 @@
 // on-screen controls (a stick drag and a button tapped), and the queries a creature controller
 // makes of the combined input each frame.
 #include "engine/World.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/input/SdlInput.h"
 #include "engine/input/TouchControls.h"
 

@@ -11,6 +11,7 @@
 #include "creature/Wolf_ctrl.h"
 #include "engine/World.h"
 #include "engine/gui/RecordingGui.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/physics/CapsuleMover.h"
 #include "engine/physics/GroundPlane.h"
 #include "engine/resources/DirectoryResources.h"

@@ -1,6 +1,7 @@
 // Cost of the menu components: one radial layout pass over a wheel of children, and one frame
 // of key navigation (with and without a key going down).
 #include "engine/World.h"
+#include "engine/input/ScriptedInput.h"
 #include "menu/InputNavigator.h"
 #include "menu/RadialLayout.h"
 #include "platform/ui/UiButton.h"

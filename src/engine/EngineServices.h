@@ -3,6 +3,11 @@
 // for backends a world was not given, the input feeds, and the engine's rooms (the physics
 // scene, the camera list). A World holds one and hands it out; every Runtime is one, so the
 // engine's own components reach the engine side through `EngineServices::of(runtime())`.
+// The input and physics rooms are held behind pointers and named here by declaration only: their
+// components include this header, and it includes none of theirs, so a room depends on the
+// services and never the reverse; a file that uses a room includes its header. The animation
+// step is held as it is (the Runtime's animation() returns it, which needs its class), and no
+// file of the animation room includes this header.
 
 #include "engine/EngineLog.h"
 #include "engine/FrameClock.h"
@@ -10,11 +15,6 @@
 #include "engine/ScreenState.h"
 #include "engine/SeededRandom.h"
 #include "engine/animation/AnimationSystem.h"
-#include "engine/input/CombinedInput.h"
-#include "engine/input/DeviceInput.h"
-#include "engine/input/ScriptedInput.h"
-#include "engine/input/TouchScreen.h"
-#include "engine/physics/PhysicsScene.h"
 #include "engine/prefs/MemoryPrefStore.h"
 #include "platform/components/CameraList.h"
 #include "platform/core/RunScheduler.h"
@@ -22,14 +22,22 @@
 #include "platform/services/Application.h"
 #include "platform/services/GameSettings.h"
 
+#include <memory>
+
 namespace wb {
 
+class CombinedInput;
+class DeviceInput;
 class GuiBackend;
+class PhysicsScene;
+class ScriptedInput;
+class TouchScreen;
 
 class EngineServices final : public Runtime, public Application {
 public:
     // `scenes` and `hooks` are the world's: they must outlive the objects made with this runtime.
     EngineServices(SceneManager& scenes, ObjectHooks& hooks);
+    ~EngineServices() override;
     EngineServices(const EngineServices&) = delete;
     EngineServices& operator=(const EngineServices&) = delete;
 
@@ -48,12 +56,12 @@ public:
     GuiBackend* guiBackend() const { return gui_; }
 
     // --- Input feeds
-    ScriptedInput& scriptedInput() { return scripted_; }
+    ScriptedInput& scriptedInput() { return *scripted_; }
     // The real devices and the touch screen; with no window nothing reports to them.
-    DeviceInput& deviceInput() { return devices_; }
-    TouchScreen& touchScreen() { return touch_; }
+    DeviceInput& deviceInput() { return *devices_; }
+    TouchScreen& touchScreen() { return *touch_; }
     // What the game reads: the script, the devices and the touch screen at once.
-    CombinedInput& combinedInput() { return combined_; }
+    CombinedInput& combinedInput() { return *combined_; }
 
     // --- The engine's side of the services
     FrameClock& frameClock() { return clock_; }
@@ -63,7 +71,7 @@ public:
     SeededRandom& seededRandom() { return random_; }
     GameSettings& mutableSettings() { return settings_; }
     RecordingBrowser& recordingBrowser() { return recordingBrowser_; }
-    PhysicsScene& physics() { return physics_; }
+    PhysicsScene& physics() { return *physics_; }
 
     // --- Runtime
     Log& log() override { return log_; }
@@ -92,22 +100,29 @@ public:
     bool quitRequested() const override { return quit_; }
 
 private:
+    // The rooms, made before the Runtime part, which reads the combined input.
+    struct Rooms;
+    EngineServices(std::unique_ptr<Rooms> rooms, SceneManager& scenes, ObjectHooks& hooks);
+
     SceneManager& scenes_;
     ObjectHooks& hooks_;
 
     FrameClock clock_;
-    ScriptedInput scripted_;
-    DeviceInput devices_;
-    TouchScreen touch_;
-    CombinedInput combined_;
     EngineLog log_;
     SeededRandom random_;
     ScreenState screen_;
     GameSettings settings_;
     RunScheduler runs_;
-    PhysicsScene physics_;
     CameraList cameras_;
     AnimationSystem animation_;
+    // The rooms go before the runs and the log, as the physics scene did.
+    std::unique_ptr<Rooms> rooms_;
+    // Into rooms_, so the accessors need no room's definition.
+    ScriptedInput* scripted_;
+    DeviceInput* devices_;
+    TouchScreen* touch_;
+    CombinedInput* combined_;
+    PhysicsScene* physics_;
 
     MemoryPrefStore memoryPrefs_;
     OfflineWebClient offlineWeb_;

@@ -2,6 +2,8 @@
 
 #include "engine/ComponentLifecycle.h"
 #include "engine/gui/GuiBackend.h"
+#include "engine/input/CombinedInput.h"
+#include "engine/physics/PhysicsScene.h"
 #include "engine/scenes/Scene.h"
 #include "platform/core/HierarchyListener.h"
 

@@ -1,6 +1,7 @@
 // The shipped scene files load with the game's registry, and a wrong button binding is refused
 // with a message that names the file, the object and the field.
 #include "app/GameComponents.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/resources/DirectoryResources.h"
 #include "engine/scenes/SceneLoader.h"
 #include "platform/components/AnimationStateMachine.h"

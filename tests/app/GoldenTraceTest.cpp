@@ -11,6 +11,7 @@
 // at GoldenTrace below.
 #include "app/GameComponents.h"
 #include "engine/animation/AnimationController.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleMover.h"
 #include "engine/physics/GroundPlane.h"

@@ -2,6 +2,7 @@
 // units from its start, a ground under all of it, trees and rocks to look at, ramps the creature
 // climbs, a clear straight run ahead of the start, and the flashlight off in daylight.
 #include "app/GameComponents.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/GroundPlane.h"
 #include "engine/physics/RampCollider.h"

@@ -1,6 +1,7 @@
 // The ape beast's differences from the wolf, through a real level.
 #include "CreatureFixture.h"
 #include "creature/Ape_beast_ctrl.h"
+#include "engine/input/ScriptedInput.h"
 
 #include <gtest/gtest.h>
 

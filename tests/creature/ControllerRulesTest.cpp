@@ -4,6 +4,7 @@
 #include "creature/Ape_beast_ctrl.h"
 #include "creature/Wolf_ctrl.h"
 #include "engine/SeededRandom.h"
+#include "engine/input/ScriptedInput.h"
 
 #include <gtest/gtest.h>
 

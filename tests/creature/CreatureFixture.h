@@ -2,6 +2,7 @@
 // A level with a ground plane and one creature object carrying an animation controller and a
 // character mover, driven by scripted input.
 
+#include "engine/input/ScriptedInput.h"
 #include "engine/physics/CapsuleMover.h"
 #include "engine/physics/GroundPlane.h"
 #include "platform/components/AnimationStateMachine.h"

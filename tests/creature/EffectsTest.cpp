@@ -5,6 +5,7 @@
 #include "creature/animSpeed.h"
 #include "creature/flashLight.h"
 #include "creature/footsteps.h"
+#include "engine/input/ScriptedInput.h"
 #include "platform/components/Camera.h"
 #include "platform/components/ClipPlayer.h"
 #include "platform/components/LightSource.h"

@@ -1,6 +1,7 @@
 // The wolf controller through a real level: codes, stance, speeds, turning, falling.
 #include "CreatureFixture.h"
 #include "creature/Wolf_ctrl.h"
+#include "engine/input/ScriptedInput.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 // Key navigation through a menu of two buttons and a text field, A -> B -> Field, first A.
 #include "menu/InputNavigator.h"
+#include "engine/input/ScriptedInput.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiEventSystem.h"
 #include "platform/ui/UiTextField.h"

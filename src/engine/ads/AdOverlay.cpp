@@ -2,6 +2,10 @@
 
 #include "engine/World.h"
 #include "engine/ads/SimulatedAdNetwork.h"
+#include "engine/input/CombinedInput.h"
+#include "engine/input/DeviceInput.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/input/TouchScreen.h"
 #include "platform/services/ResourceStore.h"
 
 #include <algorithm>

@@ -3,6 +3,7 @@
 #include "engine/EngineServices.h"
 #include "engine/gui/GuiBackend.h"
 #include "engine/input/KeyEffects.h"
+#include "engine/input/TouchScreen.h"
 #include "platform/core/SceneObject.h"
 #include "platform/services/GuiScale.h"
 #include "platform/services/ResourceStore.h"

@@ -4,6 +4,8 @@
 #include "engine/ads/AdOverlay.h"
 #include "engine/ads/SimulatedAdNetwork.h"
 #include "engine/gui/RecordingGui.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/input/TouchScreen.h"
 #include "engine/resources/DirectoryResources.h"
 #include "support/TestWorld.h"
 

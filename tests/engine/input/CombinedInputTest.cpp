@@ -2,6 +2,7 @@
 // the on-screen controls. A key's pressed and released are the combined key's changes, not any
 // one feed's.
 #include "engine/input/CombinedInput.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/input/SdlInput.h"
 #include "engine/input/TouchControls.h"
 #include "support/TestWorld.h"

@@ -1,5 +1,6 @@
 // The input layer fed by real devices: SDL's keyboard, mouse and game-controller events turned
 // into what the game reads, several sources at once, and the focus.
+#include "engine/input/ScriptedInput.h"
 #include "engine/input/SdlInput.h"
 #include "engine/input/SdlKeys.h"
 #include "engine/input/TouchControls.h"

@@ -2,6 +2,8 @@
 // placed on the screen and as they draw.
 #include "engine/input/TouchControls.h"
 #include "engine/gui/RecordingGui.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/input/TouchScreen.h"
 #include "platform/services/GuiScale.h"
 #include "support/AllocationCounter.h"
 #include "support/TestWorld.h"

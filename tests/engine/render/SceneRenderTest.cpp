@@ -5,6 +5,7 @@
 
 #include "creature/animSpeed.h"
 #include "engine/camera/FollowCamera.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/resources/ModelAsset.h"
 #include "platform/components/AnimationStateMachine.h"
 #include "platform/components/ClipPlayer.h"
