@@ -19,7 +19,7 @@ public:
     std::string preference = "PlayerName";
     // Share of the tag's height the letters take.
     float textHeight = 0.8f;
-    GuiColor color{0.1f, 0.08f, 0.02f, 1.0f};
+    SrgbColor color{0.1f, 0.08f, 0.02f, 1.0f};
 
     void onStart() override;
     void onGui() override;

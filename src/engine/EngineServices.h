@@ -50,7 +50,7 @@ public:
     void setGui(GuiBackend* gui) { gui_ = gui; }
     void setKeyboard(ScreenKeyboard* k) { keyboard_ = k ? k : &noKeyboard_; }
     void setAds(AdSdk* ads) { ads_ = ads; }
-    void setBrowser(Browser* b) { browser_ = b ? b : &recordingBrowser_; }
+    void setBrowser(Browser* b) { browser_ = b ? b : &standInBrowser_; }
     void setAudio(Audio* a) { audio_ = a ? a : &silentAudio_; }
     // The GUI backend, or nullptr when the world has none (then no GUI events run).
     GuiBackend* guiBackend() const { return gui_; }
@@ -70,7 +70,7 @@ public:
     ScreenState& screenState() { return screen_; }
     SeededRandom& seededRandom() { return random_; }
     GameSettings& mutableSettings() { return settings_; }
-    RecordingBrowser& recordingBrowser() { return recordingBrowser_; }
+    StandInBrowser& standInBrowser() { return standInBrowser_; }
     PhysicsScene& physics() { return *physics_; }
 
     // --- Runtime
@@ -128,7 +128,7 @@ private:
     OfflineWebClient offlineWeb_;
     EmptyResources emptyResources_;
     NoKeyboard noKeyboard_;
-    RecordingBrowser recordingBrowser_;
+    StandInBrowser standInBrowser_;
     SilentAudio silentAudio_;
 
     PrefStore* prefs_ = &memoryPrefs_;
@@ -137,7 +137,7 @@ private:
     GuiBackend* gui_ = nullptr;
     ScreenKeyboard* keyboard_ = &noKeyboard_;
     AdSdk* ads_ = nullptr;
-    Browser* browser_ = &recordingBrowser_;
+    Browser* browser_ = &standInBrowser_;
     Audio* audio_ = &silentAudio_;
     bool quit_ = false;
 };

@@ -31,7 +31,8 @@ public:
     }
 };
 
-class RecordingBrowser : public Browser {
+// Opens nothing: notes each address it was asked to open, for tests and headless runs.
+class StandInBrowser : public Browser {
 public:
     void open(std::string_view url) override { opened.emplace_back(url); }
     std::vector<std::string> opened;

@@ -543,7 +543,7 @@ TEST_F(CountryDetectionTest, PanelButtons) {
         EXPECT_EQ(start.prefs.getInt("NPA"), c.npa);
         EXPECT_EQ(start.menuRequests(), c.menu ? 1 : 0);
         EXPECT_EQ(start.tw.world.services().quitRequested(), c.quit);
-        const auto& opened = start.tw.world.services().recordingBrowser().opened;
+        const auto& opened = start.tw.world.services().standInBrowser().opened;
         EXPECT_EQ(opened, c.browser ? std::vector<std::string>{"https://wildbeast.example/privacy"}
                                     : std::vector<std::string>{});
         EXPECT_TRUE(start.panelShown()); // the start scene stays until the menu replaces it

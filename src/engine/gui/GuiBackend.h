@@ -1,6 +1,8 @@
 #pragma once
 // What the frame loop needs of an immediate-mode GUI implementation: the frame's list of
 // events (layout, then input events, then repaint), entered one at a time.
+// Of the immediate-mode GUI (Gui*: drawn anew in every GUI event), not the retained UI (Ui*:
+// objects of the scene, platform/ui/).
 
 #include "platform/services/Gui.h"
 

@@ -20,6 +20,8 @@
 // Recording reuses its storage: after the first frames of a steady GUI nothing is allocated.
 // A run that nobody watches (no picture, no trace of the draws) may turn recording off: the
 // events, clicks, typing and focus stay as they were, only no draw is kept.
+// Of the immediate-mode GUI (Gui*: drawn anew in every GUI event), not the retained UI (Ui*:
+// objects of the scene, platform/ui/).
 
 #include "engine/gui/GuiBackend.h"
 #include "platform/math/Vector2.h"

@@ -3,6 +3,8 @@
 // a text field) is a click on it, as a finger taps a phone's button. The control hit is the
 // last one in scene order whose element rectangle holds the point, as the last drawn lies on
 // top. The click selects the control in the scene's event system, then tells it.
+// Of the retained UI (Ui*: objects of the scene, kept between frames), not the immediate-mode
+// GUI (Gui*, drawn anew in every GUI event: platform/services/Gui.h).
 
 #include "engine/input/Finger.h"
 #include "platform/core/Ref.h"

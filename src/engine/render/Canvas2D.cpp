@@ -50,7 +50,7 @@ std::array<Vector2, 4> Canvas2D::transformed(const Rect& r) const {
     return c;
 }
 
-void Canvas2D::quad(const std::array<Vector2, 4>& c, Vector2 uv0, Vector2 uv1, GuiColor k,
+void Canvas2D::quad(const std::array<Vector2, 4>& c, Vector2 uv0, Vector2 uv1, SrgbColor k,
                     QuadSource source, const Texture2D* texture, GlyphAtlas* atlas) {
     if (runs_.empty() || runs_.back().source != source || runs_.back().texture != texture ||
         runs_.back().atlas != atlas) {
@@ -64,30 +64,30 @@ void Canvas2D::quad(const std::array<Vector2, 4>& c, Vector2 uv0, Vector2 uv1, G
     runs_.back().vertexCount += 6;
 }
 
-void Canvas2D::fill(const Rect& rect, GuiColor color) {
+void Canvas2D::fill(const Rect& rect, SrgbColor color) {
     fillCorners(transformed(rect), color);
 }
 
-void Canvas2D::fillCorners(const std::array<Vector2, 4>& corners, GuiColor color) {
+void Canvas2D::fillCorners(const std::array<Vector2, 4>& corners, SrgbColor color) {
     if (color.a <= 0.0f) {
         return;
     }
     quad(corners, {0, 0}, {1, 1}, color, QuadSource::Solid, nullptr, nullptr);
 }
 
-void Canvas2D::image(const Rect& rect, const Texture2D& texture, GuiColor tint) {
+void Canvas2D::image(const Rect& rect, const Texture2D& texture, SrgbColor tint) {
     imageCorners(transformed(rect), texture, tint);
 }
 
 void Canvas2D::imageCorners(const std::array<Vector2, 4>& corners, const Texture2D& texture,
-                            GuiColor tint) {
+                            SrgbColor tint) {
     quad(corners, {0, 0}, {1, 1}, tint, QuadSource::Texture, &texture, nullptr);
     if (minifies(corners, texture)) {
         runs_.back().minified = true;
     }
 }
 
-void Canvas2D::text(GlyphAtlas& atlas, const TextLayout& layout, GuiColor color) {
+void Canvas2D::text(GlyphAtlas& atlas, const TextLayout& layout, SrgbColor color) {
     if (color.a <= 0.0f) {
         return;
     }

@@ -48,22 +48,22 @@ public:
     // The transform applied to what is added from now on (identity after clear()).
     void setTransform(const Matrix4x4& m);
 
-    void fill(const Rect& rect, GuiColor color);
+    void fill(const Rect& rect, SrgbColor color);
     // `texture` stretched over `rect`, times `tint`.
-    void image(const Rect& rect, const Texture2D& texture, GuiColor tint = {1, 1, 1, 1});
+    void image(const Rect& rect, const Texture2D& texture, SrgbColor tint = {1, 1, 1, 1});
     // A quad whose four corners (top-left, top-right, bottom-right, bottom-left) are already
     // in GUI space; the transform is not applied.
     void imageCorners(const std::array<Vector2, 4>& corners, const Texture2D& texture,
-                      GuiColor tint = {1, 1, 1, 1});
-    void fillCorners(const std::array<Vector2, 4>& corners, GuiColor color);
+                      SrgbColor tint = {1, 1, 1, 1});
+    void fillCorners(const std::array<Vector2, 4>& corners, SrgbColor color);
     // The glyph quads of `layout` (laid out with `atlas`), in `color`.
-    void text(GlyphAtlas& atlas, const TextLayout& layout, GuiColor color);
+    void text(GlyphAtlas& atlas, const TextLayout& layout, SrgbColor color);
 
     std::span<const Vertex2D> vertices() const { return vertices_; }
     std::span<const QuadRun> runs() const { return runs_; }
 
 private:
-    void quad(const std::array<Vector2, 4>& corners, Vector2 uvMin, Vector2 uvMax, GuiColor color,
+    void quad(const std::array<Vector2, 4>& corners, Vector2 uvMin, Vector2 uvMax, SrgbColor color,
               QuadSource source, const Texture2D* texture, GlyphAtlas* atlas);
     std::array<Vector2, 4> transformed(const Rect& rect) const;
 

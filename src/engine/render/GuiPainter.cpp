@@ -10,9 +10,9 @@ namespace wb {
 namespace {
 
 // The look of controls drawn without a style.
-constexpr GuiColor kFieldBackground{0.96f, 0.96f, 0.96f, 0.92f};
-constexpr GuiColor kFieldText{0.08f, 0.08f, 0.08f, 1.0f};
-constexpr GuiColor kButtonBackground{0.32f, 0.34f, 0.38f, 0.95f};
+constexpr SrgbColor kFieldBackground{0.96f, 0.96f, 0.96f, 0.92f};
+constexpr SrgbColor kFieldText{0.08f, 0.08f, 0.08f, 1.0f};
+constexpr SrgbColor kButtonBackground{0.32f, 0.34f, 0.38f, 0.95f};
 
 // Text stays this far (in pixels per pixel of font size) from a field's or button's edges.
 constexpr float kInsetPerFontPixel = 0.25f;

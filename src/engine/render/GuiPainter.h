@@ -10,6 +10,8 @@
 //               field has the keyboard focus;
 //   button      nothing when invisible; else its background and its text centred.
 // Controls drawn without a style use the GUI's default look (a light field, a grey button).
+// Of the immediate-mode GUI (Gui*: drawn anew in every GUI event), not the retained UI (Ui*:
+// objects of the scene, platform/ui/).
 
 #include "engine/render/Canvas2D.h"
 #include "engine/text/FontLibrary.h"

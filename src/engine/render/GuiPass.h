@@ -1,6 +1,8 @@
 #pragma once
 // Draws the immediate-mode GUI's draw list of the frame's last (repaint) event on top of
 // everything, in draw order, each draw under the transform it was drawn with (see GuiPainter).
+// Of the immediate-mode GUI (Gui*: drawn anew in every GUI event), not the retained UI (Ui*:
+// objects of the scene, platform/ui/).
 
 #include "engine/render/CanvasRenderer.h"
 #include "engine/render/GuiPainter.h"

@@ -306,7 +306,7 @@ void ScenePass::gatherLights(World& world) {
             if (light == nullptr || !light->enabled()) {
                 continue;
             }
-            const Color rgb = light->color * light->intensity;
+            const LinearColor rgb = light->color * light->intensity;
             if (light->kind == LightKind::Ambient) {
                 anyAmbient = true;
                 ambient[0] += rgb.r;
@@ -485,7 +485,7 @@ bool ScenePass::pose(SceneObject& object, const ModelAsset& model) {
 void ScenePass::draw(RenderFrame& frame) {
     World& world = frame.world;
     Camera* camera = world.services().cameras().main();
-    const Color sky = camera ? camera->background : Color::black();
+    const LinearColor sky = camera ? camera->background : LinearColor::black();
     glClearColor(sky.r, sky.g, sky.b, 1.0f);
     glClearDepthf(1.0f);
     glDepthMask(GL_TRUE);
@@ -558,7 +558,7 @@ void ScenePass::draw(RenderFrame& frame) {
             }
             cullHiddenFaces(part.closure, mirrored);
             const Uniforms& u = v->u;
-            const Color c = part.baseColor * model->tint;
+            const LinearColor c = part.baseColor * model->tint;
             ShaderProgram::set(u.color, c.r, c.g, c.b, c.a);
             if (tex != nullptr) {
                 frame.textures.get(*tex, TextureWrap::Repeat, TexelDecode::SrgbToLinear).bind(0);

@@ -21,7 +21,7 @@
 #include "engine/render/MeshBuffer.h"
 #include "engine/render/MeshClosure.h"
 #include "engine/render/ShaderProgram.h"
-#include "platform/math/Color.h"
+#include "platform/math/LinearColor.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/math/Vector3.h"
 
@@ -61,7 +61,7 @@ public:
 private:
     struct GpuPart {
         std::unique_ptr<MeshBuffer> mesh;
-        Color baseColor;
+        LinearColor baseColor;
         const Texture2D* texture = nullptr;
         bool flatNormals = false; // every triangle's corners share one normal
         MeshClosure closure = MeshClosure::Open;

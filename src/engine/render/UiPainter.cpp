@@ -20,10 +20,10 @@ constexpr float kHintAlpha = 0.45f;
 constexpr float kCaretPerFontPixel = 0.06f;
 // The selected control is ringed by a frame this many reference pixels wide.
 constexpr float kSelectionFrame = 6.0f;
-constexpr GuiColor kSelectionColor{1.0f, 0.84f, 0.2f, 1.0f};
+constexpr SrgbColor kSelectionColor{1.0f, 0.84f, 0.2f, 1.0f};
 
 // A frame of width `w` just outside `r`.
-void frame(Canvas2D& canvas, const Rect& r, float w, GuiColor c) {
+void frame(Canvas2D& canvas, const Rect& r, float w, SrgbColor c) {
     canvas.fill({r.x - w, r.y - w, r.width + 2 * w, w}, c);
     canvas.fill({r.x - w, r.y + r.height, r.width + 2 * w, w}, c);
     canvas.fill({r.x - w, r.y, w, r.height}, c);
@@ -70,7 +70,7 @@ void UiPainter::paintObject(SceneObject& object, Vector2 screenSize, Canvas2D& c
             const UiTextField* field = object.getComponent<UiTextField>();
             const bool hint = field != nullptr && field->text.empty();
             const std::string& shown = field != nullptr && !hint ? field->text : text->text;
-            GuiColor color = text->color;
+            SrgbColor color = text->color;
             if (hint) {
                 color.a *= kHintAlpha;
             }

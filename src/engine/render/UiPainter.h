@@ -4,6 +4,8 @@
 // rectangle on screen. Parents come before their children, siblings in order, root objects in
 // scene order, so what is later in the hierarchy is drawn over what is earlier. The control that
 // holds the selection of the event system is ringed, so keyboard and controller players see it.
+// Of the retained UI (Ui*: objects of the scene, kept between frames), not the immediate-mode
+// GUI (Gui*, drawn anew in every GUI event: platform/services/Gui.h).
 
 #include "engine/render/Canvas2D.h"
 #include "engine/text/FontLibrary.h"

@@ -1,6 +1,8 @@
 #pragma once
 // Draws the retained UI (images and texts on UiRects) over the 3D scene, in hierarchy order
 // (see UiPainter).
+// Of the retained UI (Ui*: objects of the scene, kept between frames), not the immediate-mode
+// GUI (Gui*, drawn anew in every GUI event: platform/services/Gui.h).
 
 #include "engine/render/CanvasRenderer.h"
 #include "engine/render/UiPainter.h"

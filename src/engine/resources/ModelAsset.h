@@ -6,7 +6,7 @@
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/Skeleton.h"
 #include "engine/resources/MeshData.h"
-#include "platform/math/Color.h"
+#include "platform/math/LinearColor.h"
 #include "platform/math/Vector3.h"
 #include "platform/services/ResourceStore.h"
 
@@ -18,7 +18,7 @@ namespace wb {
 
 struct ModelPart {
     MeshData mesh;
-    Color baseColor = Color::white();
+    LinearColor baseColor = LinearColor::white();
     std::shared_ptr<const Texture2D> texture; // none: the colour alone
 };
 

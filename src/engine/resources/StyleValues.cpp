@@ -5,7 +5,7 @@
 
 namespace wb {
 
-bool readColor(const nlohmann::json& j, GuiColor& out) {
+bool readColor(const nlohmann::json& j, SrgbColor& out) {
     if (!j.is_array() || j.size() != 4) {
         return false;
     }

@@ -9,7 +9,7 @@
 namespace wb {
 
 // False (and `out` untouched) when `j` is no such colour.
-bool readColor(const nlohmann::json& j, GuiColor& out);
+bool readColor(const nlohmann::json& j, SrgbColor& out);
 // False (and `out` untouched) when `j` names no alignment.
 bool readAlignment(const nlohmann::json& j, TextAlignment& out);
 

@@ -71,7 +71,7 @@ std::string checkColor(const Json& v) {
     return "";
 }
 
-Color toColor(const Json& v) {
+LinearColor toColor(const Json& v) {
     return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(),
             v.size() == 4 ? v[3].get<float>() : 1.0f};
 }

@@ -5,7 +5,7 @@
 #include "engine/scenes/SceneCheck.h"
 #include "engine/scenes/SceneJson.h"
 #include "platform/core/Ref.h"
-#include "platform/math/Color.h"
+#include "platform/math/LinearColor.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 #include "platform/services/Key.h"
@@ -36,7 +36,7 @@ Vector3 toVector3(const Json& v);
 std::string checkVector(const Json& v, std::size_t n);
 // A colour is [r, g, b] or [r, g, b, a], each 0..1 (alpha 1 when left out).
 std::string checkColor(const Json& v);
-Color toColor(const Json& v);
+LinearColor toColor(const Json& v);
 std::string checkKeys(const Json& v);
 std::vector<Key> toKeys(const Json& v);
 

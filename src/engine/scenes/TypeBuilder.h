@@ -112,9 +112,9 @@ template <class T> template <class M, class C> FieldType TypeBuilder<T>::makeFie
         f.apply = [member](Component& c, const Json& v, const SceneBuild&) {
             static_cast<C&>(c).*member = toVector3(v);
         };
-    } else if constexpr (std::is_same_v<M, GuiColor>) {
+    } else if constexpr (std::is_same_v<M, SrgbColor>) {
         f.check = [](const Json& v, const SceneCheck&) -> std::string {
-            GuiColor c;
+            SrgbColor c;
             return readColor(v, c) ? "" : "expected [r, g, b, a], each 0..1";
         };
         f.apply = [member](Component& c, const Json& v, const SceneBuild&) {
@@ -128,7 +128,7 @@ template <class T> template <class M, class C> FieldType TypeBuilder<T>::makeFie
         f.apply = [member](Component& c, const Json& v, const SceneBuild&) {
             readAlignment(v, static_cast<C&>(c).*member);
         };
-    } else if constexpr (std::is_same_v<M, Color>) {
+    } else if constexpr (std::is_same_v<M, LinearColor>) {
         f.check = [](const Json& v, const SceneCheck&) { return checkColor(v); };
         f.apply = [member](Component& c, const Json& v, const SceneBuild&) {
             static_cast<C&>(c).*member = toColor(v);

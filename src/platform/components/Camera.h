@@ -6,7 +6,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/SceneFields.h"
-#include "platform/math/Color.h"
+#include "platform/math/LinearColor.h"
 
 namespace wb {
 
@@ -18,7 +18,7 @@ public:
     float fieldOfView = 60.0f;
     float nearClip = 0.1f;
     float farClip = 500.0f;
-    Color background{0.55f, 0.70f, 0.85f, 1.0f};
+    LinearColor background{0.55f, 0.70f, 0.85f, 1.0f};
 
     ~Camera() override;
     // Joins the runtime's camera list.

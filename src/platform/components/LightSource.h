@@ -9,7 +9,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/SceneFields.h"
-#include "platform/math/Color.h"
+#include "platform/math/LinearColor.h"
 
 namespace wb {
 
@@ -18,7 +18,7 @@ enum class LightKind { Directional, Spot, Point, Ambient };
 class LightSource : public Component {
 public:
     LightKind kind = LightKind::Point;
-    Color color = Color::white();
+    LinearColor color = LinearColor::white();
     float intensity = 1.0f;
     float range = 10.0f;
     float spotAngle = 45.0f;

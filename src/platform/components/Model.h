@@ -8,7 +8,7 @@
 // whatever the lights.
 
 #include "platform/core/Component.h"
-#include "platform/math/Color.h"
+#include "platform/math/LinearColor.h"
 
 #include "platform/core/SceneFields.h"
 #include <string>
@@ -18,7 +18,7 @@ namespace wb {
 class Model : public Component {
 public:
     std::string model;
-    Color tint = Color::white();
+    LinearColor tint = LinearColor::white();
     std::string texture;
     bool lit = true;
 

@@ -1,10 +1,13 @@
 #pragma once
-// The immediate-mode GUI. Each frame has several GUI events (layout, then any input events,
-// then repaint); every component's onGui runs once per event. Rectangles are in the space of the
-// installed transform; hit tests map pointer positions back through its inverse.
+// The immediate-mode GUI (the Gui* types: drawn anew by code in every GUI event; the retained
+// UI is the other world, platform/ui/'s Ui* objects). Each frame has several GUI events (layout,
+// then any input events, then repaint); every component's onGui runs once per event. Rectangles are
+// in the space of the installed transform; hit tests map pointer positions back through its
+// inverse.
 
 #include "platform/math/Matrix4x4.h"
 #include "platform/math/Rect.h"
+#include "platform/math/SrgbColor.h"
 #include "platform/services/Key.h"
 
 #include <optional>
@@ -14,11 +17,6 @@
 namespace wb {
 
 class Texture2D;
-
-struct GuiColor {
-    float r = 0, g = 0, b = 0, a = 1;
-    bool operator==(const GuiColor&) const = default;
-};
 
 enum class TextAlignment {
     UpperLeft,
@@ -36,8 +34,8 @@ enum class TextAlignment {
 struct GuiStyle {
     std::string font = "default";
     int fontSize = 14;
-    GuiColor textColor{1, 1, 1, 1};
-    GuiColor backgroundColor{0, 0, 0, 0};
+    SrgbColor textColor{1, 1, 1, 1};
+    SrgbColor backgroundColor{0, 0, 0, 0};
     TextAlignment alignment = TextAlignment::UpperLeft;
     bool operator==(const GuiStyle&) const = default;
 };

@@ -5,6 +5,8 @@
 // scene loader resolves "Component.Operation" to the target and an invoker). A binding whose
 // target component is gone is skipped, so a button outliving its target cannot call into freed
 // memory.
+// Of the retained UI (Ui*: objects of the scene, kept between frames), not the immediate-mode
+// GUI (Gui*, drawn anew in every GUI event: platform/services/Gui.h).
 
 #include "platform/core/Ref.h"
 #include "platform/ui/UiSelectable.h"

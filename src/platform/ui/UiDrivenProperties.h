@@ -2,6 +2,8 @@
 // A set of UI rectangle properties that a layout drives, written as a list:
 // `UiDrivenProperties{UiProperty::PositionX, UiProperty::PositionY}`. A small value type: one
 // bit per property, so copying and merging never allocate.
+// Of the retained UI (Ui*: objects of the scene, kept between frames), not the immediate-mode
+// GUI (Gui*, drawn anew in every GUI event: platform/services/Gui.h).
 
 #include "platform/ui/UiProperty.h"
 

@@ -1,6 +1,8 @@
 #pragma once
 // Records which elements a layout drives and which of their properties, so that editing tools
 // can show those properties as owned by the layout. It changes nothing while the game runs.
+// Of the retained UI (Ui*: objects of the scene, kept between frames), not the immediate-mode
+// GUI (Gui*, drawn anew in every GUI event: platform/services/Gui.h).
 
 #include "platform/core/Ref.h"
 #include "platform/ui/UiDrivenProperties.h"

@@ -1,6 +1,8 @@
 #pragma once
 // The record handed along with a UI event: which event system it belongs to, and whether a
 // handler has used it up.
+// Of the retained UI (Ui*: objects of the scene, kept between frames), not the immediate-mode
+// GUI (Gui*, drawn anew in every GUI event: platform/services/Gui.h).
 
 namespace wb {
 

@@ -8,6 +8,8 @@
 //
 // The current event system of the loaded scenes is the one enabled most recently among those
 // that are active and enabled; a disabled one, or one on an inactive object, is never current.
+// Of the retained UI (Ui*: objects of the scene, kept between frames), not the immediate-mode
+// GUI (Gui*, drawn anew in every GUI event: platform/services/Gui.h).
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"

@@ -5,9 +5,11 @@
 //
 // The engine draws every active element's image, then its text, parents before children and
 // siblings in order, after the 3D scene and before the immediate-mode GUI.
+// Of the retained UI (Ui*: objects of the scene, kept between frames), not the immediate-mode
+// GUI (Gui*, drawn anew in every GUI event: platform/services/Gui.h).
 
 #include "platform/core/Component.h"
-#include "platform/services/Gui.h"
+#include "platform/math/SrgbColor.h"
 #include "platform/services/ResourceStore.h"
 
 #include "platform/core/SceneFields.h"
@@ -17,7 +19,7 @@ namespace wb {
 
 class UiImage : public Component {
 public:
-    GuiColor color{1, 1, 1, 1};
+    SrgbColor color{1, 1, 1, 1};
     // None draws a plain colour.
     std::shared_ptr<const Texture2D> texture;
 

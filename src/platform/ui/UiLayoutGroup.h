@@ -10,6 +10,8 @@
 // active and enabled: a request made while it is disabled or inactive is not kept, since the
 // enable handling rebuilds anyway. A request made during a rebuild (a layout that re-parents
 // its own children) is carried out once, right after the running rebuild ends.
+// Of the retained UI (Ui*: objects of the scene, kept between frames), not the immediate-mode
+// GUI (Gui*, drawn anew in every GUI event: platform/services/Gui.h).
 
 #include "platform/core/Component.h"
 #include "platform/core/HierarchyListener.h"

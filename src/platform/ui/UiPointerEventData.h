@@ -1,5 +1,7 @@
 #pragma once
 // A UI event that came from a pointer: which button, where, and how many clicks in a row.
+// Of the retained UI (Ui*: objects of the scene, kept between frames), not the immediate-mode
+// GUI (Gui*, drawn anew in every GUI event: platform/services/Gui.h).
 
 #include "platform/math/Vector2.h"
 #include "platform/ui/UiEventData.h"

@@ -12,6 +12,8 @@
 // On screen, a root element's parent is the screen itself: its pivot is the screen's centre.
 // Sizes and positions are reference pixels of a kReferenceWidth x kReferenceHeight portrait
 // screen, scaled by uiScale() so the whole reference screen fits the actual one.
+// Of the retained UI (Ui*: objects of the scene, kept between frames), not the immediate-mode
+// GUI (Gui*, drawn anew in every GUI event: platform/services/Gui.h).
 
 #include "platform/core/Component.h"
 #include "platform/core/SceneFields.h"

@@ -3,6 +3,8 @@
 //
 // Navigation is explicit: `selectOnDown` names the control below this one (scene data). A
 // neighbour that is gone, inactive, disabled or not interactable counts as no neighbour.
+// Of the retained UI (Ui*: objects of the scene, kept between frames), not the immediate-mode
+// GUI (Gui*, drawn anew in every GUI event: platform/services/Gui.h).
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"

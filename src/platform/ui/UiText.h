@@ -6,6 +6,8 @@
 //
 // On an element that is also a text field, the field's own text is shown; `text` is then the
 // hint shown, dimmed, while the field is empty.
+// Of the retained UI (Ui*: objects of the scene, kept between frames), not the immediate-mode
+// GUI (Gui*, drawn anew in every GUI event: platform/services/Gui.h).
 
 #include "platform/core/Component.h"
 #include "platform/services/Gui.h"
@@ -20,7 +22,7 @@ public:
     std::string text;
     std::string font = "default";
     int fontSize = 32;
-    GuiColor color{1, 1, 1, 1};
+    SrgbColor color{1, 1, 1, 1};
     TextAlignment alignment = TextAlignment::MiddleCenter;
     bool wrap = true;
 

@@ -1,6 +1,8 @@
 #pragma once
 // A single-line text input field. A pointer click puts it into editing, so the player can
 // type at once; losing the selection or being disabled ends editing.
+// Of the retained UI (Ui*: objects of the scene, kept between frames), not the immediate-mode
+// GUI (Gui*, drawn anew in every GUI event: platform/services/Gui.h).
 
 #include "platform/ui/UiSelectable.h"
 

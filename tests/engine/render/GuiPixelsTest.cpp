@@ -205,7 +205,7 @@ TEST(StartScreenPixels, GermanyShowsItsFlagBandsItsNameAndTheConsentButtons) {
         SceneObject* button = start.game->world().findObject(std::string("GDPRPanel/") + name);
         ASSERT_NE(button, nullptr);
         const Rect r = button->getComponent<UiRect>()->screenRect({1080, 1920});
-        const GuiColor face = button->getComponent<UiImage>()->color;
+        const SrgbColor face = button->getComponent<UiImage>()->color;
         const int cy = static_cast<int>(r.y + r.height * 0.5f);
         // Just inside the left and right edges, where the label does not reach; the vignette
         // over the GUI darkens a little, so the tolerance allows for it.

@@ -44,7 +44,7 @@ struct SceneRender : RenderFixture {
         return cam;
     }
     // An unlit unit box of one colour, so its pixels are exactly that colour.
-    SceneObject& box(const char* name, Vector3 at, Color colour, float size = 1) {
+    SceneObject& box(const char* name, Vector3 at, LinearColor colour, float size = 1) {
         SceneObject& o = tw.object(name);
         o.transform().setLocalPosition(at);
         o.transform().setLocalScale({size, size, size});
@@ -175,7 +175,7 @@ TEST_F(TexturedBox, ShowsItsTexelsInTheirOwnColoursAndAveragesFinePatternsInLine
         const std::uint8_t v = (x + y) % 2 ? 255 : 0;
         return Px{v, v, v, 255};
     });
-    const Color base = resources.load<ModelAsset>("models/Box")->parts.at(0).baseColor;
+    const LinearColor base = resources.load<ModelAsset>("models/Box")->parts.at(0).baseColor;
     struct Case {
         const char* texture;
         float size; // of the box, 10 in front of the camera

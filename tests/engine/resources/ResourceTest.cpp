@@ -125,7 +125,7 @@ TEST_F(ScratchAssets, StyleFilesAreCheckedMemberByMember) {
     EXPECT_EQ(partial->style.fontSize, 30);
     EXPECT_EQ(partial->style.font, GuiStyle{}.font) << "members left out keep the defaults";
     EXPECT_EQ(colours->style.font, "serif");
-    EXPECT_EQ(colours->style.textColor, (GuiColor{1, 0, 0, 0.5f}));
+    EXPECT_EQ(colours->style.textColor, (SrgbColor{1, 0, 0, 0.5f}));
     EXPECT_EQ(colours->style.alignment, TextAlignment::LowerRight);
     EXPECT_EQ(warnings(), 0);
 
