@@ -13,6 +13,8 @@ public:
     float height = 2.0f;
     // Resting contact within this distance counts as touching the ground.
     float skinWidth = 0.01f;
+    // How high a box top or ledge the mover walks up onto (and down from) without falling.
+    float stepHeight = 0.3f;
 
     void move(Vector3 displacement) override;
     Vector3 velocity() const override { return velocity_; }
@@ -21,7 +23,8 @@ public:
         using namespace scenefields;
         return declare<CapsuleMover>("CapsuleMover", field("radius", &CapsuleMover::radius),
                                      field("height", &CapsuleMover::height),
-                                     field("skinWidth", &CapsuleMover::skinWidth));
+                                     field("skinWidth", &CapsuleMover::skinWidth),
+                                     field("stepHeight", &CapsuleMover::stepHeight));
     }
 
 private:

@@ -31,6 +31,10 @@ struct CapsuleShape {
     float height = 2.0f;
     // Resting contact within this distance counts as touching the ground.
     float skinWidth = 0.01f;
+    // A grounded capsule walks up onto a box top at most this far above its feet, and keeps to
+    // a support that falls away by at most this much under it (off a ramp's top onto its
+    // platform, and back).
+    float stepHeight = 0.3f;
 };
 
 // Where a move ended, as separate floats: a Vector3 assembled in memory one field at a time and
@@ -99,15 +103,24 @@ private:
     struct BoxSupport {
         float support, followDown, ceiling;
     };
+    // One step of a move among boxes: the horizontal part, then the vertical.
+    CapsuleMove stepAmongBoxes(const CapsuleShape& shape, Vector3 start, Vector3 displacement,
+                               bool wasGrounded) const;
+    // The longest step that cannot carry the capsule through a box near the path from `start`
+    // by `displacement`, or infinity when the path meets no box (the move is one step).
+    float longestSafeStep(const CapsuleShape& shape, Vector3 start, Vector3 displacement) const;
+    // The longest step of a capsule of `radius` that cannot pass through a box `thickness`
+    // thick: one shorter that ends inside the box ends on the near side of its middle.
+    static float safeStep(float radius, float thickness);
     // Where the capsule at (x, py, z) ends after the boxes whose height range it overlaps push
     // it out of them, in the order they were made.
-    PlaceOnGround slideAlongBoxes(const CapsuleShape& shape, float py, float travel, float x,
-                                  float z) const;
+    PlaceOnGround slideAlongBoxes(const CapsuleShape& shape, float py, float travel, float stepUp,
+                                  float x, float z) const;
     // The highest box top or slope below the feet of a capsule at (x, z) that started at
     // `start`, if above `support`, with how far it may fall away under a walk down it, and
     // the height below the lowest box above its head.
-    BoxSupport boxSupport(const CapsuleShape& shape, Vector3 start, float travel, float x, float z,
-                          float support) const;
+    BoxSupport boxSupport(const CapsuleShape& shape, Vector3 start, float travel, float stepUp,
+                          float x, float z, float support) const;
     // A box's world bounds as they were last read, and what they were made of.
     struct Bounds {
         Vector3 lo, hi;
@@ -159,6 +172,9 @@ private:
     mutable std::vector<BoundsMadeOf> madeOf_;
     mutable float gridX_ = 0.0f, gridZ_ = 0.0f, cellsPerUnit_ = 1.0f;
     mutable int columns_ = 1, rows_ = 1, words_ = 0;
+    // The least width or depth of any box: moves shorter than its safe step need no look along
+    // their path.
+    mutable float thinnestBox_ = std::numeric_limits<float>::infinity();
     mutable std::vector<std::uint64_t> cells_;    // rows_ x columns_ cells of words_ words
     mutable std::vector<std::uint64_t> gathered_; // words_ words: the last query's boxes
 };
@@ -173,6 +189,13 @@ constexpr float kSlopeSlack = 1e-4f;
 // answer, and a push this large is rare (a mover pressed deep into a box).
 constexpr float kPushRoom = 1.0f;
 constexpr float kPushKept = 0.5f;
+
+// A sub-step's share of the longest step that cannot pass through a box, so that rounding never
+// brings it to the box's middle; the shortest sub-step, and the most of them in one move (what
+// a capsule of no radius beside a box of no thickness would ask for).
+constexpr float kSafeShare = 0.75f;
+constexpr float kShortestStep = 0.01f;
+constexpr int kMostSubSteps = 256;
 
 // Pushes a circle (the capsule seen from above) out of a box's footprint, along the shorter way.
 // The coordinates are separate floats, not a Vector3 written one field at a time: a half-written
@@ -209,6 +232,11 @@ inline void pushOutHorizontally(float& px, float& pz, float r, const Vector3& lo
 }
 
 } // namespace physics_detail
+
+inline float PhysicsScene::safeStep(float radius, float thickness) {
+    const float step = (radius + 0.5f * std::max(thickness, 0.0f)) * physics_detail::kSafeShare;
+    return std::max(step, physics_detail::kShortestStep);
+}
 
 inline CapsuleMove PhysicsScene::moveOnOpenGround(const CapsuleShape& shape, Vector3 start,
                                                   Vector3 d) const {
