@@ -201,6 +201,11 @@ const std::uint64_t* PhysicsScene::everyBox() const {
     return gathered_.data();
 }
 
+void PhysicsScene::remove(SightBlocker& blocker) {
+    sightBlockers_.erase(std::remove(sightBlockers_.begin(), sightBlockers_.end(), &blocker),
+                         sightBlockers_.end());
+}
+
 void PhysicsScene::remove(GroundPlane& ground) {
     grounds_.erase(std::remove(grounds_.begin(), grounds_.end(), &ground), grounds_.end());
 }
@@ -427,6 +432,28 @@ float PhysicsScene::freeReach(Vector3 from, Vector3 direction, float length,
             }
             return true;
         });
+    return free;
+}
+
+} // namespace wb
+
+namespace wb {
+
+float PhysicsScene::sightReach(Vector3 from, Vector3 direction, float length,
+                               float clearance) const {
+    float free = freeReach(from, direction, length, clearance);
+    // A blocker is met by the line itself, and the sight ends short of where it enters: grown
+    // by the clearance, a canopy would take in a look point just below it, and a line that
+    // starts inside a box looks out of it.
+    for (const SightBlocker* blocker : sightBlockers_) {
+        if (!blocker->activeAndEnabled()) {
+            continue;
+        }
+        float at = 0.0f;
+        if (entersBox(from, direction, blocker->min(), blocker->max(), free + clearance, at)) {
+            free = std::min(free, std::max(0.0f, at - clearance));
+        }
+    }
     return free;
 }
 

@@ -14,6 +14,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/GroundPlane.h"
 #include "engine/physics/RampCollider.h"
+#include "engine/physics/SightBlocker.h"
 #include "platform/math/Vector3.h"
 
 #include <algorithm>
@@ -53,6 +54,8 @@ public:
     void remove(BoxCollider& box);
     void add(GroundPlane& ground) { grounds_.push_back(&ground); }
     void remove(GroundPlane& ground);
+    void add(SightBlocker& blocker) { sightBlockers_.push_back(&blocker); }
+    void remove(SightBlocker& blocker);
 
     const std::vector<BoxCollider*>& boxes() const { return boxes_; }
     const std::vector<GroundPlane*>& grounds() const { return grounds_; }
@@ -83,6 +86,9 @@ public:
     // comes within `clearance` of an active box (each box grown by it on every side). A line
     // that starts inside a grown box looks out of it, not through it.
     float freeReach(Vector3 from, Vector3 direction, float length, float clearance) const;
+    // The same for a line of sight: it also ends `clearance` short of the first active sight
+    // blocker it enters (a line that starts inside one looks out of it).
+    float sightReach(Vector3 from, Vector3 direction, float length, float clearance) const;
 
     // Compares what every box's bounds are made of with what they were made of, and rebuilds the
     // grid when one of them changed. The world calls it at the start of every frame; steady
@@ -166,6 +172,7 @@ private:
 
     std::vector<BoxCollider*> boxes_;
     std::vector<GroundPlane*> grounds_;
+    std::vector<SightBlocker*> sightBlockers_;
     // The grid, rebuilt on the first query after the boxes or their bounds changed.
     mutable bool gridStale_ = false;
     mutable std::vector<Bounds> bounds_;
