@@ -1,6 +1,8 @@
 #pragma once
 // The character mover: an upright capsule whose bottom sits at the object's position. It moves
-// by a displacement, sliding along static boxes and stopping on the ground plane and box tops.
+// by a displacement, sliding along static boxes, stepping onto box tops within `stepHeight` and
+// stopping on the ground plane and box tops; however long the move, it does not pass through a
+// box (PhysicsScene::moveCapsule).
 
 #include "platform/components/CharacterMover.h"
 #include "platform/core/SceneFields.h"

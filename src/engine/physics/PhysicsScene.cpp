@@ -243,7 +243,6 @@ float PhysicsScene::longestSafeStep(const CapsuleShape& shape, Vector3 start, Ve
     const float room = r + physics_detail::kPushRoom;
     const float lowX = std::min(x0, x1) - room, highX = std::max(x0, x1) + room;
     const float lowZ = std::min(z0, z1) - room, highZ = std::max(z0, z1) + room;
-    const float feet = start.y + std::min(0.0f, d.y);
     const float head = start.y + std::max(0.0f, d.y) + shape.height;
     float thinnest = std::numeric_limits<float>::infinity();
     bool met = false;
@@ -253,7 +252,7 @@ float PhysicsScene::longestSafeStep(const CapsuleShape& shape, Vector3 start, Ve
         }
         const Vector3 lo = box.min(), hi = box.max();
         if (lo.x > highX || hi.x < lowX || lo.z > highZ || hi.z < lowZ ||
-            start.y + shape.skinWidth >= hi.y || feet + shape.skinWidth >= hi.y || head <= lo.y) {
+            start.y + shape.skinWidth >= hi.y || head <= lo.y) {
             return true; // beside the path, under the feet or over the head all the way
         }
         thinnest = std::min(thinnest, std::min(hi.x - lo.x, hi.z - lo.z));
