@@ -45,32 +45,36 @@ float FollowCamera::sightReach(Vector3 from, Vector3 direction, float length) co
     return EngineServices::of(runtime()).physics().sightReach(from, direction, length, clearance);
 }
 
-float FollowCamera::clearElevation(Vector3 lookAt, float length) const {
+float FollowCamera::clearElevation(Vector3 lookAt, float length, float& reach) const {
     const float resting = restingElevation();
     const float enough = std::min(closest, length);
-    float best = resting, bestReach = sightReach(lookAt, directionAt(resting), length);
-    if (bestReach >= enough) {
+    float best = resting;
+    reach = sightReach(lookAt, directionAt(resting), length);
+    if (reach >= enough) {
         return resting;
     }
     // Outwards from the resting elevation, up first at every distance from it.
     const float highest = std::max(highestElevation, resting);
     const float lowest = std::min(kLowestElevation, resting);
+    float bestReach = reach;
     for (float offset = kElevationStep; resting + offset <= highest || resting - offset >= lowest;
          offset += kElevationStep) {
         for (const float elevation : {resting + offset, resting - offset}) {
             if (elevation > highest || elevation < lowest) {
                 continue;
             }
-            const float reach = sightReach(lookAt, directionAt(elevation), length);
-            if (reach >= enough) {
+            const float along = sightReach(lookAt, directionAt(elevation), length);
+            if (along >= enough) {
+                reach = along;
                 return elevation;
             }
-            if (reach > bestReach) {
+            if (along > bestReach) {
                 best = elevation;
-                bestReach = reach;
+                bestReach = along;
             }
         }
     }
+    reach = bestReach;
     return best;
 }
 
@@ -86,10 +90,8 @@ void FollowCamera::onStart() {
     yaw_ = headingOf(target->transform(), 0.0f);
     const Vector3 lookAt = target->transform().position() + Vector3::up() * lookHeight;
     const float length = std::hypot(distance, height - lookHeight);
-    elevation_ = clearElevation(lookAt, length);
-    const Vector3 direction = directionAt(elevation_);
-    reach_ = sightReach(lookAt, direction, length);
-    place(lookAt, direction);
+    elevation_ = clearElevation(lookAt, length, reach_);
+    place(lookAt, directionAt(elevation_));
 }
 
 void FollowCamera::onFrame() {
@@ -105,9 +107,18 @@ void FollowCamera::onFrame() {
 
     const Vector3 lookAt = target->transform().position() + Vector3::up() * lookHeight;
     const float length = std::hypot(distance, height - lookHeight);
-    elevation_ += (clearElevation(lookAt, length) - elevation_) * share;
+    float free = 0.0f;
+    const float wanted = clearElevation(lookAt, length, free);
+    // Where the camera already stands at the elevation it wants (most frames), the look that
+    // chose it is the line it takes; otherwise the eased elevation's line is looked along.
+    if (elevation_ != wanted) {
+        elevation_ += (wanted - elevation_) * share;
+        if (std::fabs(elevation_ - wanted) < 1e-3f) {
+            elevation_ = wanted;
+        }
+        free = sightReach(lookAt, directionAt(elevation_), length);
+    }
     const Vector3 direction = directionAt(elevation_);
-    const float free = sightReach(lookAt, direction, length);
     // In at once, so nothing stands between the camera and the target; out smoothly.
     reach_ = free < reach_ ? free : reach_ + (free - reach_) * share;
     place(lookAt, direction);

@@ -61,7 +61,8 @@ private:
     Vector3 directionAt(float elevation) const;
     // The elevation, nearest the resting one, whose line of sight from `lookAt` reaches at least
     // `closest` (or the whole offset, if shorter); when none does, the one that reaches furthest.
-    float clearElevation(Vector3 lookAt, float length) const;
+    // `reach` is how far its line runs.
+    float clearElevation(Vector3 lookAt, float length, float& reach) const;
     // How far the line of sight runs from `from` along `direction`, at most `length`.
     float sightReach(Vector3 from, Vector3 direction, float length) const;
     void place(Vector3 lookAt, Vector3 direction);

@@ -443,13 +443,18 @@ float PhysicsScene::sightReach(Vector3 from, Vector3 direction, float length,
     float free = freeReach(from, direction, length, clearance);
     // A blocker is met by the line itself, and the sight ends short of where it enters: grown
     // by the clearance, a canopy would take in a look point just below it, and a line that
-    // starts inside a box looks out of it.
+    // starts inside a box looks out of it. The line's bounds pass by most blockers at a glance.
+    const Vector3 to = from + direction * free;
+    const Vector3 low{std::min(from.x, to.x), std::min(from.y, to.y), std::min(from.z, to.z)};
+    const Vector3 high{std::max(from.x, to.x), std::max(from.y, to.y), std::max(from.z, to.z)};
     for (const SightBlocker* blocker : sightBlockers_) {
-        if (!blocker->activeAndEnabled()) {
+        const Vector3 lo = blocker->min(), hi = blocker->max();
+        if (lo.x > high.x || hi.x < low.x || lo.z > high.z || hi.z < low.z || lo.y > high.y ||
+            hi.y < low.y || !blocker->activeAndEnabled()) {
             continue;
         }
         float at = 0.0f;
-        if (entersBox(from, direction, blocker->min(), blocker->max(), free + clearance, at)) {
+        if (entersBox(from, direction, lo, hi, free + clearance, at)) {
             free = std::min(free, std::max(0.0f, at - clearance));
         }
     }
