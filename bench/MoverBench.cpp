@@ -12,6 +12,7 @@
 #include "creature/Wolf_ctrl.h"
 #include "engine/EngineServices.h"
 #include "engine/World.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/physics/CapsuleMover.h"
 #include "engine/physics/PhysicsScene.h"
 #include "engine/resources/DirectoryResources.h"

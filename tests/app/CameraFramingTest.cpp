@@ -5,9 +5,11 @@
 // pulled in against its back.
 #include "app/GameComponents.h"
 #include "engine/camera/FollowCamera.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleMover.h"
 #include "engine/resources/DirectoryResources.h"
+#include "engine/scenes/Scene.h"
 #include "engine/scenes/SceneLoader.h"
 #include "platform/components/Camera.h"
 #include "support/TestWorld.h"

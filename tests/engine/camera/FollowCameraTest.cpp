@@ -5,6 +5,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleMover.h"
 #include "engine/physics/GroundPlane.h"
+#include "engine/physics/PhysicsScene.h"
 #include "engine/physics/SightBlocker.h"
 #include "platform/core/Transform.h"
 #include "support/TestWorld.h"
