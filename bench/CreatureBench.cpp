@@ -22,8 +22,8 @@
 namespace wb {
 namespace {
 
-template <class Controller> SceneObject& addCreature(World& w, std::string name, float x) {
-    SceneObject& o = w.createObject(std::move(name));
+template <class Controller> SceneObject& addCreature(World& w, std::string_view name, float x) {
+    SceneObject& o = w.createObject(name);
     o.transform().setLocalPosition({x, 0, 0});
     o.addComponent<AnimationStateMachine>();
     o.addComponent<CapsuleMover>();

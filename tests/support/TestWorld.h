@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace wb::test {
@@ -24,8 +25,8 @@ public:
     template <class F> void scene(std::string name, F&& build) {
         world.loadSceneNow(std::move(name), [&](World& w) { build(w); });
     }
-    SceneObject& object(std::string name, SceneObject* parent = nullptr) {
-        return world.createObject(std::move(name), parent);
+    SceneObject& object(std::string_view name, SceneObject* parent = nullptr) {
+        return world.createObject(name, parent);
     }
     void step(float frameTime = kFrameTime) {
         pacer.beforeFrame(world.services().frameClock().nextFrameStart());

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -65,8 +66,8 @@ struct Windowed : ::testing::Test {
         SDL_Event e{};
         e.type = type;
         e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = static_cast<Sint32>(window.x + 0.5f);
-        e.button.y = static_cast<Sint32>(window.y + 0.5f);
+        e.button.x = static_cast<Sint32>(std::lround(window.x));
+        e.button.y = static_cast<Sint32>(std::lround(window.y));
         push(e);
     }
     static void windowEvent(Uint8 what) {
