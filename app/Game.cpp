@@ -103,9 +103,11 @@ Game::Game(GameOptions options, std::string scriptText, std::string assetDir)
         world_.services().log().info("Loading scene \"" + name + "\"");
     });
     // The frame's sound is mixed once everything that may play has run (GUI clicks included).
-    // An interstitial over the game silences it, as on a phone.
+    // An interstitial over the game silences it, as on a phone, and so does the player's
+    // sound switch.
     world_.addFrameShownHook([this] {
-        audio_.setMuted(options_.mute || adOverlay_.covering());
+        audio_.setMuted(options_.mute || adOverlay_.covering() ||
+                        !world_.services().play().soundOn());
         audio_.endFrame();
     });
 }
