@@ -17,12 +17,13 @@ namespace wb {
 namespace {
 constexpr float kPad = 20.0f;
 constexpr float kTitleRow = 60.0f;
+constexpr float kHintRow = 30.0f;
 constexpr float kButtonHeight = 56.0f;
 constexpr float kButtonGap = 14.0f;
 constexpr int kButtons = 3;
 
 float panelHeight() {
-    return 2 * kPad + kTitleRow + kButtons * kButtonHeight + (kButtons - 1) * kButtonGap;
+    return 2 * kPad + kTitleRow + kHintRow + kButtons * kButtonHeight + (kButtons - 1) * kButtonGap;
 }
 } // namespace
 
@@ -126,7 +127,7 @@ Rect PauseOverlay::panel() const {
 Rect PauseOverlay::buttonRect(int index) const {
     const float s = scale_.factor();
     const Rect p = panel();
-    const float top = p.y + (kPad + kTitleRow) * s;
+    const float top = p.y + (kPad + kTitleRow + kHintRow) * s;
     return {p.x + kPad * s, top + static_cast<float>(index) * (kButtonHeight + kButtonGap) * s,
             p.width - 2 * kPad * s, kButtonHeight * s};
 }
@@ -142,6 +143,9 @@ void PauseOverlay::style(float s) {
     title_.fontSize = static_cast<int>(std::lround(32 * s));
     title_.textColor = {1.0f, 0.95f, 0.85f, 1.0f};
     title_.alignment = TextAlignment::MiddleCenter;
+    hint_.fontSize = static_cast<int>(std::lround(15 * s));
+    hint_.textColor = {1.0f, 1.0f, 1.0f, 0.7f};
+    hint_.alignment = TextAlignment::MiddleCenter;
     button_.fontSize = static_cast<int>(std::lround(21 * s));
     button_.alignment = TextAlignment::MiddleCenter;
     button_.backgroundColor = {0.25f, 0.3f, 0.38f, 1.0f};
@@ -165,6 +169,8 @@ void PauseOverlay::onGui() {
                   {}, &dim_);
         gui.label(p, {}, &back_);
         gui.label({p.x, p.y + kPad * s, p.width, kTitleRow * s}, "Paused", &title_);
+        gui.label({p.x, p.y + (kPad + kTitleRow - 8) * s, p.width, kHintRow * s},
+                  "Escape or \xE2\x9D\x9A\xE2\x9D\x9A resumes", &hint_);
     }
     const char* labels[kButtons] = {
         "Resume", runtime().play().soundOn() ? "Sound: on" : "Sound: off", "Menu"};

@@ -72,7 +72,7 @@ private:
     // The focus was lost while the game could not pause (an interstitial over it).
     bool pauseWhenUncovered_ = false;
     bool leaving_ = false;
-    GuiStyle dim_, back_, title_, button_, buttonSelected_;
+    GuiStyle dim_, back_, title_, hint_, button_, buttonSelected_;
     int styledAt_ = 0;
 };
 
