@@ -3,6 +3,7 @@
 #include "app/GameComponents.h"
 #include "app/StopSignals.h"
 #include "platform/components/AnimationStateMachine.h"
+#include "platform/services/PlayControl.h"
 #include "platform/ui/UiButton.h"
 
 #include <algorithm>
@@ -162,6 +163,8 @@ bool Game::start(std::string& error) {
     guiRecordedEveryFrame_ = options_.guiDrawsReadOutside || options_.window || options_.traceGui ||
                              script_.waitsOnDraws();
     gui_.setRecording(guiRecordedEveryFrame_);
+    // The player's sound switch (the pause overlay's) holds from the start screen on.
+    world_.services().play().setSoundOn(!prefs_->hasKey("Sound") || prefs_->getInt("Sound") != 0);
     return world_.loadSceneNow(options_.scene, error);
 }
 
