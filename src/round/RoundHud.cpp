@@ -54,28 +54,38 @@ void RoundHud::onGui() {
     const float x = p.x + kPad * s, w = p.width - 2 * kPad * s;
     float y = p.y + kPad * s;
 
-    char text[64];
     const float left = round_->secondsLeft();
+    writeTexts(left);
     // The last ten seconds in a warmer colour.
     clock_.textColor =
         left <= 10.0f ? GuiColor{1.0f, 0.55f, 0.35f, 1.0f} : GuiColor{1.0f, 0.95f, 0.8f, 1.0f};
-    gui.label({x, y, w, kClockRow * s}, clockText(text, left), &clock_);
+    gui.label({x, y, w, kClockRow * s}, clockText_, &clock_);
     y += kClockRow * s;
-
-    std::snprintf(text, sizeof text, "%s %d / %d", scoreWord.c_str(), round_->score(),
-                  round_->total());
-    gui.label({x, y, w, kLineRow * s}, text, &line_);
+    gui.label({x, y, w, kLineRow * s}, scoreText_, &line_);
     y += kLineRow * s;
+    gui.label({x, y, w, kLineRow * s}, bestText_, &line_);
+}
 
+void RoundHud::writeTexts(float left) {
+    // Written again only when what they show changes: once a second, and at a catch.
+    const Shown now{static_cast<int>(std::ceil(left - 1e-4f)), round_->score(), round_->total(),
+                    round_->hasBest() ? round_->bestScore() : -1,
+                    static_cast<int>(std::lround(round_->bestSeconds() * 1000.0f))};
+    if (now == shown_) {
+        return;
+    }
+    shown_ = now;
+    clockText(clockText_, left);
+    std::snprintf(scoreText_, sizeof scoreText_, "%s %d / %d", scoreWord.c_str(), now.score,
+                  now.total);
     if (round_->hasBest()) {
         char time[16];
         const std::string_view t = clockText(time, round_->bestSeconds());
-        std::snprintf(text, sizeof text, "Best %d in %.*s", round_->bestScore(),
+        std::snprintf(bestText_, sizeof bestText_, "Best %d in %.*s", now.best,
                       static_cast<int>(t.size()), t.data());
     } else {
-        std::snprintf(text, sizeof text, "Best \xE2\x80\x94");
+        std::snprintf(bestText_, sizeof bestText_, "Best \xE2\x80\x94");
     }
-    gui.label({x, y, w, kLineRow * s}, text, &line_);
 }
 
 } // namespace wb

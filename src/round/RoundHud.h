@@ -38,7 +38,18 @@ public:
     }
 
 private:
+    void writeTexts(float secondsLeft);
+
     Round* round_ = nullptr;
+    // What the texts show, so that they are written only when it changes.
+    struct Shown {
+        int seconds = -1, score = -1, total = -1, best = -1, bestMilliseconds = -1;
+        bool operator==(const Shown&) const = default;
+    };
+    Shown shown_;
+    char clockText_[16] = "";
+    char scoreText_[64] = "";
+    char bestText_[64] = "";
     PanelScale scale_;
     GuiStyle back_, clock_, line_;
     int styledAt_ = 0; // the scale the styles' sizes were made for (in hundredths)
