@@ -1,6 +1,7 @@
 // The shipped levels' pause over their creature: while paused with the walk and attacks held,
 // the creature stays where it is, its clip does not move on, and the round's clock stands; the
 // same key resumes and everything goes on from there.
+#include "app/Game.h"
 #include "app/GameComponents.h"
 #include "engine/resources/DirectoryResources.h"
 #include "engine/scenes/SceneLoader.h"
@@ -10,6 +11,11 @@
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+#include <unistd.h>
 
 namespace wb::test {
 namespace {
@@ -79,6 +85,50 @@ TEST_P(LevelPause, FreezesTheCreatureItsClipAndTheClockWhileInputIsHeld) {
     EXPECT_LT(resumed.clip, paused.clip + 0.05f) << "from where it stood";
 }
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelPause, ::testing::Values("Wolf", "Ape"));
+
+// An interstitial over the level is not paused: Escape closes it, and the game goes on.
+TEST(LevelPauseUnderAnAd, EscapeClosesTheInterstitialFirst) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / ("wildbeast-pause-ad-" + std::to_string(::getpid()));
+    GameOptions options;
+    options.scene = "Wolf";
+    options.realtime = false;
+    options.adsMode = "fill:0.01";
+    options.dataDir = dir.string();
+    Game game(options, "[]");
+    game.world().services().engineLog().capture(true);
+    std::string error;
+    ASSERT_TRUE(game.start(error)) << error;
+    game.step();
+    SimulatedAdConfig config = game.ads().config();
+    config.waitForPlayer = true;
+    game.ads().setConfig(config);
+    auto ad = game.ads().createInterstitial("unit");
+    ad->load({});
+    for (int i = 0; i < 5000 && !ad->isLoaded(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(ad->isLoaded());
+    ad->show();
+    for (int i = 0; i < 600 && !game.adOverlay().covering(); ++i) {
+        game.step();
+    }
+    ASSERT_TRUE(game.adOverlay().covering());
+    ScriptedInput& in = game.world().services().scriptedInput();
+    in.at(game.world().services().frameClock().frameCount() + 1, Change::tap(Key::Escape));
+    for (int i = 0; i < 600 && game.adOverlay().covering(); ++i) {
+        game.step();
+        EXPECT_FALSE(game.world().services().play().paused());
+    }
+    EXPECT_FALSE(game.adOverlay().covering()) << "closed by Escape";
+    for (int i = 0; i < 10; ++i) {
+        game.step();
+    }
+    EXPECT_FALSE(game.world().services().play().paused()) << "and the game plays on";
+    EXPECT_FALSE(game.world().findObject("Pause")->getComponent<PauseOverlay>()->open());
+    fs::remove_all(dir);
+}
 
 } // namespace
 } // namespace wb::test
