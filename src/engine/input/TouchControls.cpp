@@ -5,6 +5,7 @@
 #include "engine/input/KeyEffects.h"
 #include "platform/core/SceneObject.h"
 #include "platform/services/GuiScale.h"
+#include "platform/services/InputSource.h"
 #include "platform/services/ResourceStore.h"
 #include "platform/services/SceneManager.h"
 #include "platform/services/Screen.h"
@@ -323,6 +324,22 @@ void TouchControls::onDisabled() {
     openedBy_ = -1;
     states_ = KeyStates();
     axisPushes_.fill(0);
+}
+
+void TouchControls::onFrame() {
+    // The toggles follow the keys as the game reads them this frame, from every feed.
+    const InputSource& in = runtime().input();
+    for (std::size_t i = 0; i < buttons.size() && i < toggled_.size(); ++i) {
+        const Button& b = buttons[i];
+        if (!b.toggleKey || !b.binding.key) {
+            continue;
+        }
+        if (in.keyHeld(*b.toggleKey)) {
+            toggled_[i] = 0;
+        } else if (in.keyHeld(*b.binding.key)) {
+            toggled_[i] = 1;
+        }
+    }
 }
 
 void TouchControls::drawCircle(Gui& gui, const Circle& c, const Texture2D* image,

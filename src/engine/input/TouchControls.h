@@ -10,9 +10,13 @@
 //   released in the frames where that happens, and whatever else the key gives on a keyboard:
 //   an arrow's axis, Space's "Jump"; see KeyEffects), a pointer button (pressed in the frame the
 //   finger goes down) or a named button such as "Jump" (held). A toggle alternates between two
-//   keys (the stance: battle, then calm). So that a thumb finds the few controls it uses most,
-//   the rest can sit in a group behind one button that opens it: hidden and untouchable while
-//   the group is closed; closing it lets go of what its buttons held.
+//   keys (the stance: battle, then calm), and it keeps in step with whoever else holds those
+//   keys (the keyboard's 2 and 1, a pad's shoulders, the script): a frame in which the second
+//   key is held makes its next press give the first, one in which only the first is held makes
+//   it give the second, so its label always matches the stance the creature is in (the second
+//   key wins when both are held, as the calm stance does). So that a thumb finds the few controls
+//   it uses most, the rest can sit in a group behind one button that opens it: hidden and
+//   untouchable while the group is closed; closing it lets go of what its buttons held.
 // - Every finger is independent: the stick and any buttons at once. A finger belongs to the
 //   control it went down on until it lifts, wherever it slides.
 // - Sizes and distances are reference units, scaled by the scene's GuiScale (its screen
@@ -63,6 +67,7 @@ public:
         std::string label;
         // A toggle (the stance): presses alternate between the binding's key and this one,
         // starting with the binding's; `toggleLabel` shows while the next press gives this key.
+        // Either key held by anyone sets which one the next press gives.
         std::optional<Key> toggleKey;
         std::string toggleLabel;
         // Shown, and taking fingers, only while this group is open.
@@ -109,6 +114,7 @@ public:
     // --- Component
     void onEnabled() override;
     void onDisabled() override;
+    void onFrame() override;
     void onGui() override;
 
     // --- FingerReceiver

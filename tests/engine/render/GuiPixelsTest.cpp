@@ -590,23 +590,32 @@ TEST_F(GuiScene, LongCountryLabelFitsItsRectangleAtBothDensities) {
     }
 }
 
-// The name typed in the menu is written on the wolf's tag: dark letters on the yellow bar.
-TEST(LevelPixels, TheNameTagShowsThePlayersName) {
-    Start level("http://127.0.0.1:9", "Wolf");
-    level.game->prefs().setString("PlayerName", "Ada");
-    for (int i = 0; i < 3; ++i) {
-        level.game->step();
+// The name typed in the menu is written on the wolf's tag: dark letters on the yellow bar. With
+// no name there is no tag: neither bar nor letters where it would be.
+TEST(LevelPixels, TheNameTagShowsThePlayersNameAndIsGoneWithoutOne) {
+    for (const std::string name : {"Ada", ""}) {
+        SCOPED_TRACE("name \"" + name + "\"");
+        Start level("http://127.0.0.1:9", "Wolf");
+        level.game->prefs().setString("PlayerName", name);
+        for (int i = 0; i < 3; ++i) {
+            level.game->step();
+        }
+        SceneObject* tag = level.game->world().findObject("Wolf/NameTag");
+        ASSERT_NE(tag, nullptr);
+        Rect r;
+        ASSERT_TRUE(tag->getComponent<NameTag>()->screenRect(r));
+        const RgbaImage& picture =
+            level.draw(name.empty() ? "wolf-no-name-tag.png" : "wolf-name-tag.png");
+        auto yellow = [](Pixel p) { return p[0] > 120 && p[0] > p[2] + 60 && p[1] > p[2] + 30; };
+        auto dark = [](Pixel p) { return std::max({p[0], p[1], p[2]}) < 90; };
+        if (name.empty()) {
+            EXPECT_EQ(countIn(picture, r, yellow), 0) << "a blank tag";
+            continue;
+        }
+        // The bar itself, and the letters on it.
+        EXPECT_GT(countIn(picture, r, yellow), int(r.width * r.height * 0.3f));
+        EXPECT_GT(countIn(picture, r, dark), int(r.width * r.height * 0.05f));
     }
-    SceneObject* tag = level.game->world().findObject("Wolf/NameTag");
-    ASSERT_NE(tag, nullptr);
-    Rect r;
-    ASSERT_TRUE(tag->getComponent<NameTag>()->screenRect(r));
-    const RgbaImage& picture = level.draw("wolf-name-tag.png");
-    auto yellow = [](Pixel p) { return p[0] > 120 && p[0] > p[2] + 60 && p[1] > p[2] + 30; };
-    auto dark = [](Pixel p) { return std::max({p[0], p[1], p[2]}) < 90; };
-    // The bar itself, and the letters on it.
-    EXPECT_GT(countIn(picture, r, yellow), int(r.width * r.height * 0.3f));
-    EXPECT_GT(countIn(picture, r, dark), int(r.width * r.height * 0.05f));
 }
 
 } // namespace
