@@ -100,6 +100,15 @@ TEST_F(ShippedScene, MenuOffersBothBeastsAndANameField) {
                             {"Menu/Name", "Your name"}},
                            {0, 0, screen.x, screen.y});
     EXPECT_NE(object("Menu/Name").getComponent<UiTextField>(), nullptr);
+    // The ape's button on the left and the name field on the right are as far from their edges
+    // (the field stood 20 px from the right against the button's 60 px on the left).
+    for (Vector2 size : {screen, Vector2{412, 915}, Vector2{915, 412}}) {
+        SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+        const Rect ape = rectOf("Menu/Ape", size);
+        const Rect name = rectOf("Menu/Name", size);
+        EXPECT_NEAR(ape.x, size.x - (name.x + name.width), 1.0f);
+        EXPECT_NEAR(ape.height, name.height, 1.0f);
+    }
 }
 
 TEST_F(ShippedScene, ElementsKeepTheirPlaceOnScreensOfOtherSizes) {
