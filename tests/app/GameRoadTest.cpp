@@ -167,7 +167,7 @@ TEST(GameRoad, ThePanelAnswersTheKeyboard) {
         Road road(dir, server.url());
         ASSERT_TRUE(road.stepUntil([&] { return road.panelActive(); }));
         road.game->step();
-        road.game->gui().queuePointerTap(76, 1920 - 62); // the flag, from the bottom edge
+        road.game->gui().queuePointerTap(100, 1920 - 80); // the flag, from the bottom edge
         road.game->step();
         road.game->step();
         road.game->gui().queueText("fr");
