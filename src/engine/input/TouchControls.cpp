@@ -52,6 +52,13 @@ TouchControls::Circle TouchControls::place(const Frame& f, ScreenCorner corner, 
             radius * s};
 }
 
+TouchControls::Circle TouchControls::place(const Frame& f, const Button& b) {
+    if (b.landscape && f.width > f.height) {
+        return place(f, b.landscape->corner, b.landscape->offset, b.radius);
+    }
+    return place(f, b.corner, b.offset, b.radius);
+}
+
 TouchControls::Circle TouchControls::stickArea(const Frame& f) const {
     return place(f, stick.corner, stick.offset, stick.radius);
 }
@@ -61,8 +68,7 @@ TouchControls::Circle TouchControls::stickArea() const {
 }
 
 TouchControls::Circle TouchControls::buttonArea(std::size_t index) const {
-    const Button& b = buttons[index];
-    return place(frame(), b.corner, b.offset, b.radius);
+    return place(frame(), buttons[index]);
 }
 
 Vector2 TouchControls::stickDeflection(const Circle& c) const {
@@ -390,8 +396,7 @@ void TouchControls::onGui() {
         const Button& b = buttons[i];
         // An opener shows pressed while its group is open.
         const bool down = buttonDown(i) || openedBy_ == static_cast<int>(i);
-        drawCircle(gui, place(f, b.corner, b.offset, b.radius), roundImage_.get(),
-                   pressedImage_.get(), down, buttonLabel(i));
+        drawCircle(gui, place(f, b), roundImage_.get(), pressedImage_.get(), down, buttonLabel(i));
     }
 }
 

@@ -20,7 +20,8 @@
 // - Every finger is independent: the stick and any buttons at once. A finger belongs to the
 //   control it went down on until it lifts, wherever it slides.
 // - Sizes and distances are reference units, scaled by the scene's GuiScale (its screen
-//   controller) where there is one and otherwise taken as pixels; images come from that
+//   controller) where there is one and otherwise taken as pixels; a button may name a place of
+//   its own for a landscape screen (`landscape`); images come from that
 //   scale's density folder, and plain translucent squares stand in for missing ones. A held
 //   control shows its pressed image (or twice its image).
 
@@ -75,6 +76,13 @@ public:
         // Opens this group, or closes it when open, instead of giving a binding; opening one
         // group closes any other.
         std::string opens;
+        // Where it sits instead on a screen wider than tall (a phone held sideways), when the
+        // portrait place would put it where the creature is.
+        struct Place {
+            ScreenCorner corner = ScreenCorner::BottomRight;
+            Vector2 offset;
+        };
+        std::optional<Place> landscape;
     };
     struct Circle {
         Vector2 centre;
@@ -153,6 +161,7 @@ private:
     };
     Frame frame() const;
     static Circle place(const Frame& f, ScreenCorner corner, Vector2 offset, float radius);
+    static Circle place(const Frame& f, const Button& b);
     Circle stickArea(const Frame& f) const;
     Vector2 stickDeflection(const Circle& area) const;
     Vector2 stickDeflection() const;
