@@ -156,6 +156,7 @@ TEST_F(ShippedScene, ConsentAnswersAreFingerSizedUprightAndSideways) {
             answers.push_back(r);
         }
         EXPECT_FALSE(overlap(rectOf("GDPRPanel", size), top)) << "the panel covers the label";
+        EXPECT_LE(top.xMax(), size.x) << "the label is cut at the screen's edge";
     }
 }
 

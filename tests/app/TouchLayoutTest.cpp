@@ -107,5 +107,22 @@ TEST_P(TouchLayout, ControlsFitTheScreenUprightAndSideways) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, TouchLayout, ::testing::Values("Wolf", "Ape"));
 
+TEST_F(TouchLayout, ALandscapePlaceIsACornerAndAnOffset) {
+    const std::pair<const char*, const char*> bad[] = {
+        {R"({"offset": [1, 2], "radius": 3})", R"(unknown member "radius")"},
+        {R"({"corner": "Middle", "offset": [1, 2]})", "TopLeft, TopRight"},
+        {R"({"corner": "TopLeft"})", R"(is {"corner": ..., "offset": [x, y]})"},
+    };
+    for (const auto& [landscape, why] : bad) {
+        const std::string text =
+            std::string(R"({"objects": [{"name": "C", "components": [{"type": "TouchControls", )"
+                        R"("fields": {"buttons": [{"key": "KeyP", "landscape": )") +
+            landscape + "}]}}]}]}";
+        std::string error;
+        EXPECT_FALSE(loader.prepareText(text, "Level.json", error)) << landscape;
+        EXPECT_NE(error.find(why), std::string::npos) << error;
+    }
+}
+
 } // namespace
 } // namespace wb::test
