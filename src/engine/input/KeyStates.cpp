@@ -8,8 +8,11 @@ void KeyStates::clearEdges() {
     pressed_.reset();
     released_.reset();
     pointerPressed_.reset();
-    for (Button& b : buttons_) {
-        b.pressedNow = false;
+    if (buttonPressedNow_) {
+        buttonPressedNow_ = false;
+        for (Button& b : buttons_) {
+            b.pressedNow = false;
+        }
     }
     if (waiting_.empty()) {
         return;
@@ -47,6 +50,7 @@ void KeyStates::apply(const Change& c) {
         Button& b = buttons_[c.target];
         if (c.kind == Kind::HoldButton) {
             b.pressedNow = b.pressedNow || b.holders == 0;
+            buttonPressedNow_ = buttonPressedNow_ || b.pressedNow;
             ++b.holders;
         } else if (b.holders == 1 && b.pressedNow) {
             wait(c); // a tap: held for this frame

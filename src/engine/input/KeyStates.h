@@ -76,6 +76,7 @@ private:
     std::bitset<kKeyCount> pressed_, released_;
     std::bitset<kKeyCount> keyWaiting_; // a change of the key waits in waiting_
     std::bitset<3> pointerPressed_;
+    bool buttonPressedNow_ = false; // some button's pressedNow is set
     // Few names ("Jump"): a flat list with holder counts.
     std::vector<Button> buttons_;
     // In the order they happened; two lists swapped, so that a steady stream of taps allocates

@@ -307,6 +307,8 @@ void TouchControls::onEnabled() {
     toggled_.assign(buttons.size(), 0);
     heldKeys_.assign(buttons.size(), std::nullopt);
     openedBy_ = -1;
+    hasToggles_ = std::any_of(buttons.begin(), buttons.end(),
+                              [](const Button& b) { return b.toggleKey && b.binding.key; });
     plain_.backgroundColor = {1, 1, 1, 0.25f};
     plainStrong_.backgroundColor = {1, 1, 1, 0.5f};
     labelStyle_.alignment = TextAlignment::MiddleCenter;
@@ -334,6 +336,9 @@ void TouchControls::onDisabled() {
 
 void TouchControls::onFrame() {
     // The toggles follow the keys as the game reads them this frame, from every feed.
+    if (!hasToggles_) {
+        return;
+    }
     const InputSource& in = runtime().input();
     for (std::size_t i = 0; i < buttons.size() && i < toggled_.size(); ++i) {
         const Button& b = buttons[i];

@@ -184,6 +184,7 @@ private:
     std::vector<char> toggled_;                // a toggle's next press gives its toggleKey
     std::vector<std::optional<Key>> heldKeys_; // the key each held button holds
     int openedBy_ = -1;                        // the button whose group is open, or -1
+    bool hasToggles_ = false;                  // as of onEnabled
     std::optional<int> stickFinger_;
     Vector2 stickPosition_;
     bool forwardHeld_ = false;
