@@ -114,6 +114,7 @@ SqlitePrefStore::SqlitePrefStore(std::filesystem::path directory, Log& log, Opti
 }
 
 SqlitePrefStore::~SqlitePrefStore() {
+    closing_ = true; // what still waits is told of once, below
     if (waitingToOpen_ && !pending_.empty()) {
         // The game is over: what still waits for the file may wait as long as opening would.
         tryOpening(options_.busyTimeoutMs);
@@ -585,7 +586,7 @@ void SqlitePrefStore::noteWaiting() {
     if (waitingSince_ == Clock::time_point{}) {
         waitingSince_ = lastTry_;
     }
-    if (!toldWaiting_ &&
+    if (!toldWaiting_ && !closing_ &&
         lastTry_ - waitingSince_ >= std::chrono::milliseconds(options_.busyTimeoutMs)) {
         toldWaiting_ = true;
         log_.warning("Preferences: " + file_.string() + " is held by another process; " +

@@ -135,8 +135,9 @@ private:
     bool persistent_ = false;
     bool createOnFirstWrite_ = false; // nothing was saved yet: the file comes with a write
     bool waitingToOpen_ = false;      // the file was held by another process when it was opened
-    Values values_;                   // what reads see: the file's values and every write since
-    Values pending_;                  // writes that have not landed in the file yet, newest per key
+    bool closing_ = false;
+    Values values_;  // what reads see: the file's values and every write since
+    Values pending_; // writes that have not landed in the file yet, newest per key
     std::chrono::steady_clock::time_point waitingSince_;
     std::chrono::steady_clock::time_point lastTry_;
     bool toldWaiting_ = false;
