@@ -151,7 +151,10 @@ async function find(realRoot, urlPath) {
   return found && { ...found, real };
 }
 
-const realRoot = await realpath(root);
+const realRoot = await realpath(root).catch(() => {
+  console.error(`web-serve: there is no folder ${root} to serve`);
+  process.exit(2);
+});
 
 async function answer(request, response) {
   const headers = {
