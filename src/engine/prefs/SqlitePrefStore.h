@@ -59,10 +59,11 @@ struct PrefEntry {
 class SqlitePrefStore final : public PrefStore {
 public:
     struct Options {
-        // How long opening waits for another process holding the file, how long writes may
-        // wait in all before a warning says so, and how long closing waits for them.
+        // How long writes (and the opening of a file held at the start) may wait in all before
+        // a warning says so, and how long closing waits for them.
         int busyTimeoutMs = 5000;
-        // How long one write call waits for the file before it leaves the write for later.
+        // How long opening, or one write call, waits for a file another process holds before it
+        // leaves the work for later.
         int callWaitMs = 2;
         // Only read the file, changing nothing on disk; writes then go to memory.
         bool readOnly = false;
