@@ -9,6 +9,8 @@ namespace wb {
 
 namespace {
 
+constexpr int kCaught[] = {SIGINT, SIGTERM, SIGALRM};
+
 volatile std::sig_atomic_t caught = 0;
 volatile std::sig_atomic_t heeded = 0;
 timespec caughtAt{}; // written by the handlers only, which never run nested
@@ -59,7 +61,7 @@ void catchStopSignals() {
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
     // No handler runs inside another.
-    for (int blocked : {SIGINT, SIGTERM, SIGALRM}) {
+    for (int blocked : kCaught) {
         sigaddset(&action.sa_mask, blocked);
     }
     sigaction(SIGINT, &action, nullptr);
