@@ -17,7 +17,7 @@
 // body while nothing changed.
 import { createServer } from "node:http";
 import { constants } from "node:fs";
-import { open, realpath } from "node:fs/promises";
+import { open, realpath, stat } from "node:fs/promises";
 import { extname, join, normalize, resolve, sep } from "node:path";
 import { pipeline } from "node:stream/promises";
 import { Writable } from "node:stream";
@@ -123,6 +123,9 @@ function parseRange(header, size) {
 async function openRegular(real) {
   let handle;
   try {
+    // Looked at first, so nothing else (a device, a FIFO) is even opened; checked again once
+    // open, in case it was swapped in between.
+    if (!(await stat(real)).isFile()) return null;
     handle = await open(real, constants.O_RDONLY | constants.O_NONBLOCK | constants.O_NOFOLLOW);
     const info = await handle.stat();
     if (info.isFile()) return { handle, info };
