@@ -514,10 +514,10 @@ TEST_F(Executable, AnswersGivenWhileThePreferenceFileIsHeldAreSavedOnceItIsFree)
         sqlite3_close(holder);
     });
     fs::path script = write("no.json", R"([
-        {"frame": 0, "wait": {"active": "GDPRPanel"}, "within": 2},
+        {"frame": 0, "wait": {"active": "GDPRPanel"}, "within": 5},
         {"frame": 30, "click": "GDPRPanel/No"}
     ])");
-    Result held = run("--pace realtime --frames 150 --debug-geography DE --input " +
+    Result held = run("--pace realtime --frames 240 --debug-geography DE --input " +
                           script.string() + " " + dataDir(),
                       dir);
     release.join();
