@@ -174,22 +174,38 @@ bool imageViewsInsideBuffers(std::string_view json, std::string& error) {
     return true;
 }
 
+// tinygltf decodes every picture a file holds while it reads it: all of them together are
+// bounded too, as a few small files can each describe the largest picture.
+constexpr std::size_t kMaxModelImagePixels =
+    std::size_t{2} * static_cast<std::size_t>(kMaxImageSide) * kMaxImageSide;
+
 // tinygltf's image loader: the picture decoded by ours, which refuses from its header a picture
-// too large to decode (engine/resources/ImageFile.h).
+// too large to decode (engine/resources/ImageFile.h), and refused once the model's pictures
+// would pass kMaxModelImagePixels. `pixelsLeft` is the model's budget.
 bool loadModelImage(tinygltf::Image* image, int index, std::string* error, std::string*,
-                    int wantWidth, int wantHeight, const unsigned char* bytes, int size, void*) {
+                    int wantWidth, int wantHeight, const unsigned char* bytes, int size,
+                    void* pixelsLeft) {
+    auto& budget = *static_cast<std::size_t*>(pixelsLeft);
     int width = 0, height = 0;
     std::string why;
     std::vector<std::uint8_t> rgba;
-    if (size < 0 ||
-        !decodeImage({bytes, static_cast<std::size_t>(size)}, rgba, width, height, why) ||
-        (wantWidth > 0 && wantWidth != width) || (wantHeight > 0 && wantHeight != height)) {
+    const std::span<const std::uint8_t> file(bytes, size < 0 ? 0 : static_cast<std::size_t>(size));
+    if (readImageSize(file, width, height) && imageSizeRefusal(width, height).empty() &&
+        static_cast<std::size_t>(width) * static_cast<std::size_t>(height) > budget) {
+        why = "the model's pictures together have more than " +
+              std::to_string(kMaxModelImagePixels) + " pixels";
+    } else if (decodeImage(file, rgba, width, height, why) &&
+               ((wantWidth > 0 && wantWidth != width) ||
+                (wantHeight > 0 && wantHeight != height))) {
+        why = "not the size the file gives it";
+    }
+    if (!why.empty()) {
         if (error != nullptr) {
-            *error += "image " + std::to_string(index) + ": " +
-                      (why.empty() ? "not the size the file gives it" : why);
+            *error += "image " + std::to_string(index) + ": " + why;
         }
         return false;
     }
+    budget -= static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     image->width = width;
     image->height = height;
     image->component = 4;
@@ -325,6 +341,9 @@ bool readFloats(const tinygltf::Model& model, int index, int width, std::vector<
         return false;
     }
     out.resize(at.count * static_cast<std::size_t>(width));
+    if (out.empty()) {
+        return true; // no elements (and no storage to copy to)
+    }
     if (a.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT && at.stride == elementSize) {
         // Packed floats (positions, normals, texture coordinates as exporters write them):
         // the bytes are the values.
@@ -979,7 +998,8 @@ std::shared_ptr<ModelAsset> GltfModelReader::read(std::span<const std::uint8_t> 
     tinygltf::TinyGLTF loader;
     loader.SetFsCallbacks({&ExternalReads::exists, &ExternalReads::expand,
                            &ExternalReads::readWhole, &ExternalReads::refuseWrite, &reads});
-    loader.SetImageLoader(&loadModelImage, nullptr);
+    std::size_t imagePixelsLeft = kMaxModelImagePixels;
+    loader.SetImageLoader(&loadModelImage, &imagePixelsLeft);
     tinygltf::Model model;
     std::string warning;
     std::string parseError;

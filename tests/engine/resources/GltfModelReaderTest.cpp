@@ -125,6 +125,12 @@ TEST(HostileModels, CountsStridesAndOffsetsThatWrapAreRefused) {
                          "9223372036854775809 does not fit its buffer view"});
     }
     {
+        // No elements at all: nothing to copy, and not one per position.
+        Triangle t;
+        t.accessor(0, 5126, "VEC2").primitive()["attributes"]["TEXCOORD_0"] = 1;
+        cases.push_back({"no texture coordinates", t.file(), "TEXCOORD_0: not one per position"});
+    }
+    {
         Triangle t;
         t.accessor(kTwo62 + 1, 5126, "VEC3").primitive()["attributes"]["POSITION"] = 1;
         // Refused from the count claimed, before anything is read.
