@@ -35,6 +35,10 @@ EngineServices::EngineServices(std::unique_ptr<Rooms> rooms, SceneManager& scene
 
 EngineServices::~EngineServices() = default;
 
+bool EngineServices::guiEditingText() const {
+    return gui_ != nullptr && gui_->editingText();
+}
+
 Gui& EngineServices::gui() {
     if (gui_ == nullptr) {
         std::fprintf(stderr, "wildbeast: a component drew GUI in a world without a GUI backend\n");

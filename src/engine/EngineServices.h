@@ -12,6 +12,7 @@
 #include "engine/EngineLog.h"
 #include "engine/FrameClock.h"
 #include "engine/OfflineServices.h"
+#include "engine/PlayState.h"
 #include "engine/ScreenState.h"
 #include "engine/SeededRandom.h"
 #include "engine/animation/AnimationSystem.h"
@@ -72,6 +73,8 @@ public:
     GameSettings& mutableSettings() { return settings_; }
     StandInBrowser& standInBrowser() { return standInBrowser_; }
     PhysicsScene& physics() { return *physics_; }
+    // The pause and the sound switch, as the world and the window see them.
+    PlayState& playState() { return play_; }
 
     // --- Runtime
     Log& log() override { return log_; }
@@ -80,6 +83,7 @@ public:
     WebClient& web() override { return *web_; }
     ResourceStore& resources() override { return *resources_; }
     Gui& gui() override;
+    bool guiEditingText() const override;
     ScreenKeyboard& keyboard() override { return *keyboard_; }
     const Screen& screen() const override { return screen_; }
     SceneManager& scenes() override { return scenes_; }
@@ -91,6 +95,7 @@ public:
     Browser& browser() override { return *browser_; }
     Application& app() override { return *this; }
     Audio& audio() override { return *audio_; }
+    PlayControl& play() override { return play_; }
     const GameSettings& settings() const override { return settings_; }
     RunScheduler& runs() override { return runs_; }
     ObjectHooks& hooks() override { return hooks_; }
@@ -123,6 +128,7 @@ private:
     TouchScreen* touch_;
     CombinedInput* combined_;
     PhysicsScene* physics_;
+    PlayState play_{*combined_};
 
     MemoryPrefStore memoryPrefs_;
     OfflineWebClient offlineWeb_;
