@@ -1,6 +1,7 @@
 #include "engine/render/GuiPainter.h"
 
 #include "engine/gui/RecordingGui.h"
+#include "engine/render/RenderFrame.h"
 
 #include <algorithm>
 #include <cmath>
@@ -106,6 +107,14 @@ void GuiPainter::paint(std::span<const GuiDraw> draws, Canvas2D& canvas, FontLib
         }
     }
     canvas.setTransform(Matrix4x4::identity());
+}
+
+bool GuiPainter::paints(const RenderFrame& frame) const {
+    return frame.gui != nullptr;
+}
+
+void GuiPainter::paint(RenderFrame& frame, Canvas2D& canvas, FontLibrary& fonts) {
+    paint(frame.gui->repaintDraws(), canvas, fonts);
 }
 
 } // namespace wb

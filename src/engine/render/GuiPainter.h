@@ -22,10 +22,15 @@
 namespace wb {
 
 struct GuiDraw;
+struct RenderFrame;
 
 class GuiPainter {
 public:
     void paint(std::span<const GuiDraw> draws, Canvas2D& canvas, FontLibrary& fonts);
+    // As its CanvasPass asks: the draws of the frame's last (repaint) GUI event, when the frame
+    // has a GUI.
+    bool paints(const RenderFrame& frame) const;
+    void paint(RenderFrame& frame, Canvas2D& canvas, FontLibrary& fonts);
 
 private:
     void paintText(const GuiDraw& d, const Rect& box, const GuiStyle& style, bool wrap,

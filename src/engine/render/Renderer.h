@@ -1,8 +1,8 @@
 #pragma once
 // Draws whole frames of a world into an offscreen picture of the screen's size:
 //   1. the 3D scene from the main camera (ScenePass), multisampled, then resolved;
-//   2. the retained UI over it (UiPass);
-//   3. the immediate-mode GUI's draw list on top (GuiPass).
+//   2. the retained UI over it (a CanvasPass over a UiPainter);
+//   3. the immediate-mode GUI's draw list on top (a CanvasPass over a GuiPainter).
 // The 2D passes draw on the resolved picture: their quads are axis-aligned or textured with
 // smooth edges of their own, so multisampling them would cost without showing.
 // The picture can then be read back (screenshots, tests) or shown in the context's window.
@@ -10,13 +10,14 @@
 // Nothing here runs unless a picture is asked for: a headless run without screenshots makes
 // no renderer and never starts SDL.
 
+#include "engine/render/CanvasPass.h"
 #include "engine/render/GlContext.h"
-#include "engine/render/GuiPass.h"
+#include "engine/render/GuiPainter.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/RgbaImage.h"
 #include "engine/render/ScenePass.h"
 #include "engine/render/TextureCache.h"
-#include "engine/render/UiPass.h"
+#include "engine/render/UiPainter.h"
 
 #include <memory>
 #include <string>
@@ -62,8 +63,8 @@ public:
     GlContext& context() { return *context_; }
     const RenderTarget& target() const { return target_; }
     ScenePass& scenePass() { return scene_; }
-    UiPass& uiPass() { return ui_; }
-    GuiPass& guiPass() { return gui_; }
+    CanvasPass<UiPainter>& uiPass() { return ui_; }
+    CanvasPass<GuiPainter>& guiPass() { return gui_; }
     TextureCache& textures() { return textures_; }
 
 private:
@@ -73,8 +74,8 @@ private:
     RenderTarget target_;
     TextureCache textures_;
     ScenePass scene_;
-    UiPass ui_;
-    GuiPass gui_;
+    CanvasPass<UiPainter> ui_;
+    CanvasPass<GuiPainter> gui_;
 };
 
 } // namespace wb

@@ -1,6 +1,7 @@
 #include "engine/render/UiPainter.h"
 
 #include "engine/World.h"
+#include "engine/render/RenderFrame.h"
 #include "engine/scenes/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/UiImage.h"
@@ -93,6 +94,11 @@ void UiPainter::paintObject(SceneObject& object, Vector2 screenSize, Canvas2D& c
     for (Transform* child : object.transform().children()) {
         paintObject(child->object(), screenSize, canvas, fonts);
     }
+}
+
+void UiPainter::paint(RenderFrame& frame, Canvas2D& canvas, FontLibrary& fonts) {
+    paint(frame.world, {static_cast<float>(frame.width), static_cast<float>(frame.height)}, canvas,
+          fonts);
 }
 
 } // namespace wb

@@ -16,10 +16,14 @@ namespace wb {
 
 class SceneObject;
 class World;
+struct RenderFrame;
 
 class UiPainter {
 public:
     void paint(World& world, Vector2 screenSize, Canvas2D& canvas, FontLibrary& fonts);
+    // As its CanvasPass asks: the retained UI of the frame's world, on a screen of its size.
+    bool paints(const RenderFrame&) const { return true; }
+    void paint(RenderFrame& frame, Canvas2D& canvas, FontLibrary& fonts);
 
 private:
     void paintObject(SceneObject& object, Vector2 screenSize, Canvas2D& canvas, FontLibrary& fonts);
