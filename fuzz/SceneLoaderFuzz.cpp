@@ -7,6 +7,7 @@
 #include "engine/ads/SimulatedAdNetwork.h"
 #include "engine/gui/RecordingGui.h"
 #include "engine/gui/RecordingKeyboard.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/resources/DirectoryResources.h"
 #include "engine/scenes/ComponentRegistry.h"
 #include "engine/scenes/SceneLoader.h"
