@@ -452,6 +452,12 @@ TEST_F(Rules, AControllerThatDoesNotFitRefusesToLoad) {
         {R"({"model": "m", "states": [{"name": "a", "clip": "hit",
              "events": [{"time": 0.7, "name": "late"}]}]})",
          "within the clip"},
+        {R"({"model": "m", "states": [{"name": "a", "clip": "hit",
+             "events": [{"time": 0.2, "name": "hit", "reach": 0}]}]})",
+         "\"reach\": metres above 0"},
+        {R"({"model": "m", "states": [{"name": "a", "clip": "hit",
+             "events": [{"time": 0.2, "name": "hit", "reach": "far"}]}]})",
+         "\"reach\": metres above 0"},
         {R"({"model": "m", "states": []})", "at least one state"},
     };
     for (const auto& [json, why] : bad) {
