@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -234,6 +235,40 @@ TEST_F(Level, AHareFleesFromItsHunterAndStaysInsideTheFencesRunAfterRun) {
     for (std::size_t i = 0; i < run.size(); ++i) {
         ASSERT_TRUE(repeat[i].x == run[i].x && repeat[i].z == run[i].z) << "frame " << i / 8;
     }
+}
+
+TEST_F(Level, AWolfThatRunsItDownInTheBattleStanceCatchesAHare) {
+    // A player's chase: the battle run, steered at the first hare, a bite once it is close.
+    load("Wolf");
+    SceneObject& wolf = object("Wolf");
+    SceneObject& hare = object("Hare1");
+    auto* prey = hare.getComponent<Prey>();
+    auto& in = tw.input();
+    const auto frame = [&] { return tw.world.services().clock().frameCount() + 1; };
+    in.at(1, Change::hold(Key::Digit2));
+    in.at(3, Change::release(Key::Digit2));
+    in.at(4, Change::hold(Key::ArrowUp));
+    in.at(4, Change::axis("Vertical", 1));
+    tw.steps(5);
+    int frames = 0;
+    bool fled = false;
+    for (; frames < 60 * 60 && !prey->done(); ++frames) {
+        Vector3 to = hare.transform().position() - wolf.transform().position();
+        to.y = 0;
+        const Vector3 ahead = wolf.transform().forward();
+        // Degrees to turn right (the yaw's sense) to face the hare.
+        float error = (std::atan2(to.x, to.z) - std::atan2(ahead.x, ahead.z)) * 57.29578f;
+        error = std::remainder(error, 360.0f);
+        in.at(frame(), Change::axis("Horizontal", std::clamp(error / 10.0f, -1.0f, 1.0f)));
+        if (to.magnitude() < 4 && frames % 20 == 0) {
+            in.at(frame(), Change::tapPointer(0));
+        }
+        tw.step();
+        fled = fled || prey->state() == Prey::State::Flee;
+    }
+    EXPECT_TRUE(fled);
+    EXPECT_TRUE(prey->done()) << "not caught in a minute";
+    EXPECT_LT(frames, 20 * 60) << "a steered chase takes about ten seconds";
 }
 
 TEST_F(Level, ASteadyHuntingFrameAllocatesNothing) {
