@@ -2,10 +2,10 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
+#include "platform/math/Rounding.h"
 #include "platform/services/SceneManager.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace wb {
 
@@ -25,7 +25,7 @@ void AttackHits::onAnimationHit(std::string_view name, float reach) {
     Vector3 ahead = transform().forward();
     ahead.y = 0;
     ahead = ahead.normalized();
-    const float cosCone = std::cos(coneAngle * std::numbers::pi_v<float> / 180.0f);
+    const float cosCone = std::cos(coneAngle * kDegToRad);
 
     HuntTarget* nearest = nullptr;
     float nearestGap = 0;

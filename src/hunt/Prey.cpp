@@ -2,13 +2,13 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
+#include "platform/math/Rounding.h"
 #include "platform/services/Audio.h"
 #include "platform/services/Clock.h"
 #include "platform/services/Log.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace wb {
 
@@ -16,15 +16,13 @@ namespace {
 
 const AnimationParameter kStateParameter{"state"};
 
-constexpr float kDegrees = 180.0f / std::numbers::pi_v<float>;
-
 // The yaw (degrees, 0 along +Z, positive to the right) of a horizontal direction.
 float yawOf(Vector3 d) {
-    return std::atan2(d.x, d.z) * kDegrees;
+    return std::atan2(d.x, d.z) * kRadToDeg;
 }
 
 Vector3 alongYaw(float yaw) {
-    const float r = yaw / kDegrees;
+    const float r = yaw * kDegToRad;
     return {std::sin(r), 0, std::cos(r)};
 }
 
