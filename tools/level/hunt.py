@@ -86,7 +86,6 @@ def write(scene, creature, objects):
     doc["objects"] = kept[:at + 1] + objects + kept[at + 1:]
     with open(path, "w") as f:
         json.dump(doc, f, indent=2, ensure_ascii=False)
-        f.write("\n")
 
 
 def main():
