@@ -7,6 +7,7 @@
 #include "hunt/HuntComponents.h"
 #include "menu/MenuComponents.h"
 #include "region/RegionComponents.h"
+#include "round/RoundComponents.h"
 #include "screen_gui/ScreenGuiComponents.h"
 
 namespace wb {
@@ -19,6 +20,7 @@ void registerGameComponents(ComponentRegistry& registry) {
     registerClasses(registry, RegionComponents{});
     registerClasses(registry, AdComponents{});
     registerClasses(registry, HuntComponents{});
+    registerClasses(registry, RoundComponents{});
 }
 
 } // namespace wb

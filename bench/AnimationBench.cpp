@@ -14,6 +14,7 @@
 #include "engine/resources/DirectoryResources.h"
 #include "platform/components/AnimationStateMachine.h"
 #include "platform/services/SceneManager.h"
+#include "round/Round.h"
 #include "support/BenchAllocations.h"
 #include "support/BenchGame.h"
 
@@ -130,6 +131,10 @@ void BM_LevelFrame(benchmark::State& state) {
         return;
     }
     auto* machine = game.world().findObject(c.object)->getComponent<AnimationStateMachine>();
+    // The level's round would end after 90 s and stop the level behind its results.
+    if (SceneObject* round = game.world().findObject("Round")) {
+        round->getComponent<Round>()->timeLimit = 1e9f;
+    }
     if (state.range(1) == 0) {
         machine->setEnabled(false); // the parameters are still written; nothing plays
     }
@@ -166,6 +171,10 @@ void BM_HuntFrame(benchmark::State& state) {
     if (!game.start(error)) {
         state.SkipWithError(error.c_str());
         return;
+    }
+    // The round would end after 90 s, or once every target is done, and stop the level.
+    if (SceneObject* round = game.world().findObject("Round")) {
+        round->getComponent<Round>()->timeLimit = 1e9f;
     }
     int hunted = 0;
     game.world().services().scenes().forEachObject([&](SceneObject& o) {

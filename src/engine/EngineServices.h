@@ -7,6 +7,7 @@
 #include "engine/EngineLog.h"
 #include "engine/FrameClock.h"
 #include "engine/OfflineServices.h"
+#include "engine/PlayState.h"
 #include "engine/ScreenState.h"
 #include "engine/SeededRandom.h"
 #include "engine/animation/AnimationSystem.h"
@@ -64,6 +65,8 @@ public:
     GameSettings& mutableSettings() { return settings_; }
     RecordingBrowser& recordingBrowser() { return recordingBrowser_; }
     PhysicsScene& physics() { return physics_; }
+    // The pause and the sound switch, as the world and the window see them.
+    PlayState& playState() { return play_; }
 
     // --- Runtime
     Log& log() override { return log_; }
@@ -83,6 +86,7 @@ public:
     Browser& browser() override { return *browser_; }
     Application& app() override { return *this; }
     Audio& audio() override { return *audio_; }
+    PlayControl& play() override { return play_; }
     const GameSettings& settings() const override { return settings_; }
     RunScheduler& runs() override { return runs_; }
     ObjectHooks& hooks() override { return hooks_; }
@@ -100,6 +104,7 @@ private:
     DeviceInput devices_;
     TouchScreen touch_;
     CombinedInput combined_;
+    PlayState play_{combined_};
     EngineLog log_;
     SeededRandom random_;
     ScreenState screen_;

@@ -21,6 +21,7 @@ class CameraList;
 class Application;
 class AnimationDriver;
 class Audio;
+class PlayControl;
 class RunScheduler;
 class ObjectHooks;
 class Component;
@@ -53,6 +54,8 @@ public:
     virtual Browser& browser() = 0;
     virtual Application& app() = 0;
     virtual Audio& audio() = 0;
+    // Pause and the sound switch.
+    virtual PlayControl& play() = 0;
     virtual const GameSettings& settings() const = 0;
 
     // Engine side: the run scheduler and the hooks through which objects report changes.
