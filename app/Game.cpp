@@ -300,6 +300,7 @@ bool Game::step(double frameTime) {
         return false;
     }
     if (stopSignal() != 0) {
+        heedStopSignal();
         world_.services().log().info("Stopped by signal " + std::to_string(stopSignal()));
         return false;
     }

@@ -85,7 +85,7 @@ shot play-touch "$tmp/touch.json" --scene Wolf --frames 91 --screenshot "90:$out
 cat >"$tmp/more.json" <<'EOF'
 [{"frame": 1, "touch": {"id": 1, "down": [700, 1540]}},
  {"frame": 3, "touch": {"id": 1, "up": [700, 1540]}},
- {"frame": 6, "touch": {"id": 2, "down": [960, 1260]}}]
+ {"frame": 6, "touch": {"id": 2, "down": [820, 1260]}}]
 EOF
 shot play-touch-more "$tmp/more.json" --scene Ape --frames 12 --screenshot "10:$out/play-touch-more.png"
 # The round: paused a second and a half in, and over after its 90 seconds.

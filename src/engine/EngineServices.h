@@ -75,6 +75,7 @@ public:
     WebClient& web() override { return *web_; }
     ResourceStore& resources() override { return *resources_; }
     Gui& gui() override;
+    bool guiEditingText() const override;
     ScreenKeyboard& keyboard() override { return *keyboard_; }
     const Screen& screen() const override { return screen_; }
     SceneManager& scenes() override { return scenes_; }

@@ -81,8 +81,10 @@ TEST_P(LevelPause, FreezesTheCreatureItsClipAndTheClockWhileInputIsHeld) {
     EXPECT_NE(resumed.position, paused.position) << "the walk goes on";
     EXPECT_NEAR(resumed.left, paused.left - 1 / 60.0f, 1e-4f);
     EXPECT_EQ(resumed.state, paused.state);
-    EXPECT_GT(resumed.clip, paused.clip);
-    EXPECT_LT(resumed.clip, paused.clip + 0.05f) << "from where it stood";
+    // One frame on from where it stood; a looping clip that ends within that frame starts over.
+    const bool wrapped = resumed.clip < paused.clip;
+    EXPECT_LT(wrapped ? resumed.clip : resumed.clip - paused.clip, 0.05f) << "from where it stood";
+    EXPECT_NE(resumed.clip, paused.clip);
 }
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelPause, ::testing::Values("Wolf", "Ape"));
 

@@ -1,5 +1,6 @@
 #include "engine/animation/AnimationControllerReader.h"
 
+#include "engine/files/JsonFile.h"
 #include "platform/components/AnimationParameter.h"
 
 #include <nlohmann/json.hpp>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <unordered_map>
 
 namespace wb {
 
@@ -58,6 +60,21 @@ struct Reader {
     const ModelAsset& model;
     AnimationController& out;
     std::string error;
+    // Each state's index by its name, as the states are read: every name a transition, an exit
+    // or the start gives is looked up once, whatever the number of states.
+    std::unordered_map<std::string, int> stateOfName{};
+    // The model's clips by name alike (the first of a name, as ModelAsset::findClip).
+    std::unordered_map<std::string_view, int> clipOfName{};
+
+    int clipNamed(const std::string& name) {
+        if (clipOfName.empty()) {
+            for (std::size_t i = model.clips.size(); i-- > 0;) {
+                clipOfName.insert_or_assign(model.clips[i].name, static_cast<int>(i));
+            }
+        }
+        auto it = clipOfName.find(name);
+        return it == clipOfName.end() ? -1 : it->second;
+    }
 
     bool fail(std::string why) {
         error = std::move(why);
@@ -69,11 +86,12 @@ struct Reader {
             fail(where + ": expected a state's name");
             return -1;
         }
-        const int s = out.findState(j.get<std::string>());
-        if (s < 0) {
-            fail(where + ": no state \"" + j.get<std::string>() + "\"");
+        const std::string& name = j.get_ref<const std::string&>();
+        if (auto it = stateOfName.find(name); it != stateOfName.end()) {
+            return it->second;
         }
-        return s;
+        fail(where + ": no state \"" + name + "\"");
+        return -1;
     }
 
     bool readState(const Json& j, std::size_t index) {
@@ -82,9 +100,10 @@ struct Reader {
         if (!j.is_object()) {
             return fail(where + ": expected an object");
         }
-        if (!onlyMembers(
-                j, {"name", "clip", "speed", "loop", "interruptible", "exit", "exitFade", "events"},
-                bad)) {
+        if (!onlyMembers(j,
+                         {"name", "clip", "speed", "strideSpeed", "loop", "interruptible", "exit",
+                          "exitFade", "events"},
+                         bad)) {
             return fail(where + ": unknown member \"" + bad + "\"");
         }
         ControllerState s;
@@ -92,13 +111,13 @@ struct Reader {
             return fail(where + ": every state needs a name");
         }
         s.name = j["name"].get<std::string>();
-        if (out.findState(s.name) >= 0) {
+        if (!stateOfName.emplace(s.name, static_cast<int>(out.states.size())).second) {
             return fail("state \"" + s.name + "\" is named twice");
         }
         if (!j.contains("clip") || !j["clip"].is_string()) {
             return fail("state \"" + s.name + "\": every state needs a clip");
         }
-        s.clip = model.findClip(j["clip"].get<std::string>());
+        s.clip = clipNamed(j["clip"].get_ref<const std::string&>());
         if (s.clip < 0) {
             return fail("state \"" + s.name + "\": the model has no clip \"" +
                         j["clip"].get<std::string>() + "\"");
@@ -107,6 +126,11 @@ struct Reader {
         if (j.contains("speed") && (!seconds(j["speed"], s.speed) || s.speed <= 0)) {
             return fail("state \"" + s.name + "\": \"speed\" must be a positive number");
         }
+        if (j.contains("strideSpeed") &&
+            (!seconds(j["strideSpeed"], s.strideSpeed) || s.strideSpeed <= 0)) {
+            return fail("state \"" + s.name +
+                        "\": \"strideSpeed\" must be a positive number (units per second)");
+        }
         for (const char* flag : {"loop", "interruptible"}) {
             if (j.contains(flag) && !j[flag].is_boolean()) {
                 return fail("state \"" + s.name + "\": \"" + flag + "\" must be true or false");
@@ -114,6 +138,10 @@ struct Reader {
         }
         s.loop = j.value("loop", true);
         s.interruptible = j.value("interruptible", true);
+        if (s.strideSpeed > 0 && !s.loop) {
+            return fail("state \"" + s.name + "\": only a looping clip has a stride");
+        }
+        out.hasStrides = out.hasStrides || s.strideSpeed > 0;
         if (s.loop && s.length <= 0) {
             return fail("state \"" + s.name + "\": a looping clip needs a length");
         }
@@ -230,6 +258,12 @@ struct Reader {
             return fail("\"states\" must list at least one state");
         }
         const Json& states = doc["states"];
+        if (states.size() > kMaxControllerStates) {
+            return fail("more than " + std::to_string(kMaxControllerStates) +
+                        " states (the most a controller may have)");
+        }
+        out.states.reserve(states.size());
+        stateOfName.reserve(states.size());
         for (std::size_t i = 0; i < states.size(); ++i) {
             if (!readState(states[i], i)) {
                 return false;
@@ -254,6 +288,11 @@ struct Reader {
                 return fail("\"transitions\" must be a list");
             }
             const Json& ts = doc["transitions"];
+            if (ts.size() > kMaxControllerTransitions) {
+                return fail("more than " + std::to_string(kMaxControllerTransitions) +
+                            " transitions (the most a controller may have)");
+            }
+            out.transitions.reserve(ts.size());
             for (std::size_t i = 0; i < ts.size(); ++i) {
                 if (!readTransition(ts[i], i)) {
                     return false;
@@ -269,9 +308,8 @@ struct Reader {
 std::shared_ptr<AnimationController> AnimationControllerReader::read(std::string_view text,
                                                                      const ModelLoader& loadModel,
                                                                      std::string& error) {
-    const Json doc = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (doc.is_discarded()) {
-        error = "not valid JSON";
+    Json doc;
+    if (!parseBoundedJson(text, doc, error)) {
         return nullptr;
     }
     if (!doc.is_object() || !doc.contains("model") || !doc["model"].is_string()) {

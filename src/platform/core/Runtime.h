@@ -43,6 +43,9 @@ public:
     virtual WebClient& web() = 0;
     virtual ResourceStore& resources() = 0;
     virtual Gui& gui() = 0;
+    // Whether a text field of the immediate-mode GUI had the keyboard focus in the last frame
+    // (Gui::editingText); false in a world without a GUI.
+    virtual bool guiEditingText() const { return false; }
     virtual ScreenKeyboard& keyboard() = 0;
     virtual const Screen& screen() const = 0;
     virtual SceneManager& scenes() = 0;
