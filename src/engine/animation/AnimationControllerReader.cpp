@@ -155,12 +155,13 @@ struct Reader {
             }
             for (const Json& e : j["events"]) {
                 ControllerEvent ev;
-                if (!e.is_object() || !onlyMembers(e, {"time", "name"}, bad) ||
+                if (!e.is_object() || !onlyMembers(e, {"time", "name", "reach"}, bad) ||
                     !e.contains("time") || !seconds(e["time"], ev.time) || ev.time > s.length ||
-                    !e.contains("name") || !e["name"].is_string()) {
+                    !e.contains("name") || !e["name"].is_string() ||
+                    (e.contains("reach") && (!seconds(e["reach"], ev.reach) || ev.reach <= 0))) {
                     return fail("state \"" + s.name +
                                 "\": an event is {\"time\": seconds within the clip, \"name\": "
-                                "text}");
+                                "text} and, for a hit, \"reach\": metres above 0");
                 }
                 ev.name = e["name"].get<std::string>();
                 s.events.push_back(std::move(ev));

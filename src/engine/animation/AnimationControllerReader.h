@@ -10,7 +10,8 @@
 //      {"name": "bite", "clip": "bite", "speed": 1.2, "loop": false,
 //       "interruptible": false,              transitions from any state wait for its end
 //       "exit": "idle", "exitFade": 0.1,     where it goes at the clip's end (default: start)
-//       "events": [{"time": 0.28, "name": "bite"}]}],   sounds (or anything) at clip times
+//       "events": [{"time": 0.28, "name": "bite"},       sounds (or anything) at clip times
+//                  {"time": 0.28, "name": "hit", "reach": 1.7}]}],   an attack's hit
 //    "transitions": [
 //      {"from": "*", "to": "bite", "when": [["moving", "==", 3]], "fade": 0.08},
 //      {"from": ["idle", "walk"], "to": "battleIdle",
