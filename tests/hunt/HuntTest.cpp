@@ -4,6 +4,7 @@
 // for bit, without allocating in a steady frame.
 #include "app/AnimationEvents.h"
 #include "app/GameComponents.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/resources/DirectoryResources.h"
 #include "engine/scenes/SceneLoader.h"
