@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace wb::test {
@@ -65,7 +66,7 @@ struct LevelWorld {
     }
     // Taps an attack and plays on until its clip has ended.
     void attack(Change tap) {
-        tw.input().at(tw.world.services().clock().frameCount() + 1, tap);
+        tw.input().at(tw.world.services().clock().frameCount() + 1, std::move(tap));
         tw.steps(90);
     }
 };
