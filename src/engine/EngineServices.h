@@ -20,6 +20,7 @@
 #include "platform/core/RunScheduler.h"
 #include "platform/core/Runtime.h"
 #include "platform/services/Application.h"
+#include "platform/services/Fullscreen.h"
 #include "platform/services/GameSettings.h"
 
 namespace wb {
@@ -44,6 +45,7 @@ public:
     void setAds(AdSdk* ads) { ads_ = ads; }
     void setBrowser(Browser* b) { browser_ = b ? b : &recordingBrowser_; }
     void setAudio(Audio* a) { audio_ = a ? a : &silentAudio_; }
+    void setFullscreen(Fullscreen* f) { fullscreen_ = f ? f : &noFullscreen_; }
     // The GUI backend, or nullptr when the world has none (then no GUI events run).
     GuiBackend* guiBackend() const { return gui_; }
 
@@ -83,6 +85,7 @@ public:
     Browser& browser() override { return *browser_; }
     Application& app() override { return *this; }
     Audio& audio() override { return *audio_; }
+    Fullscreen& fullscreen() override { return *fullscreen_; }
     const GameSettings& settings() const override { return settings_; }
     RunScheduler& runs() override { return runs_; }
     ObjectHooks& hooks() override { return hooks_; }
@@ -115,6 +118,7 @@ private:
     NoKeyboard noKeyboard_;
     RecordingBrowser recordingBrowser_;
     SilentAudio silentAudio_;
+    NoFullscreen noFullscreen_;
 
     PrefStore* prefs_ = &memoryPrefs_;
     WebClient* web_ = &offlineWeb_;
@@ -124,6 +128,7 @@ private:
     AdSdk* ads_ = nullptr;
     Browser* browser_ = &recordingBrowser_;
     Audio* audio_ = &silentAudio_;
+    Fullscreen* fullscreen_ = &noFullscreen_;
     bool quit_ = false;
 };
 

@@ -21,6 +21,7 @@ class CameraList;
 class Application;
 class AnimationDriver;
 class Audio;
+class Fullscreen;
 class RunScheduler;
 class ObjectHooks;
 class Component;
@@ -53,6 +54,7 @@ public:
     virtual Browser& browser() = 0;
     virtual Application& app() = 0;
     virtual Audio& audio() = 0;
+    virtual Fullscreen& fullscreen() = 0;
     virtual const GameSettings& settings() const = 0;
 
     // Engine side: the run scheduler and the hooks through which objects report changes.
