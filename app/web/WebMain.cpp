@@ -23,6 +23,7 @@
 #include "engine/input/TouchControls.h"
 #include "engine/prefs/DurablePrefStore.h"
 #include "engine/render/GlApi.h"
+#include "platform/services/Fullscreen.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiTextField.h"
 
@@ -56,14 +57,27 @@ EM_JS(void, wb_page_text_wanted, (int on, const char* text), {
 EM_JS(void, wb_page_start_screen, (int on), {
     Module.page.startScreen(on !== 0);
 });
+EM_JS(int, wb_page_fullscreen_available, (), { return document.fullscreenEnabled ? 1 : 0; });
+EM_JS(int, wb_page_fullscreen_active, (), { return document.fullscreenElement ? 1 : 0; });
+EM_JS(void, wb_page_fullscreen_toggle, (), { Module.page.toggleFullscreen(); });
 // clang-format on
 
 namespace wb {
 namespace {
 
+// The page's Fullscreen API, for the game's own controls (the page's start-screen toggle uses
+// the same switch).
+class PageFullscreen final : public Fullscreen {
+public:
+    bool available() const override { return wb_page_fullscreen_available() != 0; }
+    bool active() const override { return wb_page_fullscreen_active() != 0; }
+    void toggle() override { wb_page_fullscreen_toggle(); }
+};
+
 struct Page {
     std::unique_ptr<Game> game;
     std::unique_ptr<DurablePrefStore> prefs;
+    PageFullscreen fullscreen;
     double lastFrameMs = 0;
     bool storeWanted = false;
     bool held = false;
@@ -371,6 +385,7 @@ int main(int argc, char** argv) {
     p.prefs =
         std::make_unique<wb::DurablePrefStore>(game.prefs(), [] { wb::page().storeWanted = true; });
     game.world().services().setPrefs(p.prefs.get());
+    game.world().services().setFullscreen(&p.fullscreen);
     if (!game.start(error)) {
         std::fprintf(stderr, "wildbeast: %s\n", error.c_str());
         wb_page_ended(error.c_str());

@@ -267,6 +267,7 @@ test("a phone in Germany: flag and consent, 'No' kept across a reload, the wolf 
       return true;
     };
     assert.ok(!blackRow(2) && !blackRow(shot.height - 3), "no bars above or below the menu");
+    assert.ok(await page.$eval("#fullscreen", (e) => e.hidden), "the page's toggle is the start screen's");
     const focused = () => page.evaluate(() => document.activeElement && document.activeElement.id);
     assert.notEqual(await focused(), "typing", "nothing takes typing before the tap");
     await tap("Menu/Name");
@@ -374,6 +375,18 @@ test("the page: settings, progress, failures told, installable, and offline", as
     await until("the consent panel", () => fresh.evaluate(() => window.wildbeast.objectRect("GDPRPanel")), 60);
     assert.deepEqual(lookups.slice(asked), ["/json.gp"]);
     assert.ok(said.some((l) => /Located! - DE, Germany, Europe/.test(l)), said.slice(-10).join("\n"));
+    await context.close();
+  });
+
+  await t.test("the start screen's fullscreen toggle goes into fullscreen and out", { timeout: 120000 }, async () => {
+    const { context, page: fresh } = await freshPage();
+    await fresh.goto(`${base}?debugGeography=DE`);
+    assert.ok(await fresh.evaluate(() => document.fullscreenEnabled), "the browser has the Fullscreen API");
+    await fresh.waitForSelector("#fullscreen:not([hidden])", { timeout: 60000 });
+    await fresh.click("#fullscreen");
+    await until("fullscreen", () => fresh.evaluate(() => !!document.fullscreenElement));
+    await fresh.click("#fullscreen");
+    await until("fullscreen left", () => fresh.evaluate(() => !document.fullscreenElement));
     await context.close();
   });
 
