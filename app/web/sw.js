@@ -10,7 +10,7 @@
 const version = "@VERSION@";
 const cacheName = "wildbeast-" + version;
 const buildFiles = ["./", "index.html", "wildbeast.js", "wildbeast.wasm", "wildbeast.data",
-                    "manifest.json", "icon-192.png", "icon-512.png"];
+                    "sound.js", "manifest.json", "icon-192.png", "icon-512.png"];
 
 self.addEventListener("install", (event) => {
   event.waitUntil((async () => {

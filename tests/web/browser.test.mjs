@@ -351,9 +351,11 @@ test("a phone in Germany: flag and consent, 'No' kept across a reload, the wolf 
   });
 
   await t.test("a hidden tab suspends the sound, and showing it resumes it", { timeout: 120000 }, async () => {
-    const sound = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext &&
-                                            Module.SDL2.audioContext.state);
+    const sound = async () => (await hook("sound"))?.state;
     await until("the sound running", async () => (await sound()) === "running");
+    assert.equal((await hook("sound")).worklet, true, "the sound plays through the AudioWorklet");
+    await until("the mix reaching the processor", async () => (await hook("sound")).posted > 48000);
+    assert.ok(!lines.some((l) => /ScriptProcessorNode/.test(l)), "no ScriptProcessorNode");
     const other = await browser.newPage();
     await other.bringToFront();
     await until("the tab hidden", () => page.evaluate(() => document.hidden));
