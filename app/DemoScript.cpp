@@ -6,7 +6,8 @@ namespace wb {
 // demo waits for each thing it goes on from: the consent panel with the flag and "Germany,
 // Europe" (the default run answers its own lookup for DE), the answer stored, the menu's ad
 // request without personalisation and its load, the level, and the ad shown as the level
-// begins, which the player closes (Escape) half a second later. A wait that is not met (a
+// begins, which the player closes (Escape) half a second later; at the end Escape pauses the
+// level and the pause overlay's "Menu" (Tab, Tab, Enter) leaves it. A wait that is not met (a
 // country that is not asked, no ad network) warns and goes on; the consent click is then
 // ignored with a warning too.
 const std::string_view kDemoScript = R"([
@@ -38,7 +39,11 @@ const std::string_view kDemoScript = R"([
   {"frame": 700, "release": ["ArrowUp"], "axis": {"Vertical": 0}},
   {"frame": 720, "tap": ["KeyF"]},
   {"frame": 780, "tap": ["Escape"]},
-  {"frame": 780, "wait": {"scene": "Menu"}, "within": 1}
+  {"frame": 780, "wait": {"drawnText": "Paused"}, "within": 1},
+  {"frame": 810, "tap": ["Tab"]},
+  {"frame": 830, "tap": ["Tab"]},
+  {"frame": 850, "tap": ["Enter"]},
+  {"frame": 850, "wait": {"scene": "Menu"}, "within": 1}
 ])";
 
 } // namespace wb

@@ -3,6 +3,7 @@
 #include "app/GameComponents.h"
 #include "app/StopSignals.h"
 #include "platform/components/AnimationStateMachine.h"
+#include "platform/services/PlayControl.h"
 #include "platform/ui/UiButton.h"
 
 #include <algorithm>
@@ -103,9 +104,11 @@ Game::Game(GameOptions options, std::string scriptText, std::string assetDir)
         world_.services().log().info("Loading scene \"" + name + "\"");
     });
     // The frame's sound is mixed once everything that may play has run (GUI clicks included).
-    // An interstitial over the game silences it, as on a phone.
+    // An interstitial over the game silences it, as on a phone, and so does the player's
+    // sound switch.
     world_.addFrameShownHook([this] {
-        audio_.setMuted(options_.mute || adOverlay_.covering());
+        audio_.setMuted(options_.mute || adOverlay_.covering() ||
+                        !world_.services().play().soundOn());
         audio_.endFrame();
     });
 }
@@ -160,6 +163,8 @@ bool Game::start(std::string& error) {
     guiRecordedEveryFrame_ = options_.guiDrawsReadOutside || options_.window || options_.traceGui ||
                              script_.waitsOnDraws();
     gui_.setRecording(guiRecordedEveryFrame_);
+    // The player's sound switch (the pause overlay's) holds from the start screen on.
+    world_.services().play().setSoundOn(!prefs_->hasKey("Sound") || prefs_->getInt("Sound") != 0);
     return world_.loadSceneNow(options_.scene, error);
 }
 
@@ -295,6 +300,7 @@ bool Game::step(double frameTime) {
         return false;
     }
     if (stopSignal() != 0) {
+        heedStopSignal();
         world_.services().log().info("Stopped by signal " + std::to_string(stopSignal()));
         return false;
     }

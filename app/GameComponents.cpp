@@ -6,6 +6,7 @@
 #include "engine/scenes/EngineComponents.h"
 #include "menu/MenuComponents.h"
 #include "region/RegionComponents.h"
+#include "round/RoundComponents.h"
 #include "screen_gui/ScreenGuiComponents.h"
 
 namespace wb {
@@ -17,6 +18,7 @@ void registerGameComponents(ComponentRegistry& registry) {
     registerClasses(registry, ScreenGuiComponents{});
     registerClasses(registry, RegionComponents{});
     registerClasses(registry, AdComponents{});
+    registerClasses(registry, RoundComponents{});
 }
 
 } // namespace wb

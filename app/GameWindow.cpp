@@ -131,6 +131,7 @@ std::unique_ptr<GameWindow> GameWindow::open(World& world, RecordingGui& gui,
     GameWindow* self = w.get();
     hooks.quit = [self] { self->world_.services().quit(); };
     hooks.resized = [self](int, int) { self->fitView(); };
+    hooks.focusLost = [self] { self->world_.services().playState().reportFocusLost(); };
     hooks.text = [self](std::string_view text) {
         if (self->keyboard_.isOpen()) {
             self->keyboard_.typeText(text);

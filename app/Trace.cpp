@@ -6,6 +6,7 @@
 #include "platform/text/FloatText.h"
 #include "platform/ui/UiEventSystem.h"
 #include "platform/ui/UiTextField.h"
+#include "round/Round.h"
 
 #include <nlohmann/json.hpp>
 
@@ -70,6 +71,17 @@ std::string stateOf(SceneObject& o) {
     }
     if (auto* sound = o.getComponent<SoundSource>()) {
         s += sound->isPlaying() ? ",\"sound\":true" : ",\"sound\":false";
+    }
+    if (auto* round = o.getComponent<Round>()) {
+        s += ",\"round\":{\"state\":\"";
+        s += Round::stateName(round->state());
+        s += "\",\"left\":";
+        number(s, round->secondsLeft());
+        s += ",\"score\":";
+        s += std::to_string(round->score());
+        s += ",\"of\":";
+        s += std::to_string(round->total());
+        s += '}';
     }
     if (auto* field = o.getComponent<UiTextField>()) {
         s += ",\"text\":";

@@ -24,6 +24,9 @@
 //   "light":B                          a light's enabled flag
 //   "sound":B                          whether its sound is playing
 //   "text":"de","editing":B            a text field's text and editing flag
+//   "round":{"state":"playing","left":S,"score":N,"of":T}
+//                                      a level's round: "playing", "paused" or "over", the
+//                                      seconds left, what is caught or broken of the total
 // DRAW is [KIND,[X,Y,W,H],TEXTURE,TEXT]: KIND "texture", "label", "field" or "button"; the
 // rectangle its corners cover in GUI space (pixels from the top-left); the texture's path or
 // null; the text. Numbers are the shortest texts that read back as the same 32-bit float.

@@ -13,6 +13,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/resources/DirectoryResources.h"
 #include "platform/components/AnimationStateMachine.h"
+#include "round/Round.h"
 #include "support/BenchAllocations.h"
 #include "support/BenchGame.h"
 
@@ -129,6 +130,10 @@ void BM_LevelFrame(benchmark::State& state) {
         return;
     }
     auto* machine = game.world().findObject(c.object)->getComponent<AnimationStateMachine>();
+    // The level's round would end after 90 s and stop the level behind its results.
+    if (SceneObject* round = game.world().findObject("Round")) {
+        round->getComponent<Round>()->timeLimit = 1e9f;
+    }
     if (state.range(1) == 0) {
         machine->setEnabled(false); // the parameters are still written; nothing plays
     }

@@ -6,6 +6,7 @@
 #include "engine/web/DesktopWebClient.h"
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <arpa/inet.h>
 #include <filesystem>
@@ -59,6 +60,36 @@ void PrefGetString(benchmark::State& state) {
     }
 }
 BENCHMARK(PrefGetString);
+
+// Opening the store (what a start pays before its first frame) on a saved file, free and held
+// exclusively by another connection (as another process would; SQLite locks between the
+// connections of one process as between processes).
+void PrefOpen(benchmark::State& state) {
+    const bool held = state.range(0) != 0;
+    fs::path dir;
+    {
+        TempPrefs prefs;
+        dir = prefs.dir.string() + "-open";
+        fs::copy(prefs.dir, dir);
+    }
+    sqlite3* holder = nullptr;
+    if (held) {
+        sqlite3_open((dir / "prefs.db").c_str(), &holder);
+        sqlite3_exec(holder,
+                     "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;"
+                     "SELECT count(*) FROM prefs; COMMIT;",
+                     nullptr, nullptr, nullptr);
+    }
+    for (auto _ : state) {
+        wb::EngineLog log;
+        wb::SqlitePrefStore store(dir, log);
+        benchmark::DoNotOptimize(store.hasKey("NPA"));
+    }
+    sqlite3_close(holder);
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+BENCHMARK(PrefOpen)->Arg(0)->Arg(1)->ArgNames({"held"})->Unit(benchmark::kMillisecond);
 
 template <class Client> void WebPollIdle(benchmark::State& state) {
     Client client;

@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsqlite3-dev libcurl4-openssl-dev libssl-dev zlib1g-dev ca-certificates
   libcpp-httplib-dev nlohmann-json3-dev libstb-dev libcli11-dev
-  librsvg2-bin optipng pkg-config python3 sox hyperfine
+  librsvg2-bin optipng pkg-config python3 sox hyperfine nodejs
   libsdl2-dev libx11-dev xvfb libepoxy-dev libtinygltf-dev libfreetype-dev libgl1-mesa-dri libegl1 fonts-dejavu-core
 )
 

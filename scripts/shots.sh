@@ -10,6 +10,8 @@
 #                        150 on the 1080x1920 screen) pushed forward and right, the stance held
 #   play-touch-more.png  the ape with its "more" button (centre 700,1540) open, a finger on the
 #                        second attack
+#   round-pause.png      the wolf's level paused (Escape): the pause overlay over the dimmed game
+#   round-results.png    the results panel once the wolf's 90-second round is over
 #   wolf-strip.png,      each creature in its pose scene (speed 0, so it acts on the spot):
 #   ape-strip.png        idle, walk, battle run, two attacks (the wolf's bite and swipe, the
 #                        ape's punch and slam) and mid-jump, side by side
@@ -83,9 +85,17 @@ shot play-touch "$tmp/touch.json" --scene Wolf --frames 91 --screenshot "90:$out
 cat >"$tmp/more.json" <<'EOF'
 [{"frame": 1, "touch": {"id": 1, "down": [700, 1540]}},
  {"frame": 3, "touch": {"id": 1, "up": [700, 1540]}},
- {"frame": 6, "touch": {"id": 2, "down": [960, 1260]}}]
+ {"frame": 6, "touch": {"id": 2, "down": [820, 1260]}}]
 EOF
 shot play-touch-more "$tmp/more.json" --scene Ape --frames 12 --screenshot "10:$out/play-touch-more.png"
+# The round: paused a second and a half in, and over after its 90 seconds.
+cat >"$tmp/pause.json" <<'EOF'
+[{"frame": 0, "hold": ["ArrowUp"], "axis": {"Vertical": 1}},
+ {"frame": 90, "tap": ["Escape"]}]
+EOF
+shot round-pause "$tmp/pause.json" --scene Wolf --frames 101 --screenshot "100:$out/round-pause.png"
+shot round-results "$tmp/run.json" --scene Wolf --frames 5411 \
+  --screenshot "5410:$out/round-results.png"
 
 # The creatures' motions: one run per creature, a picture at each moment, then a strip.
 cat >"$tmp/wolf-strip.json" <<'EOF'

@@ -2,6 +2,7 @@
 
 #include "platform/components/Camera.h"
 #include "platform/components/CameraList.h"
+#include "platform/components/Model.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Matrix4x4.h"
@@ -15,6 +16,9 @@ namespace wb {
 
 void NameTag::onStart() {
     text_ = runtime().prefs().getString(preference);
+    if (Model* bar = sibling<Model>(); bar != nullptr && text_.empty()) {
+        bar->setEnabled(false);
+    }
     style_.alignment = TextAlignment::MiddleCenter;
     style_.textColor = color;
 }

@@ -2,8 +2,9 @@
 // Writes the player's name on the creature's name tag: the text of the preference `preference`
 // (the name typed in the menu) drawn over the tag as the main camera sees it, as large as the
 // tag's height on screen allows. The tag is the object's own box: its world size is the
-// object's scale (a unit box scaled to a bar). Nothing is drawn without a name, or while the
-// tag is behind the camera.
+// object's scale (a unit box scaled to a bar). Nothing is drawn while the tag is behind the
+// camera; without a name there is no tag at all: the bar (the object's Model) is switched off
+// too, so no blank tag hangs over the creature.
 
 #include "platform/core/Component.h"
 #include "platform/math/Rect.h"

@@ -15,6 +15,8 @@ public:
     // The class was seen to have no per-frame step (or no GUI step).
     static bool noFrameStep(const Component& c) { return c.noFrameStep_; }
     static bool noGuiStep(const Component& c) { return c.noGuiStep_; }
+    // The class takes its per-frame step while the game is paused.
+    static bool stepsWhilePaused(const Component& c) { return c.stepsWhilePaused_; }
 };
 
 } // namespace wb

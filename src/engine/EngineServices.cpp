@@ -14,6 +14,10 @@ EngineServices::EngineServices(SceneManager& scenes, ObjectHooks& hooks)
     combined_.add(touch_);
 }
 
+bool EngineServices::guiEditingText() const {
+    return gui_ != nullptr && gui_->editingText();
+}
+
 Gui& EngineServices::gui() {
     if (gui_ == nullptr) {
         std::fprintf(stderr, "wildbeast: a component drew GUI in a world without a GUI backend\n");

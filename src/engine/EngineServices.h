@@ -7,6 +7,7 @@
 #include "engine/EngineLog.h"
 #include "engine/FrameClock.h"
 #include "engine/OfflineServices.h"
+#include "engine/PlayState.h"
 #include "engine/ScreenState.h"
 #include "engine/SeededRandom.h"
 #include "engine/animation/AnimationSystem.h"
@@ -66,6 +67,8 @@ public:
     GameSettings& mutableSettings() { return settings_; }
     RecordingBrowser& recordingBrowser() { return recordingBrowser_; }
     PhysicsScene& physics() { return physics_; }
+    // The pause and the sound switch, as the world and the window see them.
+    PlayState& playState() { return play_; }
 
     // --- Runtime
     Log& log() override { return log_; }
@@ -74,6 +77,7 @@ public:
     WebClient& web() override { return *web_; }
     ResourceStore& resources() override { return *resources_; }
     Gui& gui() override;
+    bool guiEditingText() const override;
     ScreenKeyboard& keyboard() override { return *keyboard_; }
     const Screen& screen() const override { return screen_; }
     SceneManager& scenes() override { return scenes_; }
@@ -86,6 +90,7 @@ public:
     Application& app() override { return *this; }
     Audio& audio() override { return *audio_; }
     Fullscreen& fullscreen() override { return *fullscreen_; }
+    PlayControl& play() override { return play_; }
     const GameSettings& settings() const override { return settings_; }
     RunScheduler& runs() override { return runs_; }
     ObjectHooks& hooks() override { return hooks_; }
@@ -103,6 +108,7 @@ private:
     DeviceInput devices_;
     TouchScreen touch_;
     CombinedInput combined_;
+    PlayState play_{combined_};
     EngineLog log_;
     SeededRandom random_;
     ScreenState screen_;

@@ -2,7 +2,7 @@
 
 namespace wb {
 
-void FrameClock::advance(float frameTime) {
+void FrameClock::advance(float frameTime, bool stopped) {
     if (first_) {
         // The first frame starts the game: time 0, frame 0.
         first_ = false;
@@ -10,10 +10,13 @@ void FrameClock::advance(float frameTime) {
     } else {
         time_ += frameTime_;
         ++frame_;
-        // An exponential average over roughly the last ten frames.
-        smoothed_ += (frameTime - smoothed_) * 0.1f;
+        if (!stopped) {
+            // An exponential average over roughly the last ten frames that ran.
+            smoothed_ += (frameTime - smoothed_) * 0.1f;
+        }
     }
-    frameTime_ = frameTime;
+    stopped_ = stopped;
+    frameTime_ = stopped ? 0.0f : frameTime;
 }
 
 } // namespace wb

@@ -9,15 +9,20 @@ class FrameClock : public Clock {
 public:
     explicit FrameClock(float fixedStep = 0.02f) : fixedStep_(fixedStep) {}
 
-    // Starts a frame that lasts `frameTime` seconds after the previous one.
-    void advance(float frameTime);
+    // Starts a frame that lasts `frameTime` seconds after the previous one; a stopped frame
+    // (the game paused) lasts no game time at all: its frame time is 0, and game time stands
+    // where the previous frame ended.
+    void advance(float frameTime, bool stopped = false);
     // The previous frame turned out to last `seconds` (measured on the wall clock, not foreseen):
-    // the next frame starts that long after it. Nothing before the first frame.
+    // the next frame starts that long after it. Nothing before the first frame, nor after a
+    // stopped one.
     void measureLastFrame(float seconds) {
-        if (!first_) {
+        if (!first_ && !stopped_) {
             frameTime_ = seconds;
         }
     }
+    // The current frame is stopped.
+    bool stopped() const { return stopped_; }
 
     float fixedStep() const override { return fixedStep_; }
     float smoothedFrameTime() const override { return smoothed_; }
@@ -37,6 +42,7 @@ private:
     double time_ = 0;
     std::uint64_t frame_ = 0;
     bool first_ = true;
+    bool stopped_ = false;
 };
 
 } // namespace wb

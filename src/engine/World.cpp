@@ -59,6 +59,8 @@ void World::loadSceneNow(std::string name, const ScenePlan& plan) {
         sceneLoadHook_(name);
     }
     unloadCurrentScene();
+    // A pause belongs to the scene that asked for it.
+    services_.playState().sceneLoaded();
     scenes_.push_back(std::make_unique<Scene>(std::move(name)));
     building_ = scenes_.back().get();
     beginBuild();
@@ -399,8 +401,11 @@ void World::addToPassLists(Component& c, PassListCursor& at) {
                 virtualFrameRuns_ = true;
             }
         }
-        if (frameRuns_.empty() || frameRuns_.back().steps != at.lastSteps) {
-            frameRuns_.push_back({static_cast<std::uint32_t>(frameSteps_.size()), 0, at.lastSteps});
+        const bool whilePaused = CL::stepsWhilePaused(c);
+        if (frameRuns_.empty() || frameRuns_.back().steps != at.lastSteps ||
+            frameRuns_.back().whilePaused != whilePaused) {
+            frameRuns_.push_back(
+                {static_cast<std::uint32_t>(frameSteps_.size()), 0, at.lastSteps, whilePaused});
         }
         ++frameRuns_.back().count;
         frameSteps_.push_back(&c);
@@ -454,13 +459,16 @@ void World::refreshPassLists() {
     }
 }
 
-void World::stepFrames() {
+void World::stepFrames(bool paused) {
     refreshPassLists();
     // Components added during the pass wait for the next one: the list is only rebuilt between
     // passes. Each component is asked whether it may step just before its turn, as a step may
     // disable, deactivate or destroy others.
     Component* const* list = frameSteps_.data();
     for (const FrameRun& run : frameRuns_) {
+        if (paused && !run.whilePaused) {
+            continue;
+        }
         if (!run.steps(list + run.first, run.count, &freedObjects_)) {
             // A scene was replaced inside a step: the rest of the list (and perhaps the
             // component that stepped) is gone.
@@ -532,7 +540,9 @@ void World::startPending() {
 void World::step(float frameTime) {
     FrameClock& clock = services_.frameClock();
     RunScheduler& runs = services_.runs();
-    clock.advance(frameTime);
+    // Game time stands still from the frame after the pause was asked for.
+    const bool paused = services_.playState().beginFrame();
+    clock.advance(frameTime, paused);
     // The scheduler counts frames from 1: 0 is the time before the first frame, when the first
     // scene's creation steps start their runs.
     runs.beginFrame(clock.frameCount() + 1, clock.preciseTime());
@@ -544,9 +554,11 @@ void World::step(float frameTime) {
     startPending();
     // Colliders moved since the last frame are met where they went.
     services_.physics().refreshBounds();
-    stepFrames();
-    services_.animation().advance(clock.frameTime());
-    runs.advance();
+    stepFrames(paused);
+    if (!paused) {
+        services_.animation().advance(clock.frameTime());
+        runs.advance();
+    }
     for (auto& poll : pollers_) {
         poll();
     }

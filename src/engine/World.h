@@ -3,12 +3,13 @@
 // changes. The services that components reach through their Runtime are its `services()`.
 //
 // One frame, all on the calling thread:
-//   1. time advanced, input sampled;
+//   1. the pause asked for taken up (PlayControl), time advanced, input sampled;
 //   2. start steps of components that have not started (creation steps run when a component is
 //      created, or at the end of a scene build); the physics scene reads its boxes' bounds again;
 //   3. per-frame step of every active, enabled component, in scene order; then the animation
-//      state machines advanced (AnimationSystem);
-//   4. runs resumed, each at most once;
+//      state machines advanced (AnimationSystem). While paused, only the components of classes
+//      that step while paused take their step, and the machines wait;
+//   4. runs resumed, each at most once (not while paused);
 //   5. backends polled (web requests, ...);
 //   6. GUI events: layout, input events, repaint; onGui once per event; then the frame is shown
 //      (frame-shown hooks);
@@ -115,8 +116,8 @@ private:
     // Puts `c` at the end of the lists of the passes it takes part in.
     void addToPassLists(Component& c, PassListCursor& at);
     // The per-frame pass: each run of components of one class in `frameSteps_` through its
-    // class's steps.
-    void stepFrames();
+    // class's steps; while paused, only the runs that step while paused.
+    void stepFrames(bool paused);
     void create(Component& c);
     void refreshEnabled(Component& c);
     void refreshSubtree(SceneObject& object);
@@ -148,6 +149,7 @@ private:
     struct FrameRun {
         std::uint32_t first, count;
         Component::FrameSteps steps;
+        bool whilePaused; // its class steps while the game is paused
     };
     std::vector<FrameRun> frameRuns_;
     // Some run steps through the virtual call: a class unknown at making may turn out to have

@@ -183,9 +183,11 @@ Run CountryDetection::GetCountryCodeViaIP() {
         co_return;
     }
 
-    // An answer without a code counts as no answer: nothing usable, nothing touched.
+    // An answer without a code counts as no answer: nothing usable, nothing touched. So does
+    // one whose code is not two upper-case letters: no country is named so ("..", "de", a NUL),
+    // and saved it would stand for every later start, which would never look up again.
     LookupResult answer = readLookupResponse(request->text());
-    if (!answer.usable) {
+    if (!answer.usable || !isPlainCountryCode(answer.code)) {
         countryCode = "XX";
         co_return;
     }

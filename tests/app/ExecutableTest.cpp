@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
 #include <array>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 
 namespace {
 
@@ -488,6 +490,45 @@ TEST_F(Executable, PreferenceTroubleIsToldAndPrintPrefsOnlyReads) {
     EXPECT_EQ(game.exitCode, 0);
     EXPECT_NE(game.out.find("[warning] Preferences: "), std::string::npos) << game.out;
     EXPECT_NE(game.out.find("moved it to"), std::string::npos) << game.out;
+}
+
+// Another process holds the preference file exclusively as the game starts and lets it go a
+// second later: the game does not wait for it, asks as on a first start, and the answer given
+// meanwhile is saved once the file is free, over what the file held.
+TEST_F(Executable, AnswersGivenWhileThePreferenceFileIsHeldAreSavedOnceItIsFree) {
+    Result first = run("--pace fast --frames 30 --debug-geography CH " + dataDir(), dir);
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    Result saved = run("--print-prefs " + dataDir(), dir);
+    ASSERT_EQ(nlohmann::json::parse(saved.out),
+              nlohmann::json::parse(R"({"CountryCode": "CH", "NPA": 0})"));
+
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "data" / "prefs.db").c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder,
+                           "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;"
+                           "SELECT count(*) FROM prefs; COMMIT;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        sqlite3_close(holder);
+    });
+    fs::path script = write("no.json", R"([
+        {"frame": 0, "wait": {"active": "GDPRPanel"}, "within": 5},
+        {"frame": 30, "click": "GDPRPanel/No"}
+    ])");
+    Result held = run("--pace realtime --frames 240 --debug-geography DE --input " +
+                          script.string() + " " + dataDir(),
+                      dir);
+    release.join();
+    ASSERT_EQ(held.exitCode, 0) << held.err;
+    EXPECT_NE(held.out.find("[info] CountryDetection.Locate: Located! - DE, Germany, Europe\n"),
+              std::string::npos)
+        << "the saved code could not be read, so the game looked up: " << held.out;
+    EXPECT_EQ(held.out.find("[warning]"), std::string::npos) << held.out;
+    Result after = run("--print-prefs " + dataDir(), dir);
+    EXPECT_EQ(nlohmann::json::parse(after.out),
+              nlohmann::json::parse(R"({"CountryCode": "DE", "NPA": 1})"));
 }
 
 // The default run (scripts/run.sh): the demo answers its own lookup as Germany over real HTTP

@@ -2,6 +2,7 @@
 // geolocation server, and the simulated ad network.
 #include "app/Game.h"
 #include "platform/ui/UiButton.h"
+#include "platform/ui/UiEventSystem.h"
 #include "region/LookupServer.h"
 #include "screen_gui/LoadingIndicator.h"
 #include "support/TestWorld.h"
@@ -121,6 +122,65 @@ TEST(GameRoad, FreshInstallInGermanyAsksAndDeclinedAdsAreRequestedNonPersonalise
     ASSERT_NE(request.extra("npa"), nullptr);
     EXPECT_EQ(*request.extra("npa"), "1");
     EXPECT_EQ(request.extras().size(), 1u);
+}
+
+// The panel with a keyboard (a pad gives the same keys): Tab, the down and the right arrow move
+// the selection from "Yes" through the four answers and round again; Enter or Space presses the
+// selected one. While the start screen's code entry takes typing, its Enter is its own.
+TEST(GameRoad, ThePanelAnswersTheKeyboard) {
+    LookupServer server;
+    server.answer(kGermany);
+    struct Case {
+        std::vector<Key> moves;
+        Key press;
+        int npa;
+    } cases[] = {{{}, Key::Enter, 0},
+                 {{Key::Tab}, Key::Enter, 1},
+                 {{Key::ArrowDown}, Key::Space, 1},
+                 {{Key::ArrowRight, Key::Tab, Key::ArrowDown, Key::Tab, Key::Tab}, Key::Enter, 1}};
+    for (const Case& c : cases) {
+        DataDir dir;
+        Road road(dir, server.url());
+        ASSERT_TRUE(road.stepUntil([&] { return road.panelActive(); }));
+        DeviceInput& keys = road.world().services().deviceInput();
+        UiEventSystem* events = UiEventSystem::current(road.world().services().scenes());
+        ASSERT_NE(events, nullptr);
+        ASSERT_NE(events->currentSelected(), nullptr);
+        EXPECT_EQ(events->currentSelected()->name(), "Yes");
+        for (Key k : c.moves) {
+            keys.keyDown(k);
+            keys.keyUp(k);
+            road.game->step();
+            road.game->step();
+        }
+        keys.keyDown(c.press);
+        keys.keyUp(c.press);
+        road.game->step();
+        EXPECT_EQ(road.game->prefs().getInt("NPA"), c.npa) << "after " << c.moves.size();
+        road.game->step();
+        EXPECT_EQ(road.world().currentName(), "Menu");
+    }
+    {
+        // A tap on the flag opens the code entry; "fr" and Enter locate France, where the panel
+        // asks again: the Enter did not press "Yes".
+        DataDir dir;
+        Road road(dir, server.url());
+        ASSERT_TRUE(road.stepUntil([&] { return road.panelActive(); }));
+        road.game->step();
+        road.game->gui().queuePointerTap(100, 1920 - 80); // the flag, from the bottom edge
+        road.game->step();
+        road.game->step();
+        road.game->gui().queueText("fr");
+        road.game->step();
+        road.game->gui().queueKey(Key::Enter);
+        road.world().services().deviceInput().keyDown(Key::Enter);
+        road.world().services().deviceInput().keyUp(Key::Enter);
+        road.game->step();
+        ASSERT_TRUE(road.logged("ProcessManualInput"));
+        road.game->step();
+        EXPECT_FALSE(road.game->prefs().hasKey("NPA"));
+        EXPECT_EQ(road.world().currentName(), "Start");
+    }
 }
 
 // At the fast pace frames wait for the lookup as a realtime run does, so a late answer is seen

@@ -274,6 +274,46 @@ TEST(GameSound, AnInterstitialOverTheGameSilencesIt) {
     game.audio().removeSink(heard);
 }
 
+// A pause mixes nothing (the voice resumes where it stood, its length of game time intact), and
+// the player's sound switch ("Sound" 0, kept from an earlier run) silences the game from its
+// start.
+TEST(GameSound, APauseHoldsTheMixAndTheSoundSwitchSilencesIt) {
+    Folder dir;
+    for (bool soundOff : {false, true}) {
+        GameOptions options = levelOptions(dir, "", 100000);
+        Game game(options, "[]");
+        game.world().services().engineLog().capture(true);
+        if (soundOff) {
+            game.prefs().setInt("Sound", 0);
+        }
+        std::string error;
+        ASSERT_TRUE(game.start(error)) << error;
+        KeptSound heard;
+        game.audio().addSink(heard);
+        game.step();
+        game.audio().playInterface("sounds/roar", 1.0f); // 1.6 s
+        for (int i = 0; i < 30; ++i) {
+            game.step();
+        }
+        const std::size_t before = heard.samples.size();
+        game.world().services().play().pause();
+        for (int i = 0; i < 60; ++i) {
+            game.step();
+        }
+        EXPECT_EQ(heard.samples.size(), before) << "nothing mixed while paused";
+        game.world().services().play().resume();
+        for (int i = 0; i < 30; ++i) {
+            game.step();
+        }
+        if (soundOff) {
+            EXPECT_EQ(heard.loudest(0), 0.0f);
+        } else {
+            EXPECT_GT(heard.loudest(before / 2), 0.1f) << "the roar goes on";
+        }
+        game.audio().removeSink(heard);
+    }
+}
+
 // In a window the mix goes to the audio device too (SDL's disk driver stands in for one here;
 // SdlAudioOutputTest checks what it is given). With no device the game says so once and plays on.
 TEST(GameSound, AWindowOpensTheAudioDeviceOrWarnsOnceWithoutOne) {

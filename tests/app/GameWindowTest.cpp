@@ -108,7 +108,7 @@ TEST_F(Windowed, AScriptPlaysWithTheDevicesOnTop) {
     EXPECT_EQ(anim("moving"), 2) << "the keyboard's walk, a run in the script's battle stance";
 }
 
-TEST_F(Windowed, KeysWalkTheWolfAndLosingTheFocusStopsIt) {
+TEST_F(Windowed, KeysWalkTheWolfAndLosingTheFocusStopsAndPausesIt) {
     open("Wolf");
     key(SDL_KEYDOWN, SDL_SCANCODE_UP);
     game->step();
@@ -121,6 +121,17 @@ TEST_F(Windowed, KeysWalkTheWolfAndLosingTheFocusStopsIt) {
     game->step();
     EXPECT_EQ(anim("moving"), 0);
     EXPECT_FALSE(game->world().services().input().keyHeld(Key::Digit2));
+    // The level pauses itself and stays paused until the player comes back to resume.
+    const Vector3 at = game->world().findObject("Wolf")->transform().position();
+    for (int i = 0; i < 30; ++i) {
+        game->step();
+    }
+    EXPECT_TRUE(game->world().services().play().paused());
+    EXPECT_EQ(game->world().findObject("Wolf")->transform().position(), at);
+    key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE);
+    game->step();
+    game->step();
+    EXPECT_FALSE(game->world().services().play().paused());
 }
 
 // A window of 800x600 shows the 9:16 picture between bars; a click at the window point where

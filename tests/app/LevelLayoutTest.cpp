@@ -47,19 +47,21 @@ struct LevelLayout : ::testing::TestWithParam<const char*> {
             }
         }
     }
-    // The battle run at full speed for `seconds`, from `from` facing `yaw` degrees.
-    Vector3 run(Vector3 from, float yaw, float seconds) {
+    // The battle run at full speed (or, with `stance` Digit1, the walk) for `seconds` of frames
+    // of `dt`, from `from` facing `yaw` degrees.
+    Vector3 run(Vector3 from, float yaw, float seconds, float dt = TestWorld::kFrameTime,
+                Key stance = Key::Digit2) {
         creature->transform().setLocalPosition(from);
         creature->transform().setLocalEulerAngles({0, yaw, 0});
         const std::uint64_t now = tw.world.services().clock().frameCount() + 1;
-        tw.input().at(now, Change::hold(Key::Digit2));
+        tw.input().at(now, Change::hold(stance));
         tw.input().at(now, Change::hold(Key::ArrowUp));
         tw.input().at(now, Change::axis("Vertical", 1));
-        tw.steps(static_cast<int>(seconds * 60.0f));
+        tw.steps(static_cast<int>(std::lround(seconds / dt)), dt);
         tw.input().at(tw.world.services().clock().frameCount() + 1, Change::axis("Vertical", 0));
         tw.input().at(tw.world.services().clock().frameCount() + 1, Change::release(Key::ArrowUp));
-        tw.input().at(tw.world.services().clock().frameCount() + 1, Change::release(Key::Digit2));
-        tw.steps(2);
+        tw.input().at(tw.world.services().clock().frameCount() + 1, Change::release(stance));
+        tw.steps(2, dt);
         return creature->transform().position();
     }
 };
@@ -93,6 +95,60 @@ TEST_P(LevelLayout, RunningAnyWayTheCreatureMeetsAFenceWithin250UnitsOnGround) {
             EXPECT_LT(box->max().z, groundMax.z) << o.name();
         }
     });
+}
+
+TEST_P(LevelLayout, NoFrameTimeCarriesTheBattleRunThroughAFence) {
+    // Up to the game's 0.1 s cap: two seconds of the run (42 units) from 20 units inside each
+    // fence, straight at it, end against it, inside the level.
+    struct Case {
+        const char* fence;
+        Vector3 from;
+        float yaw;
+    } cases[] = {{"north", {0, 0, 140}, 0},
+                 {"south", {0, 0, -80}, 180},
+                 {"east", {105, 0, 30}, 90},
+                 {"west", {-105, 0, 30}, 270}};
+    for (float dt : {1.0f / 60.0f, 0.033f, 0.05f, 0.075f, 0.1f}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.fence) + " fence, dt " + std::to_string(dt));
+            const Vector3 end = run(c.from, c.yaw, 2.0f, dt);
+            EXPECT_TRUE(end.x > -124.5f && end.x < 124.5f && end.z > -99.5f && end.z < 159.5f)
+                << "outside the level at " << end.x << ", " << end.z;
+            EXPECT_NEAR(end.y, 0.0f, 1e-3f);
+        }
+    }
+}
+
+TEST_P(LevelLayout, EachRampLeadsOntoItsPlatformAlongItAndBackDownAtAnyFrameTime) {
+    // From three units before the ramp's low side, at walking pace, up it and on to the
+    // platform's far half; then turned round, back over the platform and down to the ground.
+    struct Case {
+        const char* ramp;
+        const char* platform;
+        Vector3 from;
+        float yaw;
+    } cases[] = {{"RampWestUp", "PlatformWest", {-30, 0, 47}, 0},
+                 {"RampEastUp", "PlatformEast", {21, 0, 110}, 90}};
+    for (float dt : {1.0f / 60.0f, 0.05f}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.ramp) + ", dt " + std::to_string(dt));
+            SceneObject* platform = tw.world.findObject(c.platform);
+            ASSERT_NE(platform, nullptr);
+            const BoxCollider& top = *platform->getComponent<BoxCollider>();
+            const Vector3 centre = (top.min() + top.max()) * 0.5f;
+            const Vector3 from = c.from;
+            // Up to two metres past the platform's centre.
+            const float there = std::hypot(centre.x - from.x, centre.z - from.z) + 2.0f;
+            const Vector3 up = run(from, c.yaw, there / 6.0f, dt, Key::Digit1);
+            EXPECT_NEAR(up.y, top.max().y, 1e-3f) << "on the platform";
+            EXPECT_NEAR(std::hypot(up.x - from.x, up.z - from.z), there, 0.3f)
+                << "walked all the way: " << up.x << ", " << up.z;
+            const Vector3 down = run(up, c.yaw + 180.0f, there / 6.0f, dt, Key::Digit1);
+            EXPECT_NEAR(down.y, 0.0f, 1e-3f) << "back on the ground";
+            EXPECT_NEAR(std::hypot(down.x - from.x, down.z - from.z), 0.0f, 0.3f)
+                << "walked all the way back: " << down.x << ", " << down.z;
+        }
+    }
 }
 
 TEST_P(LevelLayout, TheRunAheadOfTheStartIsClearFlatAndStraightForAHundredUnits) {

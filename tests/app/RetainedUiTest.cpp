@@ -100,14 +100,26 @@ TEST_F(ShippedScene, MenuOffersBothBeastsAndANameField) {
                             {"Menu/Name", "Your name"}},
                            {0, 0, screen.x, screen.y});
     EXPECT_NE(object("Menu/Name").getComponent<UiTextField>(), nullptr);
+    // The ape's button on the left and the name field on the right are as far from their edges
+    // (the field stood 20 px from the right against the button's 60 px on the left).
+    for (Vector2 size : {screen, Vector2{412, 915}, Vector2{915, 412}}) {
+        SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+        const Rect ape = rectOf("Menu/Ape", size);
+        const Rect name = rectOf("Menu/Name", size);
+        EXPECT_NEAR(ape.x, size.x - (name.x + name.width), 1.0f);
+        EXPECT_NEAR(ape.height, name.height, 1.0f);
+    }
 }
 
+// The consent panel fits a room of 1080 x 1040 reference pixels to the screen: a portrait screen's
+// width decides, as for the whole reference screen, while a landscape screen's height lets it
+// stay as large as on a portrait phone instead of shrinking to a portrait screen's height.
 TEST_F(ShippedScene, ElementsKeepTheirPlaceOnScreensOfOtherSizes) {
     load("Start");
     struct Case {
         Vector2 size;
         float scale;
-    } cases[] = {{{1080, 1920}, 1.0f}, {{540, 960}, 0.5f}, {{1920, 1080}, 0.5625f}};
+    } cases[] = {{{1080, 1920}, 1.0f}, {{540, 960}, 0.5f}, {{1920, 1080}, 1080.0f / 1040.0f}};
     const Rect reference = rectOf("GDPRPanel/Privacy", screen);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.size.x << "x" << c.size.y);
@@ -117,6 +129,34 @@ TEST_F(ShippedScene, ElementsKeepTheirPlaceOnScreensOfOtherSizes) {
         EXPECT_NEAR(r.y - c.size.y * 0.5f, (reference.y - 960.0f) * c.scale, 1e-3f);
         EXPECT_NEAR(r.width, reference.width * c.scale, 1e-3f);
         EXPECT_NEAR(r.height, reference.height * c.scale, 1e-3f);
+    }
+}
+
+// The browser test's phone, 412 x 915 CSS pixels at a device pixel ratio of 2.625 (1082 x 2402
+// pixels), upright and sideways: every answer of the consent panel is a target of at least 44 x
+// 44 CSS pixels, inside the screen, clear of the others and of the flag and its label at the
+// top (the start screen's GUI at scale 2: flag (20, 20, 160, 120), label (190, 20, 800, 120)).
+// Sideways the panel used to shrink to a portrait screen's height: "No" was 86 x 24.
+TEST_F(ShippedScene, ConsentAnswersAreFingerSizedUprightAndSideways) {
+    load("Start");
+    const float cssPixel = 2.625f;
+    const Rect top{20, 20, 970, 120};
+    for (Vector2 size : {Vector2{1082, 2402}, Vector2{2402, 1082}}) {
+        SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+        std::vector<Rect> answers;
+        for (const char* name : {"Yes", "No", "Later", "Privacy"}) {
+            SCOPED_TRACE(name);
+            const Rect r = rectOf(std::string("GDPRPanel/") + name, size);
+            EXPECT_GE(r.width / cssPixel, 44.0f);
+            EXPECT_GE(r.height / cssPixel, 44.0f);
+            EXPECT_TRUE(inside(r, {0, 0, size.x, size.y}));
+            for (const Rect& other : answers) {
+                EXPECT_FALSE(overlap(r, other));
+            }
+            answers.push_back(r);
+        }
+        EXPECT_FALSE(overlap(rectOf("GDPRPanel", size), top)) << "the panel covers the label";
+        EXPECT_LE(top.xMax(), size.x) << "the label is cut at the screen's edge";
     }
 }
 

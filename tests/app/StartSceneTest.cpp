@@ -84,10 +84,11 @@ TEST(StartScene, SpinnerIsDrawnAboveTheVignetteOverTheFlagWhileTheLookupWaits) {
             const int spinner = drawIndex(draws, "loading_indicator");
             ASSERT_GE(vignette, 0);
             ASSERT_GT(spinner, vignette) << "drawn after, so on top";
-            // Its middle is the centre of the flag rectangle (10, 10, 56, 42) at scale 2.
+            // Its middle is the centre of the flag rectangle (10, 10, 80, 60: the start screen's
+            // flag, large enough for a finger) at scale 2.
             const auto& c = draws[static_cast<std::size_t>(spinner)].corners;
-            EXPECT_NEAR((c[0].x + c[2].x) * 0.5f, 76.0f, 0.5f);
-            EXPECT_NEAR((c[0].y + c[2].y) * 0.5f, 62.0f, 0.5f);
+            EXPECT_NEAR((c[0].x + c[2].x) * 0.5f, 100.0f, 0.5f);
+            EXPECT_NEAR((c[0].y + c[2].y) * 0.5f, 80.0f, 0.5f);
         }
     }
 }

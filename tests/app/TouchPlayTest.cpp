@@ -239,10 +239,10 @@ TEST(TouchPlay, TheShippedControlsAreApartOnScreenAndKeepEveryBinding) {
     } creatures[] = {
         {"Wolf",
          {"pointer 0", "pointer 1", "pointer 2", "Space", "ArrowUp", "KeyM", "Digit2", "KeyO",
-          "Digit1", "KeyU", "KeyI", "KeyF"}},
+          "Digit1", "KeyU", "KeyI", "KeyF", "Escape"}},
         {"Ape",
          {"pointer 0", "pointer 1", "pointer 2", "button Jump", "Space", "ArrowUp", "Digit2",
-          "KeyP", "Digit1", "KeyO", "KeyU", "KeyF", "KeyI", "KeyC"}},
+          "KeyP", "Digit1", "KeyO", "KeyU", "KeyF", "KeyI", "KeyC", "Escape"}},
     };
     for (const Creature& c : creatures) {
         for (const Screen& screen : screens) {
@@ -281,8 +281,9 @@ TEST(TouchPlay, TheShippedControlsAreApartOnScreenAndKeepEveryBinding) {
                 }
                 return shown.size();
             };
-            // Closed: the stick and four buttons: attack, jump, the stance, and "more".
-            EXPECT_EQ(expectApartAndOnScreen("closed"), 5u);
+            // Closed: the stick and four buttons: attack, jump, the stance, and "more"; and the
+            // pause at the top.
+            EXPECT_EQ(expectApartAndOnScreen("closed"), 6u);
             std::optional<std::size_t> opener, attack;
             std::vector<std::string> given;
             for (std::size_t i = 0; i < tc.buttons.size(); ++i) {

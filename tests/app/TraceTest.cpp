@@ -8,6 +8,7 @@
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiEventSystem.h"
 #include "platform/ui/UiTextField.h"
+#include "round/Round.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -165,6 +166,36 @@ TEST(TracedAnimation, TheStateAndItsTimeAppearWhenTheyChange) {
     EXPECT_FLOAT_EQ(second["objects"]["Wolf"]["anim"]["time"].get<float>(), 2.0f / 60);
     wolf->setInteger("moving", 3);
     EXPECT_EQ(next()["objects"]["Wolf"]["anim"], json::parse(R"({"state":"bite","time":0})"));
+}
+
+// A level's round tells its state, time left and score in every line while its clock runs; a
+// paused round's line leaves it out (nothing changed) after the one that says "paused".
+TEST(TracedRound, StateTimeAndScore) {
+    test::TestWorld tw;
+    Round* round = nullptr;
+    tw.scene("Level", [&](World& w) {
+        round = &w.createObject("Round").addComponent<Round>();
+        round->timeLimit = 1.0f;
+    });
+    Trace trace;
+    auto next = [&] {
+        tw.step();
+        return json::parse(trace.line(tw.world));
+    };
+    EXPECT_EQ(next()["objects"]["Round"]["round"],
+              json::parse(R"({"state":"playing","left":0.98333335,"score":0,"of":0})"));
+    tw.world.services().play().pause();
+    EXPECT_EQ(next()["objects"]["Round"]["round"]["state"], "paused");
+    EXPECT_FALSE(next().contains("objects"));
+    tw.world.services().play().resume();
+    next();
+    for (int i = 0; i < 60; ++i) {
+        next();
+    }
+    EXPECT_EQ(round->state(), Round::State::Over);
+    Trace fresh; // its first line writes everything
+    EXPECT_EQ(json::parse(fresh.line(tw.world))["objects"]["Round"]["round"],
+              json::parse(R"({"state":"over","left":0,"score":0,"of":0})"));
 }
 
 } // namespace

@@ -433,6 +433,15 @@ TEST_F(CountryDetectionTest, FailedOrMalformedAnswersEndWithXX) {
         {"no code key", body(R"({"longitude":"13.4","latitude":"52.5",})"), false},
         {"ends inside the code", body(R"({"countryCode":"D)"), false},
         {"html", body("<html><body>rate limited</body></html>"), false},
+        // A code that is not two upper-case letters names no country, and is not saved.
+        {"lower-case code", body(R"({"countryCode":"de","longitude":"1","latitude":"2",})"), false},
+        {"code that climbs folders",
+         body(R"({"countryCode":"..","longitude":"1","latitude":"2",})"), false},
+        {"code with a NUL",
+         body(std::string(R"({"countryCode":"D)") + '\0' + R"(","longitude":"1","latitude":"2",})"),
+         false},
+        {"code with a quote", body(R"({"countryCode":"D"","longitude":"1","latitude":"2",})"),
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -463,8 +472,8 @@ TEST_F(CountryDetectionTest, FailedOrMalformedAnswersEndWithXX) {
     }
 }
 
-// Answers that have the form but odd values: a number that does not parse, codes the table or
-// the flag folder does not know.
+// Answers that have the form but odd values: a number that does not parse, a code of two
+// upper-case letters that the table or the flag folder does not know.
 TEST_F(CountryDetectionTest, OddValuesInAUsableAnswer) {
     struct Case {
         const char* what;
@@ -481,10 +490,6 @@ TEST_F(CountryDetectionTest, OddValuesInAUsableAnswer) {
          "Germany", -13.5f, 0.0f, "100percent/flags/DE"},
         {"code not in the table", R"({"countryCode":"QQ","longitude":"1","latitude":"2",})", "QQ",
          "Unknown", 1.0f, 2.0f, "100percent/flags/XX"},
-        {"lower-case code", R"({"countryCode":"de","longitude":"1","latitude":"2",})", "de",
-         "Unknown", 1.0f, 2.0f, "100percent/flags/XX"},
-        {"code that climbs folders", R"({"countryCode":"..","longitude":"1","latitude":"2",})",
-         "..", "Unknown", 1.0f, 2.0f, "100percent/flags/XX"},
         // A code that was read is kept; a coordinate that cannot be read counts as 0.
         {"code only", R"({"countryCode":"DE"})", "DE", "Germany", 0.0f, 0.0f,
          "100percent/flags/DE"},

@@ -69,6 +69,10 @@ def box_collider(size, center):
     return {"type": "BoxCollider", "fields": {"size": size, "center": center}}
 
 
+def sight_blocker(size, center):
+    return {"type": "SightBlocker", "fields": {"size": size, "center": center}}
+
+
 def fences():
     length_x = 2 * WEST_EAST
     length_z = NORTH - SOUTH
@@ -157,8 +161,12 @@ def props():
     for i, (x, z) in enumerate(trees):
         s = 0.8 + 0.5 * ((i * 37) % 10) / 10.0
         placements["trees"].append([round(x, 3), round(z, 3), (i * 53) % 360, s])
+        # The trunk stops movers; the needles (cones from 1.4 m up, 1.6 m in radius at their
+        # foot, narrowing to the top at 5.4 m) hide from the camera what is behind them, and the
+        # box around them stands for them.
         out.append(obj(f"Tree{i + 1}", [x, 0, z],
-                       [box_collider([0.8 * s, 4 * s, 0.8 * s], [0, 2 * s, 0])]))
+                       [box_collider([0.8 * s, 4 * s, 0.8 * s], [0, 2 * s, 0]),
+                        sight_blocker([3.2 * s, 4 * s, 3.2 * s], [0, 3.4 * s, 0])]))
     rocks = scatter(18, 2.5, 11, 10.0, trees)
     for i, (x, z) in enumerate(rocks):
         s = 0.9 + 0.8 * ((i * 29) % 10) / 10.0

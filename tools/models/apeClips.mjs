@@ -8,6 +8,7 @@
 // throw 12, uppercut 13, crouch 16, leap 20.
 
 import { Skeleton, cycle, wave } from "./rig.mjs";
+import { plantedGait } from "./gait.mjs";
 
 export function apeSkeleton() {
     const s = new Skeleton();
@@ -29,6 +30,10 @@ export function apeSkeleton() {
 }
 
 const still = (duration, e) => [[0, e], [duration, e]];
+
+// The ground speeds (m/s) at which the walk and the battle run keep the feet planted: the ape's
+// walk and battle run at full stick (its "strideSpeed" in assets/animation/ApeBeast.controller.json).
+export const APE_STRIDE = { walk: 6, battleRun: 18 };
 // A pose held from `a` to `b` seconds, rising from rest before and returning after.
 const hold = (duration, a, b, e) => [[0, [0, 0, 0]], [a, e], [b, e], [duration, [0, 0, 0]]];
 
@@ -58,9 +63,23 @@ export function apeClips() {
         },
         translations: { root: cycle(duration, 8, (p) => [0, -bob * Math.abs(wave(p)), 0]) },
     });
-    clips.push({ ...gait(1.1, 22, 24, 6, 0.03), name: "walk" });
-    const run = gait(0.6, 42, 45, 22, 0.07);
-    run.rotations.head = still(0.6, [-15, 0, 0]);
+    // Walk and battle run with the feet planted (see gait.mjs): the legs from plantedGait, the
+    // arms and the lean as before, over the planted gait's cycle.
+    const planted = (strideSpeed, duty, reach, lift, arm, lean) => {
+        const legs = ["L", "R"].map((side, i) => ({
+            upper: `thigh${side}`, lower: `knee${side}`, hip: [0.60, -0.02], joint: [0.32, 0.02],
+            paw: [0, 0.0], phase: i * 0.5, bend: 1,
+        }));
+        const g = plantedGait({ legs, strideSpeed, duty, reach, lift, drop: 0.08 });
+        const upper = gait(g.duration, 0, arm, lean, 0);
+        for (const j of ["thighL", "thighR", "kneeL", "kneeR"]) {
+            delete upper.rotations[j];
+        }
+        return { duration: g.duration, rotations: { ...upper.rotations, ...g.rotations }, translations: g.translations };
+    };
+    clips.push({ ...planted(APE_STRIDE.walk, 0.4, 0.2, 0.08, 24, 6), name: "walk" });
+    const run = planted(APE_STRIDE.battleRun, 0.25, 0.22, 0.12, 45, 22);
+    run.rotations.head = still(run.duration, [-15, 0, 0]);
     clips.push({ ...run, name: "battleRun" });
     clips.push({
         name: "battleIdle", duration: 1.0,

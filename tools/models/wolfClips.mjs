@@ -6,6 +6,7 @@
 // code: bite 3, swipe 4, howl 5, kick 6, jump 7, pounce 10, rear 11, dig 12, shake 13.
 
 import { Skeleton, cycle, wave } from "./rig.mjs";
+import { plantedGait } from "./gait.mjs";
 
 export function wolfSkeleton() {
     const s = new Skeleton();
@@ -45,6 +46,20 @@ function legs(duration, n, amp, fold, phases) {
 
 const still = (duration, e) => [[0, e], [duration, e]];
 
+// The ground speeds (m/s) at which the walk and the battle run keep their paws planted: the
+// wolf's walk and battle run at full stick.
+export const WOLF_STRIDE = { walk: 6, battleRun: 21 };
+
+// The four legs' paths for plantedGait, from the skeleton's rest places (y, z).
+function wolfGait(strideSpeed, duty, reach, lift, phases) {
+    const legs = [];
+    for (const side of ["L", "R"]) {
+        legs.push({ upper: `leg${side}F`, lower: `knee${side}F`, hip: [0.58, 0.36], joint: [0.25, 0.38], paw: [0, 0.38], phase: phases[`leg${side}F`], bend: 1 });
+        legs.push({ upper: `leg${side}B`, lower: `hock${side}B`, hip: [0.64, -0.36], joint: [0.33, -0.30], paw: [0, -0.43], phase: phases[`leg${side}B`], bend: -1 });
+    }
+    return plantedGait({ legs, strideSpeed, duty, reach, lift, drop: 0.08 });
+}
+
 export function wolfClips() {
     const clips = [];
     clips.push({
@@ -55,26 +70,30 @@ export function wolfClips() {
             tail: cycle(2.0, 8, (p) => [8, 10 * wave(p), 0]),
         },
     });
+    // Walk (a trot) and battle run (a gallop): paws planted on the ground, played at the
+    // rate the ground speed asks (WOLF_STRIDE below is each one's "strideSpeed" in
+    // assets/animation/Wolf.controller.json).
+    const walk = wolfGait(WOLF_STRIDE.walk, 0.35, 0.2, 0.07, { legLF: 0, legRB: 0.05, legRF: 0.5, legLB: 0.55 });
     clips.push({
-        name: "walk", duration: 1.0,
+        name: "walk", duration: walk.duration,
         rotations: {
-            ...legs(1.0, 8, 24, 35, { legLF: 0, legRB: 0.05, legRF: 0.5, legLB: 0.55 }),
-            head: cycle(1.0, 8, (p) => [6 + 4 * wave(p, 0.1), 0, 0]),
-            tail: cycle(1.0, 8, (p) => [12, 12 * wave(p), 0]),
+            ...walk.rotations,
+            head: cycle(walk.duration, 8, (p) => [6 + 4 * wave(p, 0.1), 0, 0]),
+            tail: cycle(walk.duration, 8, (p) => [12, 12 * wave(p), 0]),
         },
-        translations: { root: cycle(1.0, 8, (p) => [0, -0.025 * Math.abs(wave(p)), 0]) },
+        translations: walk.translations,
     });
+    const run = wolfGait(WOLF_STRIDE.battleRun, 0.22, 0.22, 0.1, { legLF: 0, legRF: 0.08, legLB: 0.5, legRB: 0.58 });
     clips.push({
-        name: "battleRun", duration: 0.5,
+        name: "battleRun", duration: run.duration,
         rotations: {
-            ...legs(0.5, 8, 48, 60, { legLF: 0, legRF: 0.08, legLB: 0.5, legRB: 0.58 }),
-            spine: cycle(0.5, 8, (p) => [8 * wave(p, 0.25), 0, 0]),
-            neck: cycle(0.5, 8, (p) => [20 - 6 * wave(p, 0.25), 0, 0]),
-            head: still(0.5, [10, 0, 0]),
-            jaw: still(0.5, [18, 0, 0]),
-            tail: cycle(0.5, 8, (p) => [45 + 8 * wave(p), 0, 0]),
+            ...run.rotations,
+            neck: cycle(run.duration, 8, (p) => [20 - 6 * wave(p, 0.25), 0, 0]),
+            head: still(run.duration, [10, 0, 0]),
+            jaw: still(run.duration, [18, 0, 0]),
+            tail: cycle(run.duration, 8, (p) => [45 + 8 * wave(p), 0, 0]),
         },
-        translations: { root: cycle(0.5, 8, (p) => [0, 0.08 * Math.max(0, wave(p, 0.25)) - 0.03, 0]) },
+        translations: run.translations,
     });
     clips.push({
         name: "battleIdle", duration: 1.0,

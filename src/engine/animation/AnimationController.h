@@ -26,6 +26,11 @@ struct ControllerState {
     int clip = 0;     // index into the model's clips
     float length = 0; // the clip's duration, seconds
     float speed = 1;  // clip seconds per second of game time
+    // A locomotion clip's stride: the forward ground speed (world units per second) at which its
+    // planted feet keep still when it plays at `speed`. Such a state plays at `speed` times the
+    // measured ground speed over this (within StateMachinePlayback's limits), backwards while
+    // the creature moves backwards. 0: it plays at `speed` whatever the ground does.
+    float strideSpeed = 0;
     bool loop = true;
     // A transition from any state may leave this one before its clip ends.
     bool interruptible = true;
@@ -62,6 +67,8 @@ public:
     int start = 0;
     std::vector<ControllerState> states;
     std::vector<ControllerTransition> transitions; // tried in this order
+    // Some state has a stride: its machines need their ground speed every frame.
+    bool hasStrides = false;
 
     int findState(std::string_view name) const {
         for (std::size_t i = 0; i < states.size(); ++i) {

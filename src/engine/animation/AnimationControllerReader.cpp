@@ -82,9 +82,10 @@ struct Reader {
         if (!j.is_object()) {
             return fail(where + ": expected an object");
         }
-        if (!onlyMembers(
-                j, {"name", "clip", "speed", "loop", "interruptible", "exit", "exitFade", "events"},
-                bad)) {
+        if (!onlyMembers(j,
+                         {"name", "clip", "speed", "strideSpeed", "loop", "interruptible", "exit",
+                          "exitFade", "events"},
+                         bad)) {
             return fail(where + ": unknown member \"" + bad + "\"");
         }
         ControllerState s;
@@ -107,6 +108,11 @@ struct Reader {
         if (j.contains("speed") && (!seconds(j["speed"], s.speed) || s.speed <= 0)) {
             return fail("state \"" + s.name + "\": \"speed\" must be a positive number");
         }
+        if (j.contains("strideSpeed") &&
+            (!seconds(j["strideSpeed"], s.strideSpeed) || s.strideSpeed <= 0)) {
+            return fail("state \"" + s.name +
+                        "\": \"strideSpeed\" must be a positive number (units per second)");
+        }
         for (const char* flag : {"loop", "interruptible"}) {
             if (j.contains(flag) && !j[flag].is_boolean()) {
                 return fail("state \"" + s.name + "\": \"" + flag + "\" must be true or false");
@@ -114,6 +120,10 @@ struct Reader {
         }
         s.loop = j.value("loop", true);
         s.interruptible = j.value("interruptible", true);
+        if (s.strideSpeed > 0 && !s.loop) {
+            return fail("state \"" + s.name + "\": only a looping clip has a stride");
+        }
+        out.hasStrides = out.hasStrides || s.strideSpeed > 0;
         if (s.loop && s.length <= 0) {
             return fail("state \"" + s.name + "\": a looping clip needs a length");
         }

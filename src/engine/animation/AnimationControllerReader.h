@@ -5,6 +5,8 @@
 //    "start": "idle",                        the state a machine begins in
 //    "states": [
 //      {"name": "idle", "clip": "idle"},     speed 1, looping, interruptible by default
+//      {"name": "walk", "clip": "walk", "strideSpeed": 1.6},   plays at the ground speed's rate:
+//                                            ground speed / 1.6 (m/s), see ControllerState
 //      {"name": "bite", "clip": "bite", "speed": 1.2, "loop": false,
 //       "interruptible": false,              transitions from any state wait for its end
 //       "exit": "idle", "exitFade": 0.1,     where it goes at the clip's end (default: start)

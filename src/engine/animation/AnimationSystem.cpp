@@ -5,6 +5,7 @@
 #include "platform/components/Model.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
 #include "platform/memory/SmallBlockPool.h"
 #include "platform/services/Log.h"
 #include "platform/services/ResourceStore.h"
@@ -158,6 +159,12 @@ void AnimationSystem::advance(float frameTime) {
             p = playingOf(m);
         }
         const bool grounded = p->mover == nullptr || p->mover->grounded();
+        if (p->mover != nullptr && p->controller->hasStrides) {
+            // The ground speed along the object's facing, as its mover last moved it.
+            const Vector3 v = p->mover->velocity();
+            const Vector3 f = m.object().transform().forward();
+            p->playback.setGroundSpeed(v.x * f.x + v.z * f.z);
+        }
         const bool settled = !m.takeParameterChange() && p->settled;
         // Most frames of a crowd: only a looping clip's time moves on (and the machine stays
         // settled, as a grounded advance leaves it).

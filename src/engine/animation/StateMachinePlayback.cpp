@@ -25,15 +25,21 @@ bool holds(const ControllerCondition& c, int v) {
     return false;
 }
 
-// The clip time after `dt` more: wrapped in a looping state, held at the end otherwise.
-float moved(const ControllerState& s, float time, float dt) {
-    const float t = time + dt * s.speed;
+// The clip time after `dt` more at `rate`: wrapped in a looping state (either way), held at the
+// end otherwise.
+float moved(const ControllerState& s, float time, float dt, float rate) {
+    const float t = time + dt * rate;
     if (s.loop) {
         // Within the clip the remainder is the time itself: most frames need no division.
         if (t >= 0.0f && t < s.length) {
             return t;
         }
-        return s.length > 0 ? std::fmod(t, s.length) : 0.0f;
+        if (!(s.length > 0)) {
+            return 0.0f;
+        }
+        const float wrapped = std::fmod(t, s.length);
+        return wrapped < 0.0f ? std::min(wrapped + s.length, std::nextafter(s.length, 0.0f))
+                              : wrapped;
     }
     return std::min(t, s.length);
 }
@@ -103,7 +109,8 @@ bool StateMachinePlayback::advance(const AnimationController& c,
     airborne_ = grounded ? 0.0f : airborne_ + frameTime;
     if (from_ >= 0) {
         fade_ += frameTime;
-        fromTime_ = moved(c.states[static_cast<std::size_t>(from_)], fromTime_, frameTime);
+        const ControllerState& from = c.states[static_cast<std::size_t>(from_)];
+        fromTime_ = moved(from, fromTime_, frameTime, rateOf(from));
         if (fade_ >= fadeDuration_) {
             from_ = -1;
         }
@@ -117,8 +124,9 @@ bool StateMachinePlayback::advance(const AnimationController& c,
     }
     const ControllerState& s = c.states[static_cast<std::size_t>(state_)];
     const float before = time_;
-    const float raw = time_ + frameTime * s.speed;
-    if (listener != nullptr && !s.events.empty()) {
+    const float rate = rateOf(s);
+    const float raw = time_ + frameTime * rate;
+    if (listener != nullptr && !s.events.empty() && rate > 0.0f) {
         // Events in [before, raw), wrapping through the clip's end in a looping state.
         for (const ControllerEvent& e : s.events) {
             const bool passed = s.loop && raw >= s.length
@@ -129,7 +137,7 @@ bool StateMachinePlayback::advance(const AnimationController& c,
             }
         }
     }
-    time_ = moved(s, before, frameTime);
+    time_ = moved(s, before, frameTime, rate);
     if (!s.loop && raw >= s.length) {
         // The transitions are tried from the exit state, and the fade goes from the finished
         // clip straight to where they lead.

@@ -8,9 +8,17 @@
 // looping state and, at the end of one that does not loop, going to its exit state (where the
 // transitions are tried once more). Events whose times the clip passes are reported, and a
 // state entered starts at time 0, so its events at 0 fire with the next frame's advance.
+//
+// A state with a stride (ControllerState::strideSpeed) plays at the rate the ground speed asks:
+// the creature's forward ground speed over the stride, kept within [kMinStrideRate,
+// kMaxStrideRate] (a creature walking into a wall still steps, one far too fast for its clip
+// does not blur), negative while it moves backwards; so its planted feet stay where they are
+// while the body passes over them. Events are reported for a clip played forwards.
 
 #include "engine/animation/AnimationController.h"
 #include "platform/components/AnimationStateMachine.h"
+
+#include <cmath>
 
 namespace wb {
 
@@ -24,7 +32,24 @@ public:
         ~EventListener() = default;
     };
 
+    static constexpr float kMinStrideRate = 0.25f;
+    static constexpr float kMaxStrideRate = 4.0f;
+
     void begin(const AnimationController& controller);
+    // The object's forward ground speed (world units per second, negative backwards) in its last
+    // move, for the states with a stride; 0 until set.
+    void setGroundSpeed(float forwardSpeed) { groundSpeed_ = forwardSpeed; }
+    // Clip seconds per second of game time in state `s` now.
+    float rateOf(const ControllerState& s) const {
+        if (!(s.strideSpeed > 0)) {
+            return s.speed;
+        }
+        const float rate = std::fabs(groundSpeed_) / s.strideSpeed;
+        const float within = rate < kMinStrideRate
+                                 ? kMinStrideRate
+                                 : (rate > kMaxStrideRate ? kMaxStrideRate : rate);
+        return s.speed * (groundSpeed_ < 0 ? -within : within);
+    }
     // `grounded`: whether the object's mover touched the ground in its last move (true when it
     // has no mover). Returns whether the machine is settled: the transitions were tried from the
     // state it is in now, grounded, and none was taken. With `settled` true (the last advance
@@ -44,7 +69,7 @@ public:
             return false;
         }
         const ControllerState& s = controller.states[static_cast<std::size_t>(state_)];
-        const float t = time_ + frameTime * s.speed;
+        const float t = time_ + frameTime * rateOf(s);
         if (!s.loop || !(t >= 0.0f && t < s.length) || (reportsEvents && !s.events.empty())) {
             return false;
         }
@@ -69,6 +94,7 @@ private:
     float fade_ = 0;         // seconds into the fade
     float fadeDuration_ = 0; // 0: no fade
     float airborne_ = 0;     // seconds the mover has been off the ground
+    float groundSpeed_ = 0;
 };
 
 } // namespace wb

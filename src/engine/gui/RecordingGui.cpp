@@ -79,6 +79,7 @@ RecordingGui::EventSlot& RecordingGui::addEvent(GuiEventType type) {
 }
 
 int RecordingGui::beginFrame() {
+    editingText_ = false;
     frameInput_.clear();
     frameInput_.swap(queued_);
     eventCount_ = 0;
@@ -271,6 +272,7 @@ std::string RecordingGui::textField(const Rect& rect, std::string_view text,
         }
     }
     d.focused = isFocused(id, d.controlName);
+    editingText_ = editingText_ || d.focused;
 
     std::string result(text);
     if (d.focused && type == GuiEventType::KeyDown) {

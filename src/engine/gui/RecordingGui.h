@@ -106,6 +106,7 @@ public:
     void setNextControlName(std::string_view name) override;
     void focusControl(std::string_view name) override;
     const GuiStyle& defaultLabelStyle() const override { return defaultLabel_; }
+    bool editingText() const override { return editingText_; }
 
 private:
     enum class InputKind { Tap, Down, Up, Key, Text };
@@ -148,6 +149,7 @@ private:
     int focusId_ = -1;
     std::string focusName_;
     bool focusByName_ = false; // focus follows the name rather than the control's position
+    bool editingText_ = false; // a focused text field was drawn since the frame began
 };
 
 } // namespace wb

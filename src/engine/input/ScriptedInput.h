@@ -1,7 +1,10 @@
 #pragma once
 // Input driven by a script: changes are queued for a frame and take effect at its start.
-// A tap is a press and a release within one frame: both tests are true in that frame. A tap on
-// a key the script already holds leaves it held, with neither test true.
+// A tap is a press and a release within one frame: both tests are true in that frame, and the
+// key is not held in it. That is the script's own frame-exact tool (a device's or a finger's tap
+// shorter than a frame is held for its frame instead, see KeyStates); a script that wants the
+// held tests to see a key holds it and releases it a frame later. A tap on a key the script
+// already holds leaves it held, with neither test true.
 
 #include "engine/input/InputFeed.h"
 

@@ -131,6 +131,9 @@ void SdlInput::window(const SDL_WindowEvent& e) {
         }
         fingers_.clear();
         mouseDown_ = false;
+        if (hooks_.focusLost) {
+            hooks_.focusLost();
+        }
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         if (hooks_.resized) {

@@ -32,6 +32,9 @@ public:
         std::function<void(std::string_view utf8)> text;
         // The window's size in window coordinates changed.
         std::function<void(int width, int height)> resized;
+        // The window lost the focus, or was hidden or minimised (a browser tab hidden or
+        // blurred too): the player looked away.
+        std::function<void()> focusLost;
     };
 
     SdlInput(DeviceInput& devices, TouchScreen& touch, Hooks hooks);

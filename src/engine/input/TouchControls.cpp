@@ -5,6 +5,7 @@
 #include "engine/input/KeyEffects.h"
 #include "platform/core/SceneObject.h"
 #include "platform/services/GuiScale.h"
+#include "platform/services/InputSource.h"
 #include "platform/services/ResourceStore.h"
 #include "platform/services/SceneManager.h"
 #include "platform/services/Screen.h"
@@ -51,6 +52,13 @@ TouchControls::Circle TouchControls::place(const Frame& f, ScreenCorner corner, 
             radius * s};
 }
 
+TouchControls::Circle TouchControls::place(const Frame& f, const Button& b) {
+    if (b.landscape && f.width > f.height) {
+        return place(f, b.landscape->corner, b.landscape->offset, b.radius);
+    }
+    return place(f, b.corner, b.offset, b.radius);
+}
+
 TouchControls::Circle TouchControls::stickArea(const Frame& f) const {
     return place(f, stick.corner, stick.offset, stick.radius);
 }
@@ -60,8 +68,7 @@ TouchControls::Circle TouchControls::stickArea() const {
 }
 
 TouchControls::Circle TouchControls::buttonArea(std::size_t index) const {
-    const Button& b = buttons[index];
-    return place(frame(), b.corner, b.offset, b.radius);
+    return place(frame(), buttons[index]);
 }
 
 Vector2 TouchControls::stickDeflection(const Circle& c) const {
@@ -300,6 +307,8 @@ void TouchControls::onEnabled() {
     toggled_.assign(buttons.size(), 0);
     heldKeys_.assign(buttons.size(), std::nullopt);
     openedBy_ = -1;
+    hasToggles_ = std::any_of(buttons.begin(), buttons.end(),
+                              [](const Button& b) { return b.toggleKey && b.binding.key; });
     plain_.backgroundColor = {1, 1, 1, 0.25f};
     plainStrong_.backgroundColor = {1, 1, 1, 0.5f};
     labelStyle_.alignment = TextAlignment::MiddleCenter;
@@ -323,6 +332,25 @@ void TouchControls::onDisabled() {
     openedBy_ = -1;
     states_ = KeyStates();
     axisPushes_.fill(0);
+}
+
+void TouchControls::onFrame() {
+    // The toggles follow the keys as the game reads them this frame, from every feed.
+    if (!hasToggles_) {
+        return;
+    }
+    const InputSource& in = runtime().input();
+    for (std::size_t i = 0; i < buttons.size() && i < toggled_.size(); ++i) {
+        const Button& b = buttons[i];
+        if (!b.toggleKey || !b.binding.key) {
+            continue;
+        }
+        if (in.keyHeld(*b.toggleKey)) {
+            toggled_[i] = 0;
+        } else if (in.keyHeld(*b.binding.key)) {
+            toggled_[i] = 1;
+        }
+    }
 }
 
 void TouchControls::drawCircle(Gui& gui, const Circle& c, const Texture2D* image,
@@ -373,8 +401,7 @@ void TouchControls::onGui() {
         const Button& b = buttons[i];
         // An opener shows pressed while its group is open.
         const bool down = buttonDown(i) || openedBy_ == static_cast<int>(i);
-        drawCircle(gui, place(f, b.corner, b.offset, b.radius), roundImage_.get(),
-                   pressedImage_.get(), down, buttonLabel(i));
+        drawCircle(gui, place(f, b), roundImage_.get(), pressedImage_.get(), down, buttonLabel(i));
     }
 }
 

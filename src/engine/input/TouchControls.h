@@ -10,13 +10,18 @@
 //   released in the frames where that happens, and whatever else the key gives on a keyboard:
 //   an arrow's axis, Space's "Jump"; see KeyEffects), a pointer button (pressed in the frame the
 //   finger goes down) or a named button such as "Jump" (held). A toggle alternates between two
-//   keys (the stance: battle, then calm). So that a thumb finds the few controls it uses most,
-//   the rest can sit in a group behind one button that opens it: hidden and untouchable while
-//   the group is closed; closing it lets go of what its buttons held.
+//   keys (the stance: battle, then calm), and it keeps in step with whoever else holds those
+//   keys (the keyboard's 2 and 1, a pad's shoulders, the script): a frame in which the second
+//   key is held makes its next press give the first, one in which only the first is held makes
+//   it give the second, so its label always matches the stance the creature is in (the second
+//   key wins when both are held, as the calm stance does). So that a thumb finds the few controls
+//   it uses most, the rest can sit in a group behind one button that opens it: hidden and
+//   untouchable while the group is closed; closing it lets go of what its buttons held.
 // - Every finger is independent: the stick and any buttons at once. A finger belongs to the
 //   control it went down on until it lifts, wherever it slides.
 // - Sizes and distances are reference units, scaled by the scene's GuiScale (its screen
-//   controller) where there is one and otherwise taken as pixels; images come from that
+//   controller) where there is one and otherwise taken as pixels; a button may name a place of
+//   its own for a landscape screen (`landscape`); images come from that
 //   scale's density folder, and plain translucent squares stand in for missing ones. A held
 //   control shows its pressed image (or twice its image).
 
@@ -63,6 +68,7 @@ public:
         std::string label;
         // A toggle (the stance): presses alternate between the binding's key and this one,
         // starting with the binding's; `toggleLabel` shows while the next press gives this key.
+        // Either key held by anyone sets which one the next press gives.
         std::optional<Key> toggleKey;
         std::string toggleLabel;
         // Shown, and taking fingers, only while this group is open.
@@ -70,6 +76,13 @@ public:
         // Opens this group, or closes it when open, instead of giving a binding; opening one
         // group closes any other.
         std::string opens;
+        // Where it sits instead on a screen wider than tall (a phone held sideways), when the
+        // portrait place would put it where the creature is.
+        struct Place {
+            ScreenCorner corner = ScreenCorner::BottomRight;
+            Vector2 offset;
+        };
+        std::optional<Place> landscape;
     };
     struct Circle {
         Vector2 centre;
@@ -109,6 +122,7 @@ public:
     // --- Component
     void onEnabled() override;
     void onDisabled() override;
+    void onFrame() override;
     void onGui() override;
 
     // --- FingerReceiver
@@ -147,6 +161,7 @@ private:
     };
     Frame frame() const;
     static Circle place(const Frame& f, ScreenCorner corner, Vector2 offset, float radius);
+    static Circle place(const Frame& f, const Button& b);
     Circle stickArea(const Frame& f) const;
     Vector2 stickDeflection(const Circle& area) const;
     Vector2 stickDeflection() const;
@@ -169,6 +184,7 @@ private:
     std::vector<char> toggled_;                // a toggle's next press gives its toggleKey
     std::vector<std::optional<Key>> heldKeys_; // the key each held button holds
     int openedBy_ = -1;                        // the button whose group is open, or -1
+    bool hasToggles_ = false;                  // as of onEnabled
     std::optional<int> stickFinger_;
     Vector2 stickPosition_;
     bool forwardHeld_ = false;

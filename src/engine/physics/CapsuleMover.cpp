@@ -22,7 +22,7 @@ void CapsuleMover::move(Vector3 d) {
         return moveAnywhere(d);
     }
     const CapsuleMove moved =
-        PhysicsScene::landOnOpenGround({radius, height, skinWidth}, start, d, support);
+        PhysicsScene::landOnOpenGround({radius, height, skinWidth, stepHeight}, start, d, support);
     const Vector3 p{moved.x, moved.y, moved.z};
     grounded_ = moved.grounded;
     t.setLocalPosition(p);
@@ -35,7 +35,7 @@ void CapsuleMover::moveAnywhere(Vector3 d) {
     Transform& t = transform();
     const Vector3 start = t.position();
     const CapsuleMove moved =
-        engine.physics().moveCapsule({radius, height, skinWidth}, start, d, grounded_);
+        engine.physics().moveCapsule({radius, height, skinWidth, stepHeight}, start, d, grounded_);
     const Vector3 p{moved.x, moved.y, moved.z};
     grounded_ = moved.grounded;
     t.setPosition(p);

@@ -1,6 +1,8 @@
 #pragma once
 // The character mover: an upright capsule whose bottom sits at the object's position. It moves
-// by a displacement, sliding along static boxes and stopping on the ground plane and box tops.
+// by a displacement, sliding along static boxes, stepping onto box tops within `stepHeight` and
+// stopping on the ground plane and box tops; however long the move, it does not pass through a
+// box (PhysicsScene::moveCapsule).
 
 #include "platform/components/CharacterMover.h"
 #include "platform/core/SceneFields.h"
@@ -13,6 +15,8 @@ public:
     float height = 2.0f;
     // Resting contact within this distance counts as touching the ground.
     float skinWidth = 0.01f;
+    // How high a box top or ledge the mover walks up onto (and down from) without falling.
+    float stepHeight = 0.3f;
 
     void move(Vector3 displacement) override;
     Vector3 velocity() const override { return velocity_; }
@@ -21,7 +25,8 @@ public:
         using namespace scenefields;
         return declare<CapsuleMover>("CapsuleMover", field("radius", &CapsuleMover::radius),
                                      field("height", &CapsuleMover::height),
-                                     field("skinWidth", &CapsuleMover::skinWidth));
+                                     field("skinWidth", &CapsuleMover::skinWidth),
+                                     field("stepHeight", &CapsuleMover::stepHeight));
     }
 
 private:

@@ -43,6 +43,33 @@ bool entersBox(Vector3 o, Vector3 d, Vector3 lo, Vector3 hi, float limit, float&
     return true;
 }
 
+// Whether the segment from (x0, z0) to (x1, z1) touches the rectangle [lx, hx] x [lz, hz],
+// its start inside it included.
+bool segmentMeetsRectangle(float x0, float z0, float x1, float z1, float lx, float lz, float hx,
+                           float hz) {
+    float enter = 0.0f, leave = 1.0f;
+    const float origin[2] = {x0, z0}, along[2] = {x1 - x0, z1 - z0};
+    const float low[2] = {lx, lz}, high[2] = {hx, hz};
+    for (int i = 0; i < 2; ++i) {
+        if (along[i] == 0.0f) {
+            if (origin[i] < low[i] || origin[i] > high[i]) {
+                return false;
+            }
+            continue;
+        }
+        float t0 = (low[i] - origin[i]) / along[i], t1 = (high[i] - origin[i]) / along[i];
+        if (t0 > t1) {
+            std::swap(t0, t1);
+        }
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Room (in cells) added around a box's bounds when it is entered into the grid's cells, so that
 // rounding in the cell arithmetic never leaves it out of a cell it touches.
 constexpr float kCellSlack = 0.01f;
@@ -99,10 +126,13 @@ void PhysicsScene::rebuildGrid() const {
     words_ = static_cast<int>((count + 63) / 64);
     float x0 = std::numeric_limits<float>::infinity(), z0 = x0;
     float x1 = -x0, z1 = -x0;
+    thinnestBox_ = std::numeric_limits<float>::infinity();
     for (std::size_t i = 0; i < count; ++i) {
         const BoxCollider& box = *boxes_[i];
         madeOf_[i] = {box.transform().position(), box.size, box.center};
         boundsOf(madeOf_[i], bounds_[i].lo, bounds_[i].hi);
+        thinnestBox_ = std::min(
+            {thinnestBox_, bounds_[i].hi.x - bounds_[i].lo.x, bounds_[i].hi.z - bounds_[i].lo.z});
         x0 = std::min(x0, bounds_[i].lo.x);
         z0 = std::min(z0, bounds_[i].lo.z);
         x1 = std::max(x1, bounds_[i].hi.x);
@@ -171,11 +201,68 @@ const std::uint64_t* PhysicsScene::everyBox() const {
     return gathered_.data();
 }
 
+void PhysicsScene::remove(SightBlocker& blocker) {
+    sightBlockers_.erase(std::remove(sightBlockers_.begin(), sightBlockers_.end(), &blocker),
+                         sightBlockers_.end());
+}
+
 void PhysicsScene::remove(GroundPlane& ground) {
     grounds_.erase(std::remove(grounds_.begin(), grounds_.end(), &ground), grounds_.end());
 }
 
 CapsuleMove PhysicsScene::moveAmongBoxes(const CapsuleShape& shape, Vector3 start, Vector3 d,
+                                         bool wasGrounded) const {
+    const float travel = std::sqrt(d.x * d.x + d.z * d.z);
+    // Most moves are shorter than any step that could pass through the thinnest box; the rest
+    // look along their path first. Either way, a move that meets nothing is the one step it
+    // always was.
+    if (gridStale_) {
+        rebuildGrid();
+    }
+    if (!(travel > safeStep(shape.radius, thinnestBox_))) {
+        return stepAmongBoxes(shape, start, d, wasGrounded);
+    }
+    const float safe = longestSafeStep(shape, start, d);
+    if (!(travel > safe)) {
+        return stepAmongBoxes(shape, start, d, wasGrounded);
+    }
+    const float count =
+        std::min(std::ceil(travel / safe), static_cast<float>(physics_detail::kMostSubSteps));
+    const Vector3 step = d / count;
+    CapsuleMove moved{start.x, start.y, start.z, wasGrounded};
+    for (int i = 0; i < static_cast<int>(count); ++i) {
+        moved = stepAmongBoxes(shape, {moved.x, moved.y, moved.z}, step, moved.grounded);
+    }
+    return moved;
+}
+
+float PhysicsScene::longestSafeStep(const CapsuleShape& shape, Vector3 start, Vector3 d) const {
+    const float r = shape.radius;
+    const float x0 = start.x, z0 = start.z, x1 = start.x + d.x, z1 = start.z + d.z;
+    // Every box a sub-step may meet, slides included, lies within this of the path.
+    const float room = r + physics_detail::kPushRoom;
+    const float lowX = std::min(x0, x1) - room, highX = std::max(x0, x1) + room;
+    const float lowZ = std::min(z0, z1) - room, highZ = std::max(z0, z1) + room;
+    const float head = start.y + std::max(0.0f, d.y) + shape.height;
+    float thinnest = std::numeric_limits<float>::infinity();
+    bool met = false;
+    forEachBox(boxesNear(lowX, lowZ, highX, highZ), [&](const BoxCollider& box) {
+        if (!box.activeAndEnabled()) {
+            return true;
+        }
+        const Vector3 lo = box.min(), hi = box.max();
+        if (lo.x > highX || hi.x < lowX || lo.z > highZ || hi.z < lowZ ||
+            start.y + shape.skinWidth >= hi.y || head <= lo.y) {
+            return true; // beside the path, under the feet or over the head all the way
+        }
+        thinnest = std::min(thinnest, std::min(hi.x - lo.x, hi.z - lo.z));
+        met = met || segmentMeetsRectangle(x0, z0, x1, z1, lo.x - r, lo.z - r, hi.x + r, hi.z + r);
+        return true;
+    });
+    return met ? safeStep(r, thinnest) : std::numeric_limits<float>::infinity();
+}
+
+CapsuleMove PhysicsScene::stepAmongBoxes(const CapsuleShape& shape, Vector3 start, Vector3 d,
                                          bool wasGrounded) const {
     const float skinWidth = shape.skinWidth;
 
@@ -185,7 +272,10 @@ CapsuleMove PhysicsScene::moveAmongBoxes(const CapsuleShape& shape, Vector3 star
     float pz = start.z + d.z;
     // How far up a slope this move may carry the feet: what the travel climbs on it.
     const float travel = std::sqrt(d.x * d.x + d.z * d.z);
-    const PlaceOnGround slid = slideAlongBoxes(shape, py, travel, px, pz);
+    // A grounded capsule steps up onto what is within a step of its feet; one in the air does
+    // not, and falls past a ledge rather than being lifted onto it.
+    const float stepUp = wasGrounded ? shape.stepHeight : 0.0f;
+    const PlaceOnGround slid = slideAlongBoxes(shape, py, travel, stepUp, px, pz);
     px = slid.x;
     pz = slid.z;
 
@@ -197,7 +287,7 @@ CapsuleMove PhysicsScene::moveAmongBoxes(const CapsuleShape& shape, Vector3 star
         }
     }
     // followDown: how far below the feet the support may lie and still hold them.
-    const BoxSupport boxes = boxSupport(shape, start, travel, px, pz, support);
+    const BoxSupport boxes = boxSupport(shape, start, travel, stepUp, px, pz, support);
     support = boxes.support;
     const float followDown = boxes.followDown;
     const float ceiling = boxes.ceiling;
@@ -206,9 +296,11 @@ CapsuleMove PhysicsScene::moveAmongBoxes(const CapsuleShape& shape, Vector3 star
     if (py <= support + skinWidth && d.y <= 0.0f) {
         py = std::max(py, support);
         grounded = true;
-    } else if (wasGrounded && d.y <= 0.0f && py <= support + skinWidth + followDown) {
+    } else if (wasGrounded && d.y <= 0.0f &&
+               py <= support + skinWidth + std::max(followDown, shape.stepHeight)) {
         // A mover that stood on a slope keeps to it going down, rather than leaving it at
-        // every step and falling back onto it.
+        // every step and falling back onto it; and one that walks off a step's edge (a platform
+        // onto its ramp) steps down.
         py = support;
         grounded = true;
     }
@@ -219,7 +311,8 @@ CapsuleMove PhysicsScene::moveAmongBoxes(const CapsuleShape& shape, Vector3 star
 }
 
 PhysicsScene::PlaceOnGround PhysicsScene::slideAlongBoxes(const CapsuleShape& shape, float py,
-                                                          float travel, float x, float z) const {
+                                                          float travel, float stepUp, float x,
+                                                          float z) const {
     using physics_detail::kSlopeSlack;
     const float radius = shape.radius;
     const float height = shape.height;
@@ -244,8 +337,8 @@ PhysicsScene::PlaceOnGround PhysicsScene::slideAlongBoxes(const CapsuleShape& sh
             if (py + climb >= ramp->surfaceAt(px, pz) || py + height <= lo.y) {
                 return true;
             }
-        } else if (py + skinWidth >= hi.y || py + height <= lo.y) {
-            return true; // standing on it, or passing under it
+        } else if (py + skinWidth + stepUp >= hi.y || py + height <= lo.y) {
+            return true; // standing or stepping on it, or passing under it
         }
         physics_detail::pushOutHorizontally(px, pz, radius, lo, hi);
         return metEveryBox || (std::fabs(px - startX) <= physics_detail::kPushKept &&
@@ -263,7 +356,7 @@ PhysicsScene::PlaceOnGround PhysicsScene::slideAlongBoxes(const CapsuleShape& sh
 }
 
 PhysicsScene::BoxSupport PhysicsScene::boxSupport(const CapsuleShape& shape, Vector3 start,
-                                                  float travel, float x, float z,
+                                                  float travel, float stepUp, float x, float z,
                                                   float support) const {
     using physics_detail::kSlopeSlack;
     const float radius = shape.radius;
@@ -298,7 +391,7 @@ PhysicsScene::BoxSupport PhysicsScene::boxSupport(const CapsuleShape& shape, Vec
             }
             return true;
         }
-        if (hi.y <= start.y + skinWidth) {
+        if (hi.y <= start.y + skinWidth + stepUp) {
             if (hi.y > support) {
                 followDown = 0.0f;
             }
@@ -338,6 +431,33 @@ float PhysicsScene::freeReach(Vector3 from, Vector3 direction, float length,
             }
             return true;
         });
+    return free;
+}
+
+} // namespace wb
+
+namespace wb {
+
+float PhysicsScene::sightReach(Vector3 from, Vector3 direction, float length,
+                               float clearance) const {
+    float free = freeReach(from, direction, length, clearance);
+    // A blocker is met by the line itself, and the sight ends short of where it enters: grown
+    // by the clearance, a canopy would take in a look point just below it, and a line that
+    // starts inside a box looks out of it. The line's bounds pass by most blockers at a glance.
+    const Vector3 to = from + direction * free;
+    const Vector3 low{std::min(from.x, to.x), std::min(from.y, to.y), std::min(from.z, to.z)};
+    const Vector3 high{std::max(from.x, to.x), std::max(from.y, to.y), std::max(from.z, to.z)};
+    for (const SightBlocker* blocker : sightBlockers_) {
+        const Vector3 lo = blocker->min(), hi = blocker->max();
+        if (lo.x > high.x || hi.x < low.x || lo.z > high.z || hi.z < low.z || lo.y > high.y ||
+            hi.y < low.y || !blocker->activeAndEnabled()) {
+            continue;
+        }
+        float at = 0.0f;
+        if (entersBox(from, direction, lo, hi, free + clearance, at)) {
+            free = std::min(free, std::max(0.0f, at - clearance));
+        }
+    }
     return free;
 }
 

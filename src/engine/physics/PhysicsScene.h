@@ -14,6 +14,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/GroundPlane.h"
 #include "engine/physics/RampCollider.h"
+#include "engine/physics/SightBlocker.h"
 #include "platform/math/Vector3.h"
 
 #include <algorithm>
@@ -31,6 +32,10 @@ struct CapsuleShape {
     float height = 2.0f;
     // Resting contact within this distance counts as touching the ground.
     float skinWidth = 0.01f;
+    // A grounded capsule walks up onto a box top at most this far above its feet, and keeps to
+    // a support that falls away by at most this much under it (off a ramp's top onto its
+    // platform, and back).
+    float stepHeight = 0.3f;
 };
 
 // Where a move ended, as separate floats: a Vector3 assembled in memory one field at a time and
@@ -49,6 +54,8 @@ public:
     void remove(BoxCollider& box);
     void add(GroundPlane& ground) { grounds_.push_back(&ground); }
     void remove(GroundPlane& ground);
+    void add(SightBlocker& blocker) { sightBlockers_.push_back(&blocker); }
+    void remove(SightBlocker& blocker);
 
     const std::vector<BoxCollider*>& boxes() const { return boxes_; }
     const std::vector<GroundPlane*>& grounds() const { return grounds_; }
@@ -79,6 +86,9 @@ public:
     // comes within `clearance` of an active box (each box grown by it on every side). A line
     // that starts inside a grown box looks out of it, not through it.
     float freeReach(Vector3 from, Vector3 direction, float length, float clearance) const;
+    // The same for a line of sight: it also ends `clearance` short of the first active sight
+    // blocker it enters (a line that starts inside one looks out of it).
+    float sightReach(Vector3 from, Vector3 direction, float length, float clearance) const;
 
     // Compares what every box's bounds are made of with what they were made of, and rebuilds the
     // grid when one of them changed. The world calls it at the start of every frame; steady
@@ -99,15 +109,24 @@ private:
     struct BoxSupport {
         float support, followDown, ceiling;
     };
+    // One step of a move among boxes: the horizontal part, then the vertical.
+    CapsuleMove stepAmongBoxes(const CapsuleShape& shape, Vector3 start, Vector3 displacement,
+                               bool wasGrounded) const;
+    // The longest step that cannot carry the capsule through a box near the path from `start`
+    // by `displacement`, or infinity when the path meets no box (the move is one step).
+    float longestSafeStep(const CapsuleShape& shape, Vector3 start, Vector3 displacement) const;
+    // The longest step of a capsule of `radius` that cannot pass through a box `thickness`
+    // thick: one shorter that ends inside the box ends on the near side of its middle.
+    static float safeStep(float radius, float thickness);
     // Where the capsule at (x, py, z) ends after the boxes whose height range it overlaps push
     // it out of them, in the order they were made.
-    PlaceOnGround slideAlongBoxes(const CapsuleShape& shape, float py, float travel, float x,
-                                  float z) const;
+    PlaceOnGround slideAlongBoxes(const CapsuleShape& shape, float py, float travel, float stepUp,
+                                  float x, float z) const;
     // The highest box top or slope below the feet of a capsule at (x, z) that started at
     // `start`, if above `support`, with how far it may fall away under a walk down it, and
     // the height below the lowest box above its head.
-    BoxSupport boxSupport(const CapsuleShape& shape, Vector3 start, float travel, float x, float z,
-                          float support) const;
+    BoxSupport boxSupport(const CapsuleShape& shape, Vector3 start, float travel, float stepUp,
+                          float x, float z, float support) const;
     // A box's world bounds as they were last read, and what they were made of.
     struct Bounds {
         Vector3 lo, hi;
@@ -153,12 +172,16 @@ private:
 
     std::vector<BoxCollider*> boxes_;
     std::vector<GroundPlane*> grounds_;
+    std::vector<SightBlocker*> sightBlockers_;
     // The grid, rebuilt on the first query after the boxes or their bounds changed.
     mutable bool gridStale_ = false;
     mutable std::vector<Bounds> bounds_;
     mutable std::vector<BoundsMadeOf> madeOf_;
     mutable float gridX_ = 0.0f, gridZ_ = 0.0f, cellsPerUnit_ = 1.0f;
     mutable int columns_ = 1, rows_ = 1, words_ = 0;
+    // The least width or depth of any box: moves shorter than its safe step need no look along
+    // their path.
+    mutable float thinnestBox_ = std::numeric_limits<float>::infinity();
     mutable std::vector<std::uint64_t> cells_;    // rows_ x columns_ cells of words_ words
     mutable std::vector<std::uint64_t> gathered_; // words_ words: the last query's boxes
 };
@@ -173,6 +196,13 @@ constexpr float kSlopeSlack = 1e-4f;
 // answer, and a push this large is rare (a mover pressed deep into a box).
 constexpr float kPushRoom = 1.0f;
 constexpr float kPushKept = 0.5f;
+
+// A sub-step's share of the longest step that cannot pass through a box, so that rounding never
+// brings it to the box's middle; the shortest sub-step, and the most of them in one move (what
+// a capsule of no radius beside a box of no thickness would ask for).
+constexpr float kSafeShare = 0.75f;
+constexpr float kShortestStep = 0.01f;
+constexpr int kMostSubSteps = 256;
 
 // Pushes a circle (the capsule seen from above) out of a box's footprint, along the shorter way.
 // The coordinates are separate floats, not a Vector3 written one field at a time: a half-written
@@ -209,6 +239,11 @@ inline void pushOutHorizontally(float& px, float& pz, float r, const Vector3& lo
 }
 
 } // namespace physics_detail
+
+inline float PhysicsScene::safeStep(float radius, float thickness) {
+    const float step = (radius + 0.5f * std::max(thickness, 0.0f)) * physics_detail::kSafeShare;
+    return std::max(step, physics_detail::kShortestStep);
+}
 
 inline CapsuleMove PhysicsScene::moveOnOpenGround(const CapsuleShape& shape, Vector3 start,
                                                   Vector3 d) const {

@@ -3,11 +3,14 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <iterator>
 #include <system_error>
 #include <thread>
 
@@ -25,6 +28,11 @@ constexpr const char* kUpsert = "INSERT INTO prefs (key, kind, value) VALUES (?1
                                 "value = excluded.value";
 constexpr const char* kList = "SELECT key, kind, value FROM prefs ORDER BY key";
 
+// The file's name and the names SQLite gives its companions beside it.
+constexpr const char* kCompanions[] = {"", "-wal", "-shm", "-journal"};
+// A shared-memory companion in use is at least this large; a smaller one was never set up.
+constexpr std::uintmax_t kSharedMemoryBytes = 32768;
+
 // Codes that say the file itself is unusable, as opposed to busy, full or read-only.
 bool isDamage(int code) {
     int primary = code & 0xff;
@@ -35,6 +43,20 @@ bool isDamage(int code) {
 bool isBusy(int code) {
     int primary = code & 0xff;
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// Codes that say the file can be read but not written: a full disk (SQLITE_FULL, or an I/O
+// error from a write or from making the shared-memory companion), a read-only file.
+bool isUnwritable(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_FULL || primary == SQLITE_IOERR || primary == SQLITE_READONLY;
+}
+
+// A file holds nothing when it is missing or empty.
+bool holdsNothing(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    return ec || size == 0;
 }
 
 std::string utcStamp() {
@@ -92,8 +114,12 @@ SqlitePrefStore::SqlitePrefStore(std::filesystem::path directory, Log& log, Opti
 }
 
 SqlitePrefStore::~SqlitePrefStore() {
-    if (!pending_.empty()) {
+    closing_ = true; // what still waits is told of once, below
+    if (waitingToOpen_ && !pending_.empty()) {
         // The game is over: what still waits for the file may wait as long as opening would.
+        tryOpening(options_.busyTimeoutMs);
+    }
+    if (!pending_.empty()) {
         flush(options_.busyTimeoutMs);
         if (!pending_.empty()) {
             std::string keys;
@@ -152,12 +178,12 @@ bool SqlitePrefStore::open() {
         persistent_ = true;
         return true;
     }
-    return openNow();
+    return openNow(options_.callWaitMs);
 }
 
 bool SqlitePrefStore::nothingSavedYet() const {
     std::error_code ec;
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    for (const char* suffix : kCompanions) {
         if (std::filesystem::exists(file_.string() + suffix, ec) || ec) {
             return false;
         }
@@ -166,22 +192,48 @@ bool SqlitePrefStore::nothingSavedYet() const {
     return ::access(directory_.c_str(), W_OK) == 0;
 }
 
-bool SqlitePrefStore::openNow() {
+bool SqlitePrefStore::openNow(int waitMs) {
+    namespace fs = std::filesystem;
     std::error_code ec;
     std::string error;
-    if (openFile(error)) {
+    // What was there before: a failed first try must not leave behind what it made.
+    bool had[std::size(kCompanions)];
+    for (std::size_t i = 0; i < std::size(kCompanions); ++i) {
+        had[i] = fs::exists(file_.string() + kCompanions[i], ec) || ec;
+    }
+    int code = openFile(error, waitMs);
+    if (code == SQLITE_OK) {
+        waitingToOpen_ = false;
         return true;
     }
-    bool damaged = !error.empty() && error[0] == '!';
-    if (damaged) {
-        error.erase(0, 1);
+    if (isBusy(code)) {
+        // Held by another process (a copy of the game, a tool holding it exclusively): no frame
+        // waits for it. Reads serve what this run writes, poll() and the writes try again, and
+        // the saved values come in under the new ones once the file is free.
+        waitingToOpen_ = true;
+        persistent_ = true;
+        noteWaiting();
+        return true;
     }
-    const bool exists = std::filesystem::exists(file_, ec);
+    waitingToOpen_ = false;
+    if (isUnwritable(code)) {
+        // A full disk: the companions SQLite made, or an empty file it created, would be all
+        // that a later start found of this run. Only what was not there and holds nothing goes.
+        for (std::size_t i = 0; i < std::size(kCompanions); ++i) {
+            const fs::path made = file_.string() + kCompanions[i];
+            const bool sharedMemory = std::string_view(kCompanions[i]) == "-shm";
+            if (!had[i] && (sharedMemory ? fs::file_size(made, ec) < kSharedMemoryBytes
+                                         : holdsNothing(made))) {
+                fs::remove(made, ec);
+            }
+        }
+    }
+    const bool exists = fs::exists(file_, ec);
     const bool writable =
         ::access(directory_.c_str(), W_OK) == 0 && (!exists || ::access(file_.c_str(), W_OK) == 0);
-    if (exists && !writable) {
-        // Out of reach for writing (a read-only file or directory) but perhaps readable: the
-        // saved answers still count for this run. Nothing could be moved aside here anyway.
+    if (exists && (!writable || isUnwritable(code))) {
+        // Out of reach for writing (a read-only file or directory, a full disk) but perhaps
+        // readable: the saved answers still count for this run. Nothing is moved aside here.
         std::string readError;
         if (openReadOnlyCopy(readError)) {
             log_.warning("Preferences: " + file_.string() + " cannot be written (" + error +
@@ -189,29 +241,27 @@ bool SqlitePrefStore::openNow() {
             return true;
         }
         error = readError;
-        damaged = false;
-    }
-    if (damaged) {
+        code = SQLITE_CANTOPEN;
+    } else if (isDamage(code)) {
         moveAside(error);
-        std::string second;
-        if (openFile(second)) {
+        code = openFile(error, waitMs);
+        if (code == SQLITE_OK) {
             return true;
         }
-        error = second.empty() || second[0] != '!' ? second : second.substr(1);
     }
     log_.warning("Preferences: cannot open " + file_.string() + " (" + error +
                  "); preferences are kept for this run only");
     return false;
 }
 
-// Opens the file and checks it. On failure `error` holds the reason, prefixed with '!' when the
-// file itself is unusable (and should be moved aside) rather than busy or out of reach.
-bool SqlitePrefStore::openFile(std::string& error) {
+// Opens the file and checks it, waiting up to `waitMs` for another process that holds it.
+// SQLITE_OK, or the code that says why not with `error` in words.
+int SqlitePrefStore::openFile(std::string& error, int waitMs) {
     close();
     auto fail = [&](int code, std::string why) {
-        error = (isDamage(code) ? "!" : "") + why;
+        error = std::move(why);
         close();
-        return false;
+        return code;
     };
     std::error_code ec;
     bool existed = std::filesystem::exists(file_, ec);
@@ -222,12 +272,11 @@ bool SqlitePrefStore::openFile(std::string& error) {
         return fail(existed ? rc : SQLITE_IOERR, why);
     }
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, options_.busyTimeoutMs);
+    sqlite3_busy_timeout(db_, waitMs);
 
     // Setting up the journal needs a moment of exclusive access; another process opening the same
-    // file at once may hold it past the busy handler's patience, so retry for the same timeout.
-    auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(options_.busyTimeoutMs);
+    // file at once may hold it past the busy handler's patience, so retry for the same time.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
     auto run = [&](const char* sql, std::string* firstValue) {
         for (;;) {
             sqlite3_stmt* statement = nullptr;
@@ -245,7 +294,7 @@ bool SqlitePrefStore::openFile(std::string& error) {
             if (!isBusy(code) || std::chrono::steady_clock::now() >= deadline) {
                 return code;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::min(5, waitMs)));
         }
     };
 
@@ -280,7 +329,7 @@ bool SqlitePrefStore::openFile(std::string& error) {
         log_.info("Preferences: journal mode is " + mode);
     }
     persistent_ = true;
-    return true;
+    return SQLITE_OK;
 }
 
 // The URI that opens `file` for reading only; `immutable` also says nothing else changes it,
@@ -310,7 +359,7 @@ bool SqlitePrefStore::openReadOnlyCopy(std::string& error) {
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::path log = file_.string() + "-wal";
-    const bool hasLog = fs::exists(log, ec);
+    const bool hasLog = !holdsNothing(log); // an empty log has nothing to add to the file
     const bool hasShm = fs::exists(file_.string() + "-shm", ec);
     Values values;
     if (!hasLog || hasShm) {
@@ -338,7 +387,10 @@ bool SqlitePrefStore::openReadOnlyCopy(std::string& error) {
         }
     }
     openInMemory();
-    values_ = std::move(values);
+    // Anything written before (while the file was held) stays on top of what it holds.
+    for (auto& [key, entry] : values) {
+        values_.try_emplace(key, std::move(entry));
+    }
     return true;
 }
 
@@ -415,8 +467,8 @@ bool SqlitePrefStore::loadValues(std::string& error) {
         error = sqlite3_errmsg(db_);
         return false;
     }
-    // Writes made before (on a store that was moved aside) stay; what the file holds comes
-    // under them.
+    // Writes made before (on a store that was moved aside, or while the file was held by another
+    // process) stay; what the file holds comes under them.
     for (auto& [key, entry] : values) {
         values_.try_emplace(key, std::move(entry));
     }
@@ -477,7 +529,7 @@ void SqlitePrefStore::write(PrefEntry entry) {
     if (createOnFirstWrite_) {
         createOnFirstWrite_ = false;
         persistent_ = false;
-        if (!openNow()) {
+        if (!openNow(options_.callWaitMs)) {
             openInMemory();
         }
     }
@@ -487,14 +539,61 @@ void SqlitePrefStore::write(PrefEntry entry) {
     }
     std::string key = entry.key;
     pending_.insert_or_assign(std::move(key), std::move(entry));
-    flush(options_.callWaitMs);
+    if (waitingToOpen_) {
+        tryOpening(options_.callWaitMs);
+    } else {
+        flush(options_.callWaitMs);
+    }
 }
 
 void SqlitePrefStore::poll() {
-    if (pending_.empty() || std::chrono::steady_clock::now() - lastTry_ < kRetryInterval) {
+    if ((pending_.empty() && !waitingToOpen_) ||
+        std::chrono::steady_clock::now() - lastTry_ < kRetryInterval) {
         return;
     }
-    flush(0);
+    if (waitingToOpen_) {
+        tryOpening(0);
+    } else {
+        flush(0);
+    }
+}
+
+void SqlitePrefStore::tryOpening(int waitMs) {
+    const bool waited = toldWaiting_;
+    lastTry_ = std::chrono::steady_clock::now();
+    if (!openNow(waitMs)) {
+        openInMemory(); // as the log said; what was written meanwhile stays for this run
+        return;
+    }
+    if (waitingToOpen_) {
+        return;
+    }
+    // The file's values came in under this run's; the answers given meanwhile go to it now.
+    toldWaiting_ = false;
+    waitingSince_ = {};
+    if (waited && pending_.empty()) {
+        log_.info("Preferences: " + file_.string() + " is free again; its values are read");
+    }
+    if (!pending_.empty()) {
+        toldWaiting_ = waited; // the line that says they are saved comes with them
+        flush(waitMs);
+    }
+}
+
+void SqlitePrefStore::noteWaiting() {
+    using Clock = std::chrono::steady_clock;
+    lastTry_ = Clock::now();
+    if (waitingSince_ == Clock::time_point{}) {
+        waitingSince_ = lastTry_;
+    }
+    if (!toldWaiting_ && !closing_ &&
+        lastTry_ - waitingSince_ >= std::chrono::milliseconds(options_.busyTimeoutMs)) {
+        toldWaiting_ = true;
+        log_.warning("Preferences: " + file_.string() + " is held by another process; " +
+                     (waitingToOpen_ ? std::string("its values are read and ") : std::string()) +
+                     std::to_string(pending_.size()) +
+                     " answers wait and are saved as soon as it is free");
+    }
 }
 
 void SqlitePrefStore::flush(int waitMs) {
@@ -534,16 +633,7 @@ void SqlitePrefStore::flush(int waitMs) {
     }
     if (isBusy(code)) {
         // Held by another process: the writes wait, in memory, for the next try.
-        if (waitingSince_ == Clock::time_point{}) {
-            waitingSince_ = lastTry_;
-        }
-        if (!toldWaiting_ &&
-            lastTry_ - waitingSince_ >= std::chrono::milliseconds(options_.busyTimeoutMs)) {
-            toldWaiting_ = true;
-            log_.warning("Preferences: " + file_.string() + " is held by another process; " +
-                         std::to_string(pending_.size()) +
-                         " answers wait and are saved as soon as it is free");
-        }
+        noteWaiting();
         return;
     }
     const int primary = code & 0xff;
@@ -552,7 +642,7 @@ void SqlitePrefStore::flush(int waitMs) {
         // which gets every value, not only the waiting ones.
         moveAside(sqlite3_errstr(code));
         std::string error;
-        if (openFile(error)) {
+        if (openFile(error, options_.callWaitMs) == SQLITE_OK) {
             for (const auto& [key, entry] : values_) {
                 pending_.insert_or_assign(key, entry);
             }

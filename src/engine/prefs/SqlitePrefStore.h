@@ -18,8 +18,10 @@
 // A file that cannot be read (not a database, damaged pages, a table of another shape) is never
 // deleted: it is renamed to "prefs.db.corrupt-<time>" (with its -wal/-shm companions), a warning
 // is logged and a fresh store is opened in its place. A file that can be read but not written (a
-// read-only file or directory) keeps serving what it holds: its values are read into memory,
-// writes go there on top of them, and a warning says new answers last only for this run. Such a
+// read-only file or directory, a full disk) keeps serving what it holds: its values are read into
+// memory, writes go there on top of them, and a warning says new answers last only for this run.
+// What a failed try on a full disk made (an empty file in a fresh directory, companions never set
+// up) is removed again, so a later start finds the directory as it was. Such a
 // file with a write-ahead log but no shared-memory companion (which SQLite cannot create in a
 // read-only directory) is read from a private copy of the two, so no committed value is missed.
 // If no file can be opened at all the store keeps its values in memory for this run and says so
@@ -57,10 +59,11 @@ struct PrefEntry {
 class SqlitePrefStore final : public PrefStore {
 public:
     struct Options {
-        // How long opening waits for another process holding the file, how long writes may
-        // wait in all before a warning says so, and how long closing waits for them.
+        // How long writes (and the opening of a file held at the start) may wait in all before
+        // a warning says so, and how long closing waits for them.
         int busyTimeoutMs = 5000;
-        // How long one write call waits for the file before it leaves the write for later.
+        // How long opening, or one write call, waits for a file another process holds before it
+        // leaves the work for later.
         int callWaitMs = 2;
         // Only read the file, changing nothing on disk; writes then go to memory.
         bool readOnly = false;
@@ -100,11 +103,16 @@ private:
     using Values = std::map<std::string, PrefEntry, std::less<>>;
 
     bool open();
-    // Opens (or creates) the file now, with every fallback of open().
-    bool openNow();
+    // Opens (or creates) the file now, waiting up to `waitMs` for another process, with every
+    // fallback of open(); a file held by another process leaves the store waiting to open.
+    bool openNow(int waitMs);
+    // Tries again to open a file that was held at the start; once open, saves what waits.
+    void tryOpening(int waitMs);
+    // The file is held: tells so once the wait has lasted busyTimeoutMs.
+    void noteWaiting();
     // No file and no companion of one, in a directory that can be written to.
     bool nothingSavedYet() const;
-    bool openFile(std::string& error);
+    int openFile(std::string& error, int waitMs);
     bool openReadOnlyCopy(std::string& error);
     bool readValues(const std::string& uri, Values& values, std::string& error);
     void openInMemory();
@@ -127,8 +135,10 @@ private:
     sqlite3_stmt* list_ = nullptr;
     bool persistent_ = false;
     bool createOnFirstWrite_ = false; // nothing was saved yet: the file comes with a write
-    Values values_;                   // what reads see: the file's values and every write since
-    Values pending_;                  // writes that have not landed in the file yet, newest per key
+    bool waitingToOpen_ = false;      // the file was held by another process when it was opened
+    bool closing_ = false;
+    Values values_;  // what reads see: the file's values and every write since
+    Values pending_; // writes that have not landed in the file yet, newest per key
     std::chrono::steady_clock::time_point waitingSince_;
     std::chrono::steady_clock::time_point lastTry_;
     bool toldWaiting_ = false;

@@ -58,13 +58,13 @@ void UiPainter::paintObject(SceneObject& object, Vector2 screenSize, Canvas2D& c
         // Where keys or a controller move the selection, the player must see where it is.
         if (const UiSelectable* control = object.getComponent<UiSelectable>();
             control && control->isSelected() && control->isInteractive()) {
-            frame(canvas, r, std::round(kSelectionFrame * UiRect::uiScale(screenSize)),
+            frame(canvas, r, std::round(kSelectionFrame * rect->scaleOn(screenSize)),
                   kSelectionColor);
         }
         const UiText* text = object.getComponent<UiText>();
         GlyphAtlas* atlas = text && text->enabled() ? fonts.atlas(text->font) : nullptr;
         if (atlas != nullptr) {
-            const float scale = UiRect::uiScale(screenSize);
+            const float scale = rect->scaleOn(screenSize);
             const int size = std::max(
                 1, static_cast<int>(std::lround(static_cast<float>(text->fontSize) * scale)));
             const UiTextField* field = object.getComponent<UiTextField>();

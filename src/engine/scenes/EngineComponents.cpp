@@ -6,6 +6,7 @@
 #include "engine/physics/CapsuleMover.h"
 #include "engine/physics/GroundPlane.h"
 #include "engine/physics/RampCollider.h"
+#include "engine/physics/SightBlocker.h"
 #include "engine/scenes/ClassRegistration.h"
 #include "engine/scenes/SceneLink.h"
 #include "engine/scenes/TouchControlsFields.h"
@@ -25,9 +26,10 @@
 namespace wb {
 
 using EngineComponentList =
-    ComponentList<GroundPlane, BoxCollider, RampCollider, CapsuleMover, AnimationStateMachine,
-                  ClipPlayer, SoundSource, LightSource, Camera, Model, FollowCamera, SceneLink,
-                  TouchControls, UiRect, UiImage, UiText, UiEventSystem, UiButton, UiTextField>;
+    ComponentList<GroundPlane, BoxCollider, RampCollider, SightBlocker, CapsuleMover,
+                  AnimationStateMachine, ClipPlayer, SoundSource, LightSource, Camera, Model,
+                  FollowCamera, SceneLink, TouchControls, UiRect, UiImage, UiText, UiEventSystem,
+                  UiButton, UiTextField>;
 
 void registerEngineComponents(ComponentRegistry& registry) {
     registerClasses(registry, EngineComponentList{});

@@ -65,8 +65,10 @@ template <class Control> void applyPlace(const Json& v, Control& c) {
     if (v.contains("offset")) {
         c.offset = fieldvalue::toVector2(v["offset"]);
     }
-    if (v.contains("radius")) {
-        c.radius = v["radius"].get<float>();
+    if constexpr (requires { c.radius; }) {
+        if (v.contains("radius")) {
+            c.radius = v["radius"].get<float>();
+        }
     }
 }
 
@@ -99,8 +101,9 @@ std::string checkButton(const Json& b) {
     if (!b.is_object()) {
         return "every button is an object";
     }
-    if (std::string e = checkMembers(b, {"corner", "offset", "radius", "key", "pointer", "button",
-                                         "label", "toggleKey", "toggleLabel", "group", "opens"});
+    if (std::string e =
+            checkMembers(b, {"corner", "offset", "radius", "key", "pointer", "button", "label",
+                             "toggleKey", "toggleLabel", "group", "opens", "landscape"});
         !e.empty()) {
         return e;
     }
@@ -135,6 +138,18 @@ std::string checkButton(const Json& b) {
     }
     if (b.contains("label") && !b["label"].is_string()) {
         return "\"label\" must be a text";
+    }
+    if (b.contains("landscape")) {
+        const Json& l = b["landscape"];
+        if (!l.is_object() || !l.contains("offset")) {
+            return "\"landscape\" is {\"corner\": ..., \"offset\": [x, y]}";
+        }
+        if (std::string e = checkMembers(l, {"corner", "offset"}); !e.empty()) {
+            return "\"landscape\": " + e;
+        }
+        if (std::string e = checkPlace(l); !e.empty()) {
+            return "\"landscape\": " + e;
+        }
     }
     return checkPlace(b);
 }
@@ -171,6 +186,12 @@ FieldType buttonsField() {
                     button.toggleLabel = b.value("toggleLabel", std::string());
                     button.group = b.value("group", std::string());
                     button.opens = b.value("opens", std::string());
+                    if (b.contains("landscape")) {
+                        TouchControls::Button::Place p;
+                        p.corner = button.corner;
+                        applyPlace(b["landscape"], p);
+                        button.landscape = p;
+                    }
                     buttons.push_back(std::move(button));
                 }
             }};

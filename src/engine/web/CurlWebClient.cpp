@@ -4,6 +4,9 @@
 #include "engine/web/RefusedRequest.h"
 
 #include <algorithm>
+#include <cctype>
+#include <optional>
+#include <string_view>
 
 namespace wb {
 
@@ -13,6 +16,21 @@ const std::string kEmpty;
 
 CURLM* multiOf(void* handle) {
     return static_cast<CURLM*>(handle);
+}
+
+std::string_view trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+bool sameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
 }
 
 std::string tooLarge(std::size_t cap) {
@@ -48,6 +66,35 @@ public:
         return bytes;
     }
 
+    // Each header line of each answer (interim ones and a proxy's included, each starting with
+    // its status line). libcurl takes the first of two different Content-Length headers; the
+    // plain client refuses such an answer, which no sound server sends and which is how one
+    // answer is smuggled into another, so this one does too.
+    static size_t onHeader(char* data, size_t size, size_t count, void* user) {
+        auto* self = static_cast<Request*>(user);
+        const std::string_view line(data, size * count);
+        if (line.starts_with("HTTP/")) {
+            self->length_.reset();
+            return line.size();
+        }
+        const std::size_t colon = line.find(':');
+        if (colon == std::string_view::npos ||
+            !sameName(trimmed(line.substr(0, colon)), "content-length")) {
+            return line.size();
+        }
+        // Compared as numbers are, "05" as 5; what is no number libcurl refuses itself.
+        std::string_view value = trimmed(line.substr(colon + 1));
+        while (value.size() > 1 && value.front() == '0') {
+            value.remove_prefix(1);
+        }
+        if (self->length_ && *self->length_ != value) {
+            self->twoLengths_ = true;
+            return 0; // ends the transfer with a write error
+        }
+        self->length_ = std::string(value);
+        return line.size();
+    }
+
     void end(std::string error, bool keepBody) {
         error_ = std::move(error);
         if (!keepBody) {
@@ -64,6 +111,8 @@ public:
     std::string error_;
     bool done_ = false;
     bool overflow_ = false;
+    std::optional<std::string> length_; // the answer's Content-Length, as written
+    bool twoLengths_ = false;
     char errorBuffer_[CURL_ERROR_SIZE];
 };
 
@@ -137,6 +186,8 @@ std::shared_ptr<WebRequest> CurlWebClient::get(std::string_view url) {
     }
     curl_->easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Request::onData);
     curl_->easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
+    curl_->easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Request::onHeader);
+    curl_->easy_setopt(easy, CURLOPT_HEADERDATA, request.get());
     curl_->easy_setopt(easy, CURLOPT_ERRORBUFFER, request->errorBuffer_);
     curl_->easy_setopt(easy, CURLOPT_PRIVATE, request.get());
     if (curl_->multi_add_handle(multiOf(multi_), easy) != CURLM_OK) {
@@ -176,7 +227,9 @@ void CurlWebClient::finish(Request& request, int result) {
                              ? request.errorBuffer_
                              : curl_->easy_strerror(static_cast<CURLcode>(result));
     detach(request);
-    if (request.overflow_ || result == CURLE_FILESIZE_EXCEEDED) {
+    if (request.twoLengths_) {
+        request.end("Malformed response: two different Content-Length headers", false);
+    } else if (request.overflow_ || result == CURLE_FILESIZE_EXCEEDED) {
         request.end(tooLarge(request.cap_), false);
     } else if (result != CURLE_OK) {
         request.end(std::move(reason), false);

@@ -67,11 +67,16 @@ public:
     // A component of type T on the same object, or nullptr.
     template <class T> T* sibling() const;
     // Makes a T for an object to attach, noting the steps its class leaves out, so that the
-    // frame passes never visit it for them. (A component made otherwise is visited once.)
+    // frame passes never visit it for them. (A component made otherwise is visited once.) A
+    // class that declares `static constexpr bool kStepsWhilePaused = true` (a pause overlay)
+    // takes its per-frame step while the game is paused too; no other does (PlayControl).
     template <class T, class... Args> static std::unique_ptr<T> make(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         c->noFrameStep_ = inheritsEmpty(&T::onFrame);
         c->noGuiStep_ = inheritsEmpty(&T::onGui);
+        if constexpr (requires { T::kStepsWhilePaused; }) {
+            c->stepsWhilePaused_ = T::kStepsWhilePaused;
+        }
         if constexpr (!inheritsEmpty(&T::onFrame)) {
             static const bool known = (noteFrameSteps(typeid(T), &stepEach<T>), true);
             (void)known;
@@ -147,6 +152,7 @@ private:
     bool enabledCalled_ : 1 = false; // onEnabled was delivered and onDisabled not yet
     bool noFrameStep_ : 1 = false;
     bool noGuiStep_ : 1 = false;
+    bool stepsWhilePaused_ : 1 = false;
 };
 
 } // namespace wb

@@ -22,6 +22,7 @@ class Application;
 class AnimationDriver;
 class Audio;
 class Fullscreen;
+class PlayControl;
 class RunScheduler;
 class ObjectHooks;
 class Component;
@@ -43,6 +44,9 @@ public:
     virtual WebClient& web() = 0;
     virtual ResourceStore& resources() = 0;
     virtual Gui& gui() = 0;
+    // Whether a text field of the immediate-mode GUI had the keyboard focus in the last frame
+    // (Gui::editingText); false in a world without a GUI.
+    virtual bool guiEditingText() const { return false; }
     virtual ScreenKeyboard& keyboard() = 0;
     virtual const Screen& screen() const = 0;
     virtual SceneManager& scenes() = 0;
@@ -54,7 +58,10 @@ public:
     virtual Browser& browser() = 0;
     virtual Application& app() = 0;
     virtual Audio& audio() = 0;
+    // The screen given to the game alone, where the platform has that.
     virtual Fullscreen& fullscreen() = 0;
+    // Pause and the sound switch.
+    virtual PlayControl& play() = 0;
     virtual const GameSettings& settings() const = 0;
 
     // Engine side: the run scheduler and the hooks through which objects report changes.

@@ -71,6 +71,9 @@ public:
     // Gives keyboard focus to the named control.
     virtual void focusControl(std::string_view name) = 0;
     virtual const GuiStyle& defaultLabelStyle() const = 0;
+    // Whether a text field had the keyboard focus in the last frame's GUI events: typed keys
+    // (Enter, Space) then belong to it, not to the keys' other uses.
+    virtual bool editingText() const { return false; }
 };
 
 } // namespace wb

@@ -45,6 +45,11 @@ void UiEventSystem::onFrame() {
                               in.keyPressed(Key::Space))) {
         return;
     }
+    // Enter or Space typed into a text field of the immediate-mode GUI (the start screen's
+    // country code) are the field's.
+    if (runtime().guiEditingText()) {
+        return;
+    }
     // Only the event system the player is using: the current one.
     SceneObject* selected = currentSelected();
     auto* button = selected != nullptr ? selected->getComponent<UiButton>() : nullptr;

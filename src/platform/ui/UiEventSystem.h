@@ -4,7 +4,8 @@
 //
 // At start, when nothing is selected yet, the designated first-selected object is selected,
 // so a menu opens with its first control ready. Enter and Space (a pad's start and south
-// buttons give them) press the selected button, as a click or a tap on it does.
+// buttons give them) press the selected button, as a click or a tap on it does, except while
+// they are typed into a text field of the immediate-mode GUI.
 //
 // The current event system of the loaded scenes is the one enabled most recently among those
 // that are active and enabled; a disabled one, or one on an inactive object, is never current.

@@ -46,8 +46,21 @@ float UiRect::uiScale(Vector2 screenSize) {
     return sx < sy ? sx : sy;
 }
 
+float UiRect::scaleOn(Vector2 screenSize) const {
+    const UiRect* root = this;
+    while (const UiRect* p = root->parentRect()) {
+        root = p;
+    }
+    if (!(root->fitSize.x > 0) || !(root->fitSize.y > 0)) {
+        return uiScale(screenSize);
+    }
+    const float sx = screenSize.x / root->fitSize.x;
+    const float sy = screenSize.y / root->fitSize.y;
+    return sx < sy ? sx : sy;
+}
+
 Vector2 UiRect::screenPivot(Vector2 screenSize) const {
-    const float scale = uiScale(screenSize);
+    const float scale = scaleOn(screenSize);
     const Vector3 p = localPosition();
     // Local positions go y up; GUI space goes y down.
     const Vector2 offset{p.x * scale, -p.y * scale};
@@ -58,7 +71,7 @@ Vector2 UiRect::screenPivot(Vector2 screenSize) const {
 }
 
 Rect UiRect::screenRect(Vector2 screenSize) const {
-    const float scale = uiScale(screenSize);
+    const float scale = scaleOn(screenSize);
     const Vector2 s = rectSize() * scale;
     const Vector2 p = screenPivot(screenSize);
     // The pivot is measured from the lower-left corner, y up.

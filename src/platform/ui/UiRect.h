@@ -11,7 +11,11 @@
 //
 // On screen, a root element's parent is the screen itself: its pivot is the screen's centre.
 // Sizes and positions are reference pixels of a kReferenceWidth x kReferenceHeight portrait
-// screen, scaled by uiScale() so the whole reference screen fits the actual one.
+// screen, scaled by uiScale() so the whole reference screen fits the actual one. A root element
+// that needs less room than the whole reference screen (a panel over the rest of the picture)
+// says how much in `fitSize`: it and its children are then scaled so that room fits the screen,
+// which on a landscape screen keeps them as large as on a portrait one instead of shrinking
+// them to a portrait screen's height.
 
 #include "platform/core/Component.h"
 #include "platform/core/SceneFields.h"
@@ -23,10 +27,16 @@ namespace wb {
 
 class UiRect : public Component {
 public:
+    static constexpr float kReferenceWidth = 1080.0f;
+    static constexpr float kReferenceHeight = 1920.0f;
+
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};
     Vector2 pivot{0.5f, 0.5f};
     Vector2 size{100.0f, 100.0f};
+    // On a root element: the reference pixels around the screen's centre that must fit the
+    // screen (the whole reference screen by default). Children take their root's scale.
+    Vector2 fitSize{kReferenceWidth, kReferenceHeight};
 
     Vector3 localPosition() const;
     void setLocalPosition(Vector3 p);
@@ -43,11 +53,11 @@ public:
     // Width and height: `size` plus the anchors' share of the parent's size.
     Vector2 rectSize() const;
 
-    static constexpr float kReferenceWidth = 1080.0f;
-    static constexpr float kReferenceHeight = 1920.0f;
     // Screen pixels per reference pixel: the smaller of the two ratios, so nothing authored
     // for the reference screen falls off a screen of another shape.
     static float uiScale(Vector2 screenSize);
+    // Screen pixels per reference pixel of this element: its root's fitSize fitted to the screen.
+    float scaleOn(Vector2 screenSize) const;
     // Where the element's pivot lands on a screen of `screenSize`, GUI space (pixels, origin
     // top-left, y down).
     Vector2 screenPivot(Vector2 screenSize) const;
@@ -59,7 +69,8 @@ public:
         using namespace scenefields;
         return declare<UiRect>("UiRect", field("anchorMin", &UiRect::anchorMin),
                                field("anchorMax", &UiRect::anchorMax),
-                               field("pivot", &UiRect::pivot), field("size", &UiRect::size));
+                               field("pivot", &UiRect::pivot), field("size", &UiRect::size),
+                               field("fitSize", &UiRect::fitSize));
     }
 };
 

@@ -436,6 +436,51 @@ TEST_F(Rules, TheStepPlaysAMachineAsAPlaybackDoes) {
     EXPECT_GE(std::count(heard.names.begin(), heard.names.end(), "late"), 6);
 }
 
+// A state with a stride plays at the ground speed over its stride, within its limits, and
+// backwards (wrapping through the clip's start) while the creature backs up; one without plays
+// at its speed whatever the ground does.
+TEST_F(Rules, AStrideStatePlaysAtTheRateTheGroundSpeedAsks) {
+    std::string error;
+    auto c = read(R"({"model": "m", "states": [
+        {"name": "walk", "clip": "loop", "strideSpeed": 6},
+        {"name": "still", "clip": "loop", "speed": 2}]})",
+                  error);
+    ASSERT_TRUE(c) << error;
+    EXPECT_TRUE(c->hasStrides);
+    tw.scene("Rules", [&](World& w) {
+        machine = &w.createObject("M").addComponent<AnimationStateMachine>();
+    });
+    const ControllerState& walk = c->states[0];
+    const ControllerState& still = c->states[1];
+    struct Case {
+        float ground, walkRate;
+    } cases[] = {{6, 1},
+                 {3, 0.5f},
+                 {12, 2},
+                 {0, StateMachinePlayback::kMinStrideRate},
+                 {60, StateMachinePlayback::kMaxStrideRate},
+                 {-6, -1},
+                 {-1, -0.25f}};
+    StateMachinePlayback p;
+    for (const Case& k : cases) {
+        p.setGroundSpeed(k.ground);
+        EXPECT_FLOAT_EQ(p.rateOf(walk), k.walkRate) << "ground speed " << k.ground;
+        EXPECT_FLOAT_EQ(p.rateOf(still), 2.0f) << "ground speed " << k.ground;
+    }
+    // Half a second at 3 m/s is a quarter of the clip; then 0.35 s backwards at 6 m/s passes
+    // through its start to 0.9.
+    p.begin(*c);
+    p.setGroundSpeed(3);
+    for (int i = 0; i < 5; ++i) {
+        p.advance(*c, *machine, true, 0.1f, nullptr);
+    }
+    EXPECT_NEAR(p.time(), 0.25f, 1e-5f);
+    p.setGroundSpeed(-6);
+    p.advance(*c, *machine, true, 0.35f, nullptr);
+    EXPECT_NEAR(p.time(), 0.9f, 1e-5f);
+    EXPECT_GE(p.time(), 0.0f);
+}
+
 TEST_F(Rules, AControllerThatDoesNotFitRefusesToLoad) {
     const std::pair<const char*, const char*> bad[] = {
         {R"({"model": "x", "states": [{"name": "a", "clip": "loop"}]})", "no model \"x\""},
@@ -453,6 +498,11 @@ TEST_F(Rules, AControllerThatDoesNotFitRefusesToLoad) {
              "events": [{"time": 0.7, "name": "late"}]}]})",
          "within the clip"},
         {R"({"model": "m", "states": []})", "at least one state"},
+        {R"({"model": "m", "states": [{"name": "a", "clip": "loop", "strideSpeed": 0}]})",
+         "\"strideSpeed\" must be a positive number"},
+        {R"({"model": "m", "states": [{"name": "a", "clip": "hit", "loop": false,
+             "strideSpeed": 2}]})",
+         "only a looping clip has a stride"},
     };
     for (const auto& [json, why] : bad) {
         std::string error;

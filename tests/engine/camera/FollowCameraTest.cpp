@@ -3,6 +3,9 @@
 // and how a box in the way pulls it in.
 #include "engine/camera/FollowCamera.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleMover.h"
+#include "engine/physics/GroundPlane.h"
+#include "engine/physics/SightBlocker.h"
 #include "platform/core/Transform.h"
 #include "support/TestWorld.h"
 
@@ -117,6 +120,76 @@ TEST_F(FollowCameraTest, ABoxInTheWayPullsTheCameraInFrontOfIt) {
     EXPECT_GT(cameraAt().x, -6.0f + 0.5f) << "not at once";
     tw.steps(180);
     expectNear(cameraAt(), {-6, 3, 0}, 1e-2f);
+}
+
+// A wall right behind the target leaves no room at the camera's own elevation: it swings up
+// over the wall (the line of sight clear all the way) and looks down on the target from its
+// full distance; where nothing clears at any elevation (a roof as well), it is pulled in.
+TEST_F(FollowCameraTest, AWallCloseBehindRaisesTheCameraOverItToLookDown) {
+    SceneObject* roof = nullptr;
+    tw.scene("Follow", [&](World&) {
+        target = &tw.object("Target");
+        target->transform().setLocalEulerAngles({0, 90, 0});
+        SceneObject& wall = tw.object("Wall");
+        wall.transform().setLocalPosition({-1.5f, 1.5f, 0});
+        wall.addComponent<BoxCollider>().size = {1, 3, 20};
+        roof = &tw.object("Roof");
+        roof->transform().setLocalPosition({0, 3, 0});
+        roof->addComponent<BoxCollider>().size = {20, 0.5f, 20};
+        roof->setActive(false);
+        camera = &tw.object("Camera").addComponent<FollowCamera>();
+        camera->target = target->ref();
+        camera->distance = 6;
+        camera->height = 3;
+        camera->lookHeight = 1;
+    });
+    tw.steps(60);
+    const Vector3 look{0, 1, 0};
+    const float length = (Vector3{-6, 3, 0} - look).magnitude();
+    EXPECT_NEAR(camera->reach(), length, 1e-2f) << "its full distance";
+    EXPECT_GT(camera->elevation(), 60.0f) << "risen over the wall";
+    EXPECT_GT(cameraAt().y, 3.3f + 1.0f);
+    const Vector3 toLook = (look - cameraAt()).normalized();
+    expectNear(camera->transform().forward(), toLook);
+    PhysicsScene& physics = tw.world.services().physics();
+    EXPECT_NEAR(physics.freeReach(look, -toLook, camera->reach(), 0.0f), camera->reach(), 1e-3f)
+        << "nothing between";
+
+    roof->setActive(true);
+    tw.steps(60);
+    EXPECT_LT(camera->reach(), 2.0f) << "under the roof, pulled in";
+    EXPECT_LT(cameraAt().y, 3.0f - 0.25f);
+}
+
+// A sight blocker (a tree's canopy) stops no mover but keeps the camera's line of sight clear
+// of it, as a box does.
+TEST_F(FollowCameraTest, ASightBlockerHidesLikeABoxButStopsNoMover) {
+    CapsuleMover* mover = nullptr;
+    tw.scene("Follow", [&](World&) {
+        tw.object("Ground").addComponent<GroundPlane>();
+        target = &tw.object("Target");
+        target->transform().setLocalEulerAngles({0, 90, 0});
+        mover = &target->addComponent<CapsuleMover>();
+        SceneObject& canopy = tw.object("Canopy");
+        canopy.transform().setLocalPosition({-3, 0, 0});
+        SightBlocker& blocker = canopy.addComponent<SightBlocker>();
+        blocker.size = {2, 30, 2}; // too tall to look over
+        blocker.center = {0, 15, 0};
+        camera = &tw.object("Camera").addComponent<FollowCamera>();
+        camera->target = target->ref();
+        camera->distance = 6;
+        camera->height = 3;
+        camera->lookHeight = 1;
+    });
+    tw.steps(60);
+    EXPECT_GT(cameraAt().x, -2.0f) << "in front of the blocker";
+    PhysicsScene& physics = tw.world.services().physics();
+    const Vector3 look{0, 1, 0};
+    const Vector3 back = cameraAt() - look;
+    EXPECT_NEAR(physics.sightReach(look, back.normalized(), back.magnitude(), 0.0f),
+                back.magnitude(), 1e-3f);
+    mover->move({-6, 0, 0});
+    EXPECT_NEAR(target->transform().position().x, -6.0f, 1e-5f) << "walked through it";
 }
 
 TEST_F(FollowCameraTest, NoSmoothingKeepsUpEveryFrameAndALostTargetLeavesItWhereItIs) {

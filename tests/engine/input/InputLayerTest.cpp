@@ -146,17 +146,27 @@ TEST_F(Devices, KeysAreHeldPressedAndReleasedInTheirFrames) {
     EXPECT_FALSE(in.keyReleased(Key::Digit2));
 }
 
-TEST_F(Devices, APressAndReleaseBetweenTwoFramesIsATap) {
-    key(SDL_KEYDOWN, SDL_SCANCODE_U);
-    key(SDL_KEYUP, SDL_SCANCODE_U);
+// `xdotool key 2`, Space or a pad's button let go within a frame: held in its frame, so the
+// creatures' held tests see it, and released in the next.
+TEST_F(Devices, APressAndReleaseBetweenTwoFramesIsATapHeldForItsFrame) {
+    key(SDL_KEYDOWN, SDL_SCANCODE_2);
+    key(SDL_KEYUP, SDL_SCANCODE_2);
+    key(SDL_KEYDOWN, SDL_SCANCODE_SPACE);
+    key(SDL_KEYUP, SDL_SCANCODE_SPACE);
     tw.step();
-    EXPECT_TRUE(in.keyPressed(Key::KeyU));
-    EXPECT_TRUE(in.keyReleased(Key::KeyU));
-    EXPECT_FALSE(in.keyHeld(Key::KeyU));
+    EXPECT_TRUE(in.keyPressed(Key::Digit2));
+    EXPECT_FALSE(in.keyReleased(Key::Digit2));
+    EXPECT_TRUE(in.keyHeld(Key::Digit2));
+    EXPECT_TRUE(in.buttonHeld("Jump"));
     EXPECT_TRUE(in.anyPressed());
     tw.step();
-    EXPECT_FALSE(in.keyPressed(Key::KeyU));
+    EXPECT_FALSE(in.keyPressed(Key::Digit2));
+    EXPECT_TRUE(in.keyReleased(Key::Digit2));
+    EXPECT_FALSE(in.keyHeld(Key::Digit2));
+    EXPECT_FALSE(in.buttonHeld("Jump"));
     EXPECT_FALSE(in.anyPressed());
+    tw.step();
+    EXPECT_FALSE(in.keyReleased(Key::Digit2));
 }
 
 TEST_F(Devices, LosingTheFocusLetsGoOfEverything) {
@@ -353,6 +363,8 @@ TEST_F(Devices, EventsPushedThroughSdlArrive) {
     pumped.pump();
     tw.step();
     EXPECT_TRUE(in.keyPressed(Key::KeyM));
+    EXPECT_TRUE(in.keyHeld(Key::KeyM));
+    tw.step();
     EXPECT_TRUE(in.keyReleased(Key::KeyM));
     EXPECT_TRUE(quit);
     SDL_Quit();

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace wb::test {
 namespace {
 
@@ -132,13 +134,24 @@ TEST_F(Touch, AButtonHoldsItsKeyWithPressAndReleaseInTheirFrames) {
     tw.step();
     EXPECT_FALSE(in.keyHeld(Key::ArrowUp));
     EXPECT_TRUE(in.keyReleased(Key::ArrowUp));
-    // Down and up before one frame: a tap.
+    // Down and up before one frame: a tap, held in its frame (the creatures ask "held") and
+    // released in the next. The same for a named button ("Jump": the ape's jump button).
     finger(3, Finger::Phase::Down, 1000, 1840);
     finger(3, Finger::Phase::Up, 1000, 1840);
+    finger(4, Finger::Phase::Down, 80, 80);
+    finger(4, Finger::Phase::Up, 80, 80);
     tw.step();
     EXPECT_TRUE(in.keyPressed(Key::ArrowUp));
+    EXPECT_FALSE(in.keyReleased(Key::ArrowUp));
+    EXPECT_TRUE(in.keyHeld(Key::ArrowUp));
+    EXPECT_TRUE(in.buttonHeld("Jump"));
+    tw.step();
+    EXPECT_FALSE(in.keyPressed(Key::ArrowUp));
     EXPECT_TRUE(in.keyReleased(Key::ArrowUp));
     EXPECT_FALSE(in.keyHeld(Key::ArrowUp));
+    EXPECT_FALSE(in.buttonHeld("Jump"));
+    tw.step();
+    EXPECT_FALSE(in.keyReleased(Key::ArrowUp));
 }
 
 // A button bound to a key does all that the key does on a keyboard: the arrows push their axis
@@ -372,6 +385,69 @@ TEST_F(Touch, AToggleAlternatesBetweenItsTwoKeys) {
         tw.step();
         EXPECT_TRUE(in.keyReleased(p.gives));
         EXPECT_FALSE(in.keyHeld(p.gives));
+    }
+}
+
+// The stance toggle keeps in step with the stance whoever changes it: the keyboard's 2 or 1,
+// held or tapped within a frame, and quick taps on the toggle itself. Its label shows what its
+// next press gives: "battle" while calm, "calm" while in battle.
+TEST_F(Touch, AToggleFollowsItsKeysFromAnyFeed) {
+    TouchControls::Binding battle;
+    battle.key = Key::Digit2;
+    TouchControls::Button stance = button(ScreenCorner::BottomRight, {80, 80}, battle);
+    stance.toggleKey = Key::Digit1;
+    stance.label = "battle";
+    stance.toggleLabel = "calm";
+    tw.scene("Level", [&](World& w) {
+        controls = &w.createObject("Controls").addComponent<TouchControls>();
+        controls->hasStick = false;
+        controls->buttons = {stance};
+    });
+    DeviceInput& keyboard = tw.world.services().deviceInput();
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        const char* label; // after the frame
+        Key heldThisFrame; // the key the creature sees held in the frame
+    };
+    int id = 1;
+    auto tapToggle = [&] {
+        finger(id, Finger::Phase::Down, 1000, 1840);
+        finger(id++, Finger::Phase::Up, 1000, 1840);
+    };
+    const Step steps[] = {
+        {"2 held on the keyboard", [&] { keyboard.keyDown(Key::Digit2); }, "calm", Key::Digit2},
+        {"2 let go", [&] { keyboard.keyUp(Key::Digit2); }, "calm", Key::Count},
+        {"a quick tap on the toggle", tapToggle, "battle", Key::Digit1},
+        {"its release", [] {}, "battle", Key::Count},
+        {"2 tapped within a frame",
+         [&] {
+             keyboard.keyDown(Key::Digit2);
+             keyboard.keyUp(Key::Digit2);
+         },
+         "calm", Key::Digit2},
+        {"its release", [] {}, "calm", Key::Count},
+        {"1 held on the keyboard", [&] { keyboard.keyDown(Key::Digit1); }, "battle", Key::Digit1},
+        {"2 held as well: calm wins", [&] { keyboard.keyDown(Key::Digit2); }, "battle",
+         Key::Digit1},
+        {"both let go",
+         [&] {
+             keyboard.keyUp(Key::Digit1);
+             keyboard.keyUp(Key::Digit2);
+         },
+         "battle", Key::Count},
+        {"a quick tap on the toggle", tapToggle, "calm", Key::Digit2},
+    };
+    EXPECT_EQ(controls->buttonLabel(0), "battle");
+    for (const Step& st : steps) {
+        st.act();
+        tw.step();
+        EXPECT_EQ(controls->buttonLabel(0), st.label) << st.what;
+        if (st.heldThisFrame != Key::Count) {
+            EXPECT_TRUE(in.keyHeld(st.heldThisFrame)) << st.what;
+        } else {
+            EXPECT_FALSE(in.keyHeld(Key::Digit1) || in.keyHeld(Key::Digit2)) << st.what;
+        }
     }
 }
 

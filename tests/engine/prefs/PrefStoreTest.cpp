@@ -9,10 +9,12 @@
 #include <chrono>
 #include <climits>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -487,6 +489,142 @@ TEST_F(SqlitePrefs, WritesToAFileHeldByAnotherProcessWaitAndLandOnceItIsFree) {
         EXPECT_EQ(reopened.getString("CountryCode"), "AT");
         reopened.setInt("NPA", 1); // the next case starts from the saved answer again
         reopened.setString("CountryCode", "DE");
+    }
+}
+
+// Another process holds the file exclusively when the store opens (a second copy of the game,
+// a tool with locking_mode=EXCLUSIVE): opening does not wait for it, the answers given meanwhile
+// are served and kept, and once the file is free its values come in under them and they land.
+TEST_F(SqlitePrefs, AFileHeldAtTheStartIsReadAndWrittenOnceItIsFree) {
+    SqlitePrefStore::Options patient;
+    patient.busyTimeoutMs = 1000; // the old behaviour: opening waited this long, then memory only
+    for (bool pollAfterRelease : {true, false}) {
+        SCOPED_TRACE(pollAfterRelease ? "polled" : "closed");
+        TempDir here;
+        savedAnswer(here.path());
+        EngineLog caseLog;
+        caseLog.capture(true);
+        sqlite3* holder = nullptr;
+        ASSERT_EQ(sqlite3_open((here.path() / "prefs.db").c_str(), &holder), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(holder,
+                               "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;"
+                               "SELECT count(*) FROM prefs; COMMIT;",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        {
+            const auto start = std::chrono::steady_clock::now();
+            SqlitePrefStore store(here.path(), caseLog, patient);
+            EXPECT_LT(std::chrono::steady_clock::now() - start,
+                      std::chrono::milliseconds(patient.busyTimeoutMs))
+                << "opening does not wait for the other process";
+            EXPECT_TRUE(store.persistent());
+            EXPECT_FALSE(store.hasKey("CountryCode")) << "not read yet";
+            store.setInt("NPA", 0); // the player answers meanwhile
+            EXPECT_EQ(store.getInt("NPA"), 0);
+            EXPECT_EQ(store.waitingWrites(), 1u);
+            store.poll();
+            EXPECT_TRUE(warnings(caseLog).empty()) << "a short wait is no trouble";
+            std::this_thread::sleep_for(std::chrono::milliseconds(patient.busyTimeoutMs + 50));
+            store.poll();
+            auto warned = warnings(caseLog);
+            ASSERT_EQ(warned.size(), 1u);
+            EXPECT_NE(warned[0].find("is held by another process; its values are read and 1 "
+                                     "answers wait"),
+                      std::string::npos)
+                << warned[0];
+            sqlite3_close(holder);
+            if (pollAfterRelease) {
+                std::this_thread::sleep_for(SqlitePrefStore::kRetryInterval);
+                store.poll();
+                EXPECT_EQ(store.waitingWrites(), 0u);
+                EXPECT_EQ(store.getString("CountryCode"), "DE") << "the saved values come in";
+                EXPECT_EQ(store.getInt("NPA"), 0) << "under the answer given meanwhile";
+            }
+        }
+        EXPECT_EQ(warnings(caseLog).size(), 1u) << "one warning in all";
+        SqlitePrefStore reopened(here.path(), caseLog);
+        EXPECT_EQ(reopened.getInt("NPA"), 0) << "the answer given meanwhile is saved";
+        EXPECT_EQ(reopened.getString("CountryCode"), "DE");
+    }
+}
+
+// A full disk, made for one child process by a file size limit of 0 (every write that would
+// make a file larger fails, as on a full disk; SIGXFSZ ignored, so the write reports it): the
+// saved answer is served as from a read-only directory, with one warning, and nothing is left
+// behind, neither companions of the file nor an empty file in a fresh directory.
+TEST_F(SqlitePrefs, AFullDiskServesWhatIsSavedAndLeavesNothingBehind) {
+    const struct {
+        const char* what;
+        bool saved;
+        const char* warning;
+    } cases[] = {
+        {"saved and closed", true, "new answers last only for this run"},
+        {"nothing saved yet", false, "preferences are kept for this run only"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir here;
+        const fs::path data = here.path() / "data";
+        fs::create_directories(data);
+        if (c.saved) {
+            savedAnswer(data);
+        }
+        // Names and sizes, so that a failure prints what was left, not the database's bytes.
+        auto listing = [&] {
+            std::map<std::string, std::uintmax_t> out;
+            for (const auto& e : fs::directory_iterator(data)) {
+                out[e.path().filename().string()] = e.file_size();
+            }
+            return out;
+        };
+        const auto before = listing();
+        const std::string saved = c.saved ? readFile(data / "prefs.db") : "";
+        pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            signal(SIGXFSZ, SIG_IGN);
+            rlimit none{0, 0};
+            if (setrlimit(RLIMIT_FSIZE, &none) != 0) {
+                _exit(64);
+            }
+            EngineLog childLog;
+            childLog.capture(true);
+            int failed = 0;
+            {
+                SqlitePrefStore store(data, childLog);
+                if (c.saved) {
+                    failed |= store.getString("CountryCode") == "DE" ? 0 : 1;
+                    failed |= store.getInt("NPA") == 1 ? 0 : 2;
+                }
+                store.setInt("NPA", 0);
+                store.setString("PlayerName", "Ada");
+                failed |=
+                    store.getInt("NPA") == 0 && store.getString("PlayerName") == "Ada" ? 0 : 4;
+            }
+            auto warned = warnings(childLog);
+            failed |= warned.size() == 1 && warned[0].find(c.warning) != std::string::npos ? 0 : 8;
+            // What --print-prefs does, under the same limit.
+            EngineLog readLog;
+            readLog.capture(true);
+            SqlitePrefStore reader(data, readLog, readOnly());
+            failed |= reader.getString("CountryCode") == (c.saved ? "DE" : "") ? 0 : 16;
+            failed |= warnings(readLog).empty() ? 0 : 32;
+            _exit(failed);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0)
+            << "bits: 1 code, 2 answer, 4 memory writes, 8 one warning, 16 read-only reader, "
+               "32 its warnings, 64 no limit";
+        EXPECT_EQ(listing(), before) << "nothing left behind";
+        EXPECT_TRUE(!c.saved || readFile(data / "prefs.db") == saved) << "the file is as it was";
+        // A later start with room again finds the saved answer and nothing odd.
+        EngineLog later;
+        later.capture(true);
+        SqlitePrefStore store(data, later);
+        EXPECT_EQ(store.getString("CountryCode"), c.saved ? "DE" : "");
+        EXPECT_TRUE(warnings(later).empty());
     }
 }
 

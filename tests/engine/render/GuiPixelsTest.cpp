@@ -128,10 +128,11 @@ struct Start {
     }
 };
 
-// At 1080x1920 and 420 dpi the GUI is at scale 2: the flag rectangle (10, 10, 56, 42) is drawn
-// at (20, 20, 112, 84) and the text rectangle (71, 10, 400, 42) at (142, 20, 800, 84).
-constexpr Rect kFlag{20, 20, 112, 84};
-constexpr Rect kText{142, 20, 800, 84};
+// At 1080x1920 and 420 dpi the GUI is at scale 2: the start screen's flag rectangle (10, 10, 80,
+// 60) is drawn at (20, 20, 160, 120) and the text rectangle (95, 10, 400, 60) at (190, 20, 800,
+// 120).
+constexpr Rect kFlag{20, 20, 160, 120};
+constexpr Rect kText{190, 20, 800, 120};
 
 TEST(StartScreenPixels, SpinnerShowsWhiteOverTheVignetteAtTheFlagWhileTheLookupWaits) {
     LookupServer server;
@@ -142,13 +143,13 @@ TEST(StartScreenPixels, SpinnerShowsWhiteOverTheVignetteAtTheFlagWhileTheLookupW
     const RgbaImage& picture = start.draw("start-detecting.png");
     ASSERT_EQ(picture.width, 1080);
     ASSERT_EQ(picture.height, 1920);
-    // The spinner spans 128 pixels about the flag's centre (76, 62); its ring is white where
+    // The spinner spans 128 pixels about the flag's centre (100, 80); its ring is white where
     // the vignette alone is nearly black.
-    const Rect spinner{12, -2, 128, 128};
+    const Rect spinner{36, 16, 128, 128};
     const int white = countIn(picture, spinner, whitish);
     EXPECT_GT(white, 600);
     // Only the ring: its middle, the flag's centre itself, stays dark.
-    EXPECT_FALSE(whitish(picture.at(76, 62)));
+    EXPECT_FALSE(whitish(picture.at(100, 80)));
     // Nothing else is drawn yet: no flag, no text.
     EXPECT_EQ(countIn(picture, kText, whitish), 0);
 }
@@ -590,23 +591,32 @@ TEST_F(GuiScene, LongCountryLabelFitsItsRectangleAtBothDensities) {
     }
 }
 
-// The name typed in the menu is written on the wolf's tag: dark letters on the yellow bar.
-TEST(LevelPixels, TheNameTagShowsThePlayersName) {
-    Start level("http://127.0.0.1:9", "Wolf");
-    level.game->prefs().setString("PlayerName", "Ada");
-    for (int i = 0; i < 3; ++i) {
-        level.game->step();
+// The name typed in the menu is written on the wolf's tag: dark letters on the yellow bar. With
+// no name there is no tag: neither bar nor letters where it would be.
+TEST(LevelPixels, TheNameTagShowsThePlayersNameAndIsGoneWithoutOne) {
+    for (const std::string name : {"Ada", ""}) {
+        SCOPED_TRACE("name \"" + name + "\"");
+        Start level("http://127.0.0.1:9", "Wolf");
+        level.game->prefs().setString("PlayerName", name);
+        for (int i = 0; i < 3; ++i) {
+            level.game->step();
+        }
+        SceneObject* tag = level.game->world().findObject("Wolf/NameTag");
+        ASSERT_NE(tag, nullptr);
+        Rect r;
+        ASSERT_TRUE(tag->getComponent<NameTag>()->screenRect(r));
+        const RgbaImage& picture =
+            level.draw(name.empty() ? "wolf-no-name-tag.png" : "wolf-name-tag.png");
+        auto yellow = [](Pixel p) { return p[0] > 120 && p[0] > p[2] + 60 && p[1] > p[2] + 30; };
+        auto dark = [](Pixel p) { return std::max({p[0], p[1], p[2]}) < 90; };
+        if (name.empty()) {
+            EXPECT_EQ(countIn(picture, r, yellow), 0) << "a blank tag";
+            continue;
+        }
+        // The bar itself, and the letters on it.
+        EXPECT_GT(countIn(picture, r, yellow), int(r.width * r.height * 0.3f));
+        EXPECT_GT(countIn(picture, r, dark), int(r.width * r.height * 0.05f));
     }
-    SceneObject* tag = level.game->world().findObject("Wolf/NameTag");
-    ASSERT_NE(tag, nullptr);
-    Rect r;
-    ASSERT_TRUE(tag->getComponent<NameTag>()->screenRect(r));
-    const RgbaImage& picture = level.draw("wolf-name-tag.png");
-    auto yellow = [](Pixel p) { return p[0] > 120 && p[0] > p[2] + 60 && p[1] > p[2] + 30; };
-    auto dark = [](Pixel p) { return std::max({p[0], p[1], p[2]}) < 90; };
-    // The bar itself, and the letters on it.
-    EXPECT_GT(countIn(picture, r, yellow), int(r.width * r.height * 0.3f));
-    EXPECT_GT(countIn(picture, r, dark), int(r.width * r.height * 0.05f));
 }
 
 } // namespace

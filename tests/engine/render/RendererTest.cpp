@@ -3,6 +3,7 @@
 #include "engine/render/Renderer.h"
 #include "app/Game.h"
 #include "engine/World.h"
+#include "round/Round.h"
 #include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +66,17 @@ TEST(Renderer, DrawnFramesOfALevelAllocateNothing) {
         };
         for (int i = 0; i < 30; ++i) {
             frame();
+        }
+        // A level's round clock meets a digit in its seconds now and then; each is rasterised
+        // once. Show every one of them before counting.
+        if (SceneObject* o = game.world().findObject("Round")) {
+            Round& round = *o->getComponent<Round>();
+            const float limit = round.timeLimit;
+            for (int digit = 0; digit < 10; ++digit) {
+                round.timeLimit = limit + static_cast<float>(digit);
+                frame();
+            }
+            round.timeLimit = limit;
         }
         test::AllocationCounter allocations;
         for (int i = 0; i < 30; ++i) {

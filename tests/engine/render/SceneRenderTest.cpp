@@ -12,6 +12,7 @@
 #include "platform/components/Model.h"
 #include "platform/core/Transform.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -214,6 +215,7 @@ struct WolfPixels {
     long count = 0;
     double x = 0;
     double y = 0;
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1; // the pixels' bounds
 };
 
 struct WolfLevel : RenderFixture {
@@ -231,6 +233,10 @@ struct WolfLevel : RenderFixture {
                     ++w.count;
                     w.x += x;
                     w.y += y;
+                    w.left = std::min(w.left, x);
+                    w.right = std::max(w.right, x);
+                    w.top = std::min(w.top, y);
+                    w.bottom = std::max(w.bottom, y);
                 }
             }
         }
@@ -387,23 +393,54 @@ TEST_F(WolfLevel, TheFlashlightLightsTheGroundInFrontOfTheWolf) {
     EXPECT_NEAR(onBeside, offBeside, 1.0f);
 }
 
-// A box right behind the wolf: the camera stands in front of it, between it and the wolf, and
-// the wolf shows whole rather than hidden by the box.
-TEST_F(WolfLevel, ABoxBehindTheWolfPullsTheCameraInFront) {
+// A box right behind the wolf: the camera rises over it and looks down, so the wolf shows
+// whole, clear of the picture's edges, rather than its back filling the screen or the box
+// hiding it.
+TEST_F(WolfLevel, ABoxBehindTheWolfRaisesTheCameraToShowItWhole) {
     tw.world.services().screenState().resize(540, 960);
     loadScene("Wolf");
     SceneObject* wolf = tw.world.findObject("Wolf");
     SceneObject* box = tw.world.findObject("Box2"); // a 2 m box at (8, 1, 25)
     ASSERT_TRUE(wolf && box);
-    wolf->transform().setLocalPosition({8, 0, 28});
-    tw.steps(3);
+    wolf->transform().setLocalPosition({8, 0, 26.6f}); // its back against the box
+    tw.steps(60);
     auto* camera = tw.world.findObject("MainCamera")->getComponent<FollowCamera>();
     const Vector3 at = camera->transform().position();
-    EXPECT_GT(at.z, 26.0f) << "in front of the box's face at z = 26";
-    EXPECT_LT(at.z, 28.0f) << "still behind the wolf";
+    EXPECT_GT(at.y, 4.0f) << "risen over the box";
+    EXPECT_GT(camera->reach(), 3.0f);
     const WolfPixels w = wolfPixels();
     keep("");
-    EXPECT_GT(w.count, 5000) << "the wolf fills the near view";
+    EXPECT_GT(w.count, 1500) << "the wolf in sight";
+    EXPECT_GT(w.left, 20);
+    EXPECT_LT(w.right, 540 - 20);
+    EXPECT_GT(w.top, 20);
+    EXPECT_LT(w.bottom, 960 - 20);
+}
+
+// Walking north at x = 16 past the tree at (14.95, 117.3): the canopy never hides the wolf.
+TEST_F(WolfLevel, WalkingPastATreeTheCanopyNeverHidesTheWolf) {
+    tw.world.services().screenState().resize(270, 480);
+    loadScene("Wolf");
+    SceneObject* wolf = tw.world.findObject("Wolf");
+    ASSERT_TRUE(wolf);
+    wolf->transform().setLocalPosition({16, 0, 106});
+    tw.step();
+    tw.input().at(tw.world.services().clock().frameCount() + 1,
+                  ScriptedInput::Change::hold(Key::ArrowUp));
+    tw.input().at(tw.world.services().clock().frameCount() + 1,
+                  ScriptedInput::Change::axis("Vertical", 1));
+    long fewest = 1L << 30;
+    int fewestAt = -1;
+    for (int frame = 0; frame < 200; frame += 10) {
+        tw.steps(10);
+        const WolfPixels w = wolfPixels();
+        if (w.count < fewest) {
+            fewest = w.count;
+            fewestAt = frame;
+        }
+    }
+    EXPECT_GT(wolf->transform().position().z, 125.0f) << "walked past the tree";
+    EXPECT_GT(fewest, 300) << "the fewest of the wolf's pixels, at frame " << fewestAt;
 }
 
 // Phones have OpenGL ES 3.0: the same passes and shaders draw the same picture there.

@@ -372,6 +372,80 @@ TYPED_TEST(WebClient, TheWorldAdvancesRequestsThroughItsPoller) {
     EXPECT_EQ(r->text(), "hello world");
 }
 
+// Answers every connection with the same bytes, whatever was asked, then closes it: heads
+// that cpp-httplib would never write.
+class RawServer {
+public:
+    explicit RawServer(std::string answer) : answer_(std::move(answer)) {
+        listener_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof addr;
+        EXPECT_EQ(bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        EXPECT_EQ(listen(listener_, 16), 0);
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+        thread_ = std::thread([this] {
+            for (;;) {
+                int s = accept(listener_, nullptr, nullptr);
+                if (s < 0) {
+                    return; // the listener was shut down
+                }
+                std::string request;
+                char buffer[1024];
+                ssize_t n = 0;
+                while (request.find("\r\n\r\n") == std::string::npos &&
+                       (n = recv(s, buffer, sizeof buffer, 0)) > 0) {
+                    request.append(buffer, static_cast<size_t>(n));
+                }
+                (void)!send(s, answer_.data(), answer_.size(), MSG_NOSIGNAL);
+                close(s);
+            }
+        });
+    }
+    ~RawServer() {
+        shutdown(listener_, SHUT_RDWR);
+        thread_.join();
+        close(listener_);
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/json.gp"; }
+
+private:
+    std::string answer_;
+    int listener_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+// What one client refuses in a head, the other refuses too, in the same words.
+TYPED_TEST(WebClient, HeadsAreReadAlike) {
+    const std::string twoLengths = "=Malformed response: two different Content-Length headers";
+    const struct {
+        Case c;
+        std::string answer;
+    } cases[] = {
+        {{"two different lengths", "", twoLengths, ""},
+         "HTTP/1.1 200 OK\r\nContent-Length: 5\r\nContent-Length: 11\r\n\r\nhello world"},
+        {{"two different lengths, the names in other cases", "", twoLengths, ""},
+         "HTTP/1.1 200 OK\r\ncontent-length: 11\r\nCONTENT-LENGTH:5\r\n\r\nhello world"},
+        {{"the same length twice", "", "", "hello"},
+         "HTTP/1.1 200 OK\r\nContent-Length: 5\r\nContent-Length: 5\r\n\r\nhello"},
+        {{"the same number written twice over", "", "", "hello"},
+         "HTTP/1.1 200 OK\r\nContent-Length: 5\r\nContent-Length: 005\r\n\r\nhello"},
+        {{"an interim answer's length does not count", "", "", "hello"},
+         "HTTP/1.1 100 Continue\r\nContent-Length: 7\r\n\r\n"
+         "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello"},
+    };
+    for (const auto& [c, answer] : cases) {
+        RawServer server(answer);
+        TypeParam client(direct());
+        auto r = client.get(server.url());
+        pollUntilDone(client, {r});
+        expectOutcome(c, *r);
+    }
+}
+
 // Which addresses the small client reads, and what it asks there; the others go to libcurl.
 TEST(PlainHttpClient, ReadsOnlyTheSimpleFormOfAddress) {
     const struct {
