@@ -7,7 +7,8 @@
 //      on-screen stick walks the wolf (its logged position moves);
 // then, on that road: the name typed through the page's hidden input, the WebGL context lost
 // and given back, the tab hidden and shown (the sound suspended); and any page error, console
-// error or WebGL error fails it. Then the page itself, each in a browser profile of its own:
+// error or WebGL error fails it. Before that road, the page itself, each in a profile of its own
+// (first: a page the road has been on keeps its downloads from a network's throttling):
 // the lookup address of config.json asked with no query, the progress bar on a slow network, a
 // broken download and a browser without WebGL 2 told in plain words, the manifest, and a
 // second visit started by the service worker with the server gone. Figures (first frame,
@@ -191,6 +192,135 @@ after(async () => {
   if (site) rmSync(site, { recursive: true, force: true });
 });
 
+test("the page: settings, progress, failures told, installable, and offline", async (t) => {
+  await t.test("with no query the lookup address of config.json is asked, and Germany is asked for consent", { timeout: 120000 }, async () => {
+    const { context, page: fresh, said } = await freshPage();
+    const asked = lookups.length;
+    await fresh.goto(base);
+    await until("the consent panel", () => fresh.evaluate(() => window.wildbeast.objectRect("GDPRPanel")), 60);
+    assert.deepEqual(lookups.slice(asked), ["/json.gp"]);
+    assert.ok(said.some((l) => /Located! - DE, Germany, Europe/.test(l)), said.slice(-10).join("\n"));
+    await context.close();
+  });
+
+  await t.test("the start screen's fullscreen toggle goes into fullscreen and out", { timeout: 120000 }, async () => {
+    const { context, page: fresh } = await freshPage();
+    await fresh.goto(`${base}?debugGeography=DE`);
+    assert.ok(await fresh.evaluate(() => document.fullscreenEnabled), "the browser has the Fullscreen API");
+    await fresh.waitForSelector("#fullscreen:not([hidden])", { timeout: 60000 });
+    await fresh.click("#fullscreen");
+    await until("fullscreen", () => fresh.evaluate(() => !!document.fullscreenElement));
+    await fresh.click("#fullscreen");
+    await until("fullscreen left", () => fresh.evaluate(() => !document.fullscreenElement));
+    await context.close();
+  });
+
+  await t.test("a page whose settings name no lookup address says so", { timeout: 120000 }, async () => {
+    const bare = mkdtempSync(join(tmpdir(), "wb-site-bare-"));
+    cpSync(built, bare, { recursive: true });
+    rmSync(join(bare, "config.json"), { force: true });
+    const other = await serve(bare);
+    const { context, page: fresh, said } = await freshPage();
+    await fresh.goto(other.address);
+    await until("the warning", async () => said.some((l) => /No lookup address is set/.test(l)), 60);
+    await until("frames", async () => (await fresh.evaluate(() => window.wildbeast.framesRun())) > 30);
+    writeFileSync(join(shots, "start-no-address.png"), await fresh.screenshot({ type: "png" }));
+    assert.ok(!said.some((l) => /Loading scene "Menu"/.test(l)), "nothing decided for the player");
+    assert.equal((await fresh.evaluate(() => window.wildbeast.preferences())).NPA, undefined);
+    await context.close();
+    other.child.kill();
+    rmSync(bare, { recursive: true, force: true });
+  });
+
+  await t.test("on a slow network the progress bar shows a growing share of the download", { timeout: 120000 }, async () => {
+    const own = await serve(site); // an origin of its own: nothing of it kept by the browser
+    const { context, page: fresh } = await freshPage();
+    await fresh.bringToFront();
+    // Slower than fast 3G, so that the test sees several steps in a few seconds (CDP's
+    // Network.emulateNetworkConditions, through puppeteer's own session of the page).
+    await fresh.emulateNetworkConditions({ download: 4e6 / 8, upload: 750e3 / 8, latency: 150 });
+    await fresh.goto(own.address, { waitUntil: "domcontentloaded" });
+    const shares = [];
+    for (let i = 0; i < 12; i++) {
+      await new Promise((r) => setTimeout(r, 500));
+      shares.push(await fresh.evaluate(() => {
+        const p = document.getElementById("progress");
+        return document.getElementById("loading").hidden ? 1 : p.value / p.max;
+      }));
+      if (i === 4) writeFileSync(join(shots, "progress.png"), await fresh.screenshot({ type: "png" }));
+    }
+    const between = shares.filter((s) => s > 0 && s < 1);
+    assert.ok(between.length >= 3, `several steps between 0 and 1: ${shares}`);
+    assert.ok(between.every((s, i) => i === 0 || s >= between[i - 1]), `growing: ${shares}`);
+    assert.ok(between.at(-1) > between[0], `growing: ${shares}`);
+    await context.close();
+    own.child.kill();
+  });
+
+  await t.test("a broken download and a missing wasm are told, with a button that tries again", { timeout: 120000 }, async () => {
+    for (const [name, how] of [["wildbeast.data", "abort"], ["wildbeast.wasm", 404]]) {
+      const { context, page: fresh } = await freshPage();
+      await fresh.setRequestInterception(true);
+      fresh.on("request", (r) => {
+        if (!r.url().endsWith(name)) return r.continue();
+        return how === "abort" ? r.abort("connectionreset") : r.respond({ status: 404, body: "" });
+      });
+      await fresh.goto(base);
+      await fresh.waitForSelector("#problem:not([hidden])", { timeout: 30000 });
+      const text = await fresh.$eval("#problem-text", (e) => e.textContent);
+      assert.match(text, new RegExp(`could not be loaded.*${name.replace(".", "\\.")}`), text);
+      assert.equal(await fresh.$eval("#retry", (e) => e.textContent), "Try again");
+      if (how === "abort") writeFileSync(join(shots, "download-failed.png"), await fresh.screenshot({ type: "png" }));
+      const reloaded = fresh.waitForNavigation();
+      await fresh.click("#retry");
+      await reloaded;
+      await context.close();
+    }
+  });
+
+  await t.test("a browser without WebGL 2 is told so in plain words", { timeout: 120000 }, async () => {
+    const { context, page: fresh } = await freshPage();
+    await fresh.evaluateOnNewDocument(() => {
+      const real = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return kind === "webgl2" ? null : real.call(this, kind, ...rest);
+      };
+    });
+    await fresh.goto(base);
+    await fresh.waitForSelector("#problem:not([hidden])", { timeout: 30000 });
+    assert.match(await fresh.$eval("#problem-text", (e) => e.textContent), /cannot draw the game/);
+    await context.close();
+  });
+
+  await t.test("the manifest makes it installable, and a second visit starts with the server gone", { timeout: 120000 }, async () => {
+    // Its own origin, so the main road's worker is not in it; in the browser's own profile, as
+    // an incognito one cannot install.
+    const own = await serve(site);
+    const fresh = await browser.newPage();
+    await fresh.emulate({ viewport: phone, userAgent: await page.evaluate(() => navigator.userAgent) });
+    const said = [];
+    fresh.on("console", (m) => said.push(m.text()));
+    await fresh.goto(own.address);
+    const cdp = await fresh.createCDPSession();
+    const manifest = await cdp.send("Page.getAppManifest");
+    assert.deepEqual(manifest.errors, [], JSON.stringify(manifest.errors));
+    const parsed = JSON.parse(manifest.data);
+    assert.equal(parsed.display, "fullscreen");
+    assert.equal(parsed.orientation, "portrait");
+    assert.deepEqual(parsed.icons.map((i) => i.sizes).sort(), ["192x192", "512x512"]);
+    await fresh.evaluate(() => navigator.serviceWorker.ready);
+    await until("the page controlled by its worker", () => fresh.evaluate(() => !!navigator.serviceWorker.controller));
+    const installable = await cdp.send("Page.getInstallabilityErrors");
+    assert.deepEqual(installable.installabilityErrors, [], JSON.stringify(installable));
+    own.child.kill();
+    await new Promise((r) => own.child.once("exit", r));
+    const from = said.length;
+    await fresh.reload();
+    await until("the first frame offline", async () => said.slice(from).some((l) => /First frame/.test(l)), 60);
+    await fresh.close();
+  });
+});
+
 test("a phone in Germany: flag and consent, 'No' kept across a reload, the wolf walks", async (t) => {
   const version = await browser.version();
   await page.goto(`${base}?debugGeography=DE&narrate=1`);
@@ -227,8 +357,8 @@ test("a phone in Germany: flag and consent, 'No' kept across a reload, the wolf 
     const red = runs.findIndex((r) => r.kind === "red");
     assert.equal(runs[red + 1]?.kind, "gold", `gold below red: ${JSON.stringify(runs)}`);
     assert.equal(runs[red - 1]?.kind, "black", `black above red: ${JSON.stringify(runs)}`);
-    assert.ok(Math.abs(runs[red].rows - runs[red + 1].rows) <= 2, "bands of one height");
-    assert.ok(runs[red - 1].rows >= runs[red].rows - 2, "the black band is as tall");
+    assert.ok(Math.abs(runs[red].rows - runs[red + 1].rows) <= 4, `bands of one height: ${JSON.stringify(runs)}`);
+    assert.ok(runs[red - 1].rows >= runs[red].rows - 4, "the black band is as tall"); // (the frame takes a row or two)
     // The panel's own face, and its blue "No" button, at the places the game laid them out.
     const no = await hook("objectRect", "GDPRPanel/No");
     const inside = (r, fx, fy) => shot.at(Math.round((r.x + r.width * fx) * ratio),
@@ -367,132 +497,4 @@ test("a phone in Germany: flag and consent, 'No' kept across a reload, the wolf 
   });
 
   assert.deepEqual(problems, [], "no page, console or WebGL error");
-});
-
-test("the page: settings, progress, failures told, installable, and offline", async (t) => {
-  await t.test("with no query the lookup address of config.json is asked, and Germany is asked for consent", { timeout: 120000 }, async () => {
-    const { context, page: fresh, said } = await freshPage();
-    const asked = lookups.length;
-    await fresh.goto(base);
-    await until("the consent panel", () => fresh.evaluate(() => window.wildbeast.objectRect("GDPRPanel")), 60);
-    assert.deepEqual(lookups.slice(asked), ["/json.gp"]);
-    assert.ok(said.some((l) => /Located! - DE, Germany, Europe/.test(l)), said.slice(-10).join("\n"));
-    await context.close();
-  });
-
-  await t.test("the start screen's fullscreen toggle goes into fullscreen and out", { timeout: 120000 }, async () => {
-    const { context, page: fresh } = await freshPage();
-    await fresh.goto(`${base}?debugGeography=DE`);
-    assert.ok(await fresh.evaluate(() => document.fullscreenEnabled), "the browser has the Fullscreen API");
-    await fresh.waitForSelector("#fullscreen:not([hidden])", { timeout: 60000 });
-    await fresh.click("#fullscreen");
-    await until("fullscreen", () => fresh.evaluate(() => !!document.fullscreenElement));
-    await fresh.click("#fullscreen");
-    await until("fullscreen left", () => fresh.evaluate(() => !document.fullscreenElement));
-    await context.close();
-  });
-
-  await t.test("a page whose settings name no lookup address says so", { timeout: 120000 }, async () => {
-    const bare = mkdtempSync(join(tmpdir(), "wb-site-bare-"));
-    cpSync(built, bare, { recursive: true });
-    rmSync(join(bare, "config.json"), { force: true });
-    const other = await serve(bare);
-    const { context, page: fresh, said } = await freshPage();
-    await fresh.goto(other.address);
-    await until("the warning", async () => said.some((l) => /No lookup address is set/.test(l)), 60);
-    await until("frames", async () => (await fresh.evaluate(() => window.wildbeast.framesRun())) > 30);
-    writeFileSync(join(shots, "start-no-address.png"), await fresh.screenshot({ type: "png" }));
-    assert.ok(!said.some((l) => /Loading scene "Menu"/.test(l)), "nothing decided for the player");
-    assert.equal((await fresh.evaluate(() => window.wildbeast.preferences())).NPA, undefined);
-    await context.close();
-    other.child.kill();
-    rmSync(bare, { recursive: true, force: true });
-  });
-
-  await t.test("on a slow network the progress bar shows a growing share of the download", { timeout: 120000 }, async () => {
-    const { context, page: fresh } = await freshPage();
-    const cdp = await fresh.createCDPSession();
-    await cdp.send("Network.enable");
-    // Slower than fast 3G, so that the test sees several steps in a few seconds.
-    await cdp.send("Network.emulateNetworkConditions", { offline: false, latency: 150,
-      downloadThroughput: 4e6 / 8, uploadThroughput: 750e3 / 8 });
-    await fresh.goto(base, { waitUntil: "domcontentloaded" });
-    const shares = [];
-    for (let i = 0; i < 12; i++) {
-      await new Promise((r) => setTimeout(r, 500));
-      shares.push(await fresh.evaluate(() => {
-        const p = document.getElementById("progress");
-        return document.getElementById("loading").hidden ? 1 : p.value / p.max;
-      }));
-      if (i === 4) writeFileSync(join(shots, "progress.png"), await fresh.screenshot({ type: "png" }));
-    }
-    const between = shares.filter((s) => s > 0 && s < 1);
-    assert.ok(between.length >= 3, `several steps between 0 and 1: ${shares}`);
-    assert.ok(between.every((s, i) => i === 0 || s >= between[i - 1]), `growing: ${shares}`);
-    assert.ok(between.at(-1) > between[0], `growing: ${shares}`);
-    await context.close();
-  });
-
-  await t.test("a broken download and a missing wasm are told, with a button that tries again", { timeout: 120000 }, async () => {
-    for (const [name, how] of [["wildbeast.data", "abort"], ["wildbeast.wasm", 404]]) {
-      const { context, page: fresh } = await freshPage();
-      await fresh.setRequestInterception(true);
-      fresh.on("request", (r) => {
-        if (!r.url().endsWith(name)) return r.continue();
-        return how === "abort" ? r.abort("connectionreset") : r.respond({ status: 404, body: "" });
-      });
-      await fresh.goto(base);
-      await fresh.waitForSelector("#problem:not([hidden])", { timeout: 30000 });
-      const text = await fresh.$eval("#problem-text", (e) => e.textContent);
-      assert.match(text, new RegExp(`could not be loaded.*${name.replace(".", "\\.")}`), text);
-      assert.equal(await fresh.$eval("#retry", (e) => e.textContent), "Try again");
-      if (how === "abort") writeFileSync(join(shots, "download-failed.png"), await fresh.screenshot({ type: "png" }));
-      const reloaded = fresh.waitForNavigation();
-      await fresh.click("#retry");
-      await reloaded;
-      await context.close();
-    }
-  });
-
-  await t.test("a browser without WebGL 2 is told so in plain words", { timeout: 120000 }, async () => {
-    const { context, page: fresh } = await freshPage();
-    await fresh.evaluateOnNewDocument(() => {
-      const real = HTMLCanvasElement.prototype.getContext;
-      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
-        return kind === "webgl2" ? null : real.call(this, kind, ...rest);
-      };
-    });
-    await fresh.goto(base);
-    await fresh.waitForSelector("#problem:not([hidden])", { timeout: 30000 });
-    assert.match(await fresh.$eval("#problem-text", (e) => e.textContent), /cannot draw the game/);
-    await context.close();
-  });
-
-  await t.test("the manifest makes it installable, and a second visit starts with the server gone", { timeout: 120000 }, async () => {
-    // Its own origin, so the main road's worker is not in it; in the browser's own profile, as
-    // an incognito one cannot install.
-    const own = await serve(site);
-    const fresh = await browser.newPage();
-    await fresh.emulate({ viewport: phone, userAgent: await page.evaluate(() => navigator.userAgent) });
-    const said = [];
-    fresh.on("console", (m) => said.push(m.text()));
-    await fresh.goto(own.address);
-    const cdp = await fresh.createCDPSession();
-    const manifest = await cdp.send("Page.getAppManifest");
-    assert.deepEqual(manifest.errors, [], JSON.stringify(manifest.errors));
-    const parsed = JSON.parse(manifest.data);
-    assert.equal(parsed.display, "fullscreen");
-    assert.equal(parsed.orientation, "portrait");
-    assert.deepEqual(parsed.icons.map((i) => i.sizes).sort(), ["192x192", "512x512"]);
-    await fresh.evaluate(() => navigator.serviceWorker.ready);
-    await until("the page controlled by its worker", () => fresh.evaluate(() => !!navigator.serviceWorker.controller));
-    const installable = await cdp.send("Page.getInstallabilityErrors");
-    assert.deepEqual(installable.installabilityErrors, [], JSON.stringify(installable));
-    own.child.kill();
-    await new Promise((r) => own.child.once("exit", r));
-    const from = said.length;
-    await fresh.reload();
-    await until("the first frame offline", async () => said.slice(from).some((l) => /First frame/.test(l)), 60);
-    await fresh.close();
-  });
 });
