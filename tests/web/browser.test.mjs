@@ -215,7 +215,7 @@ test("the page: settings, progress, failures told, installable, and offline", as
     await context.close();
   });
 
-  await t.test("a page whose settings name no lookup address says so", { timeout: 120000 }, async () => {
+  await t.test("a page whose settings name no lookup address says so, and the player types the code", { timeout: 120000 }, async () => {
     const bare = mkdtempSync(join(tmpdir(), "wb-site-bare-"));
     cpSync(built, bare, { recursive: true });
     rmSync(join(bare, "config.json"), { force: true });
@@ -227,6 +227,12 @@ test("the page: settings, progress, failures told, installable, and offline", as
     writeFileSync(join(shots, "start-no-address.png"), await fresh.screenshot({ type: "png" }));
     assert.ok(!said.some((l) => /Loading scene "Menu"/.test(l)), "nothing decided for the player");
     assert.equal((await fresh.evaluate(() => window.wildbeast.preferences())).NPA, undefined);
+    // A tap on the flag opens the code entry: the hidden input takes the phone's typing.
+    await fresh.touchscreen.tap(30, 24);
+    await until("the hidden input focused", () => fresh.evaluate(() => document.activeElement.id === "typing"));
+    await fresh.keyboard.type("de");
+    await fresh.keyboard.press("Enter");
+    await until("the typed country", async () => said.some((l) => /Located! - DE, Germany, Europe/.test(l)));
     await context.close();
     other.child.kill();
     rmSync(bare, { recursive: true, force: true });
