@@ -50,7 +50,7 @@ Game::Game(GameOptions options, std::string scriptText, std::string assetDir)
     world_.services().setBrowser(&browser_);
     world_.services().setAudio(&audio_);
     // The creatures' bites, swipes, roars, jumps and landings come from their clips.
-    world_.services().animation().setEventSink(&animationSounds_);
+    world_.services().animation().setEventSink(&animationEvents_);
     world_.setSceneSource(loader_.source());
     world_.addPoller([this] {
         web_.poll();

@@ -2,6 +2,7 @@
 // One run of the game: the world with its real backends, the scene files, the input script,
 // the trace and the frame loop.
 
+#include "app/AnimationEvents.h"
 #include "app/Backends.h"
 #include "app/DebugGeography.h"
 #include "app/GameOptions.h"
@@ -14,7 +15,6 @@
 #include "engine/World.h"
 #include "engine/ads/AdOverlay.h"
 #include "engine/ads/SimulatedAdNetwork.h"
-#include "engine/audio/AnimationSounds.h"
 #include "engine/audio/WavWriter.h"
 #include "engine/audio/WorldAudio.h"
 #include "engine/gui/RecordingGui.h"
@@ -100,7 +100,7 @@ private:
     UiPointer uiPointer_{world_};
     AdOverlay adOverlay_{world_, ads_};
     WorldAudio audio_{world_, resources_};
-    AnimationSounds animationSounds_;
+    AnimationEvents animationEvents_;
     WavWriter audioFile_;
     InputScript script_;
     InputScriptWaits waits_{world_, gui_, *prefs_, ads_};

@@ -4,6 +4,7 @@
 #include "creature/CreatureComponents.h"
 #include "engine/scenes/ClassRegistration.h"
 #include "engine/scenes/EngineComponents.h"
+#include "hunt/HuntComponents.h"
 #include "menu/MenuComponents.h"
 #include "region/RegionComponents.h"
 #include "round/RoundComponents.h"
@@ -18,6 +19,7 @@ void registerGameComponents(ComponentRegistry& registry) {
     registerClasses(registry, ScreenGuiComponents{});
     registerClasses(registry, RegionComponents{});
     registerClasses(registry, AdComponents{});
+    registerClasses(registry, HuntComponents{});
     registerClasses(registry, RoundComponents{});
 }
 

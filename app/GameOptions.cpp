@@ -18,7 +18,7 @@ namespace {
 
 bool readConfig(const std::string& path, GameOptions& o, std::string& error) {
     nlohmann::json j;
-    if (!readJsonFile(path, j, error)) {
+    if (!readJsonFile(path, j, error, JsonSource::CommandLine)) {
         return false;
     }
     if (!j.is_object()) {

@@ -1,5 +1,6 @@
 #include "app/Trace.h"
 
+#include "hunt/HuntTarget.h"
 #include "platform/components/AnimationStateMachine.h"
 #include "platform/components/LightSource.h"
 #include "platform/components/SoundSource.h"
@@ -71,6 +72,11 @@ std::string stateOf(SceneObject& o) {
     }
     if (auto* sound = o.getComponent<SoundSource>()) {
         s += sound->isPlaying() ? ",\"sound\":true" : ",\"sound\":false";
+    }
+    if (auto* target = o.getComponent<HuntTarget>()) {
+        s += ",\"target\":{\"state\":\"";
+        s += target->stateName();
+        s += "\"}";
     }
     if (auto* round = o.getComponent<Round>()) {
         s += ",\"round\":{\"state\":\"";

@@ -55,8 +55,8 @@ int main(int argc, char** argv) {
     std::string script;
     if (options.demo) {
         script = std::string(wb::kDemoScript);
-    } else if (!options.inputFile.empty() &&
-               !wb::readBoundedFile(options.inputFile, script, error)) {
+    } else if (!options.inputFile.empty() && !wb::readBoundedFile(options.inputFile, script, error,
+                                                                  wb::JsonSource::CommandLine)) {
         return fail(options.inputFile + ": " + error);
     }
     if (options.assetDir.empty()) {

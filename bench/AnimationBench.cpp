@@ -13,6 +13,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/resources/DirectoryResources.h"
 #include "platform/components/AnimationStateMachine.h"
+#include "platform/services/SceneManager.h"
 #include "round/Round.h"
 #include "support/BenchAllocations.h"
 #include "support/BenchGame.h"
@@ -158,6 +159,58 @@ void BM_LevelFrame(benchmark::State& state) {
     state.SetLabel(std::string(c.object) + (state.range(1) ? " animated" : " no controller"));
 }
 BENCHMARK(BM_LevelFrame)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1});
+
+// The level's frame with its hunt (range(1) 1: the hares fleeing and steering, every attack's
+// hit tested against the targets) and the same frame as it was before the hunt (0: the prey
+// and targets inactive). The creature starts among them and acts every 50 frames.
+void BM_HuntFrame(benchmark::State& state) {
+    const Creature& c = kCreatures[state.range(0)];
+    Game game(options(c.scene, 1080, 1920), "", WB_ASSET_DIR);
+    game.world().services().engineLog().capture(true);
+    std::string error;
+    if (!game.start(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    // The round would end after 90 s, or once every target is done, and stop the level.
+    if (SceneObject* round = game.world().findObject("Round")) {
+        round->getComponent<Round>()->timeLimit = 1e9f;
+    }
+    int hunted = 0;
+    game.world().services().scenes().forEachObject([&](SceneObject& o) {
+        const std::string& name = o.name();
+        if (o.transform().parent() == nullptr &&
+            (name.starts_with("Hare") || name.starts_with("Crate") || name.starts_with("Totem"))) {
+            o.setActive(state.range(1) != 0);
+            ++hunted;
+        }
+        return true;
+    });
+    SceneObject* creature = game.world().findObject(c.object);
+    creature->transform().setPosition(state.range(0) == 0 ? Vector3{20, 0, 60} : Vector3{0, 0, 36});
+    auto& in = game.world().services().scriptedInput();
+    using Change = ScriptedInput::Change;
+    in.at(1, Change::hold(Key::Digit2));
+    in.at(3, Change::release(Key::Digit2));
+    in.hold(Key::ArrowUp);
+    in.setAxis("Vertical", 1);
+    in.setAxis("Horizontal", 0.4f);
+    for (std::uint64_t f = 1; f < 200000; f += 50) {
+        in.at(f, Change::tapPointer(static_cast<int>(f / 50 % 3)));
+    }
+    for (int i = 0; i < 120; ++i) {
+        game.world().step(1.0f / 60.0f);
+    }
+    const std::size_t before = bench::allocationCount();
+    for (auto _ : state) {
+        game.world().step(1.0f / 60.0f);
+    }
+    state.counters["allocs/frame"] = double(bench::allocationCount() - before) /
+                                     double(std::max<std::int64_t>(1, state.iterations()));
+    state.SetLabel(std::string(c.object) + (state.range(1) ? " hunting, " : " without the hunt, ") +
+                   std::to_string(hunted) + " hunt objects");
+}
+BENCHMARK(BM_HuntFrame)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1});
 
 // range(0): the creature; range(1): 1 skinned and playing, 0 in its rest pose.
 void BM_DrawnPoseScene(benchmark::State& state) {

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string_view>
 #include <unistd.h>
 #include <vector>
@@ -44,10 +45,14 @@ std::unique_ptr<Game> started(const char* scene, int width, int height,
     return game;
 }
 
-void drawFrames(benchmark::State& state, const char* scene, bool readBack, int samples = 4) {
+void drawFrames(benchmark::State& state, const char* scene, bool readBack, int samples = 4,
+                const std::function<void(Game&)>& setUp = {}) {
     const int width = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
     std::unique_ptr<Game> game = started(scene, width, height);
+    if (game && setUp) {
+        setUp(*game);
+    }
     std::string error;
     std::unique_ptr<Renderer> renderer = Renderer::create(GlContextOptions{}, error);
     if (!game || !renderer) {
@@ -88,6 +93,19 @@ void BM_DrawWolfLevelWithoutMultisampling(benchmark::State& state) {
 void BM_DrawAndReadBackWolfLevel(benchmark::State& state) {
     drawFrames(state, "Wolf", true);
 }
+// The Wolf frame in the hunt: the wolf a few metres behind the first hare, which flees ahead of
+// it with the others in sight.
+void BM_DrawWolfHunt(benchmark::State& state) {
+    drawFrames(state, "Wolf", false, 4, [](Game& game) {
+        SceneObject* hare = game.world().findObject("Hare1");
+        game.world().findObject("Wolf")->transform().setPosition(hare->transform().position() +
+                                                                 Vector3{-3, 0, -12});
+        for (int i = 0; i < 30; ++i) {
+            game.step();
+        }
+    });
+}
+BENCHMARK(BM_DrawWolfHunt)->Args({540, 960})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DrawStart)
     ->Args({1080, 1920})
     ->Args({540, 960})

@@ -15,6 +15,12 @@ public:
     // The state the trace writes as "target":{"state":NAME}: "wander", "flee", "hit", "down",
     // "standing", "broken".
     virtual const char* stateName() const = 0;
+
+    // How far around its object's position an attack still meets it (metres).
+    virtual float hitRadius() const { return 0.5f; }
+    // An attack met it: its hit reaction and sound, once. False when nothing happened (it was
+    // done already, or takes no hits).
+    virtual bool takeHit() { return false; }
 };
 
 } // namespace wb

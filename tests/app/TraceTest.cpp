@@ -2,6 +2,7 @@
 // line of the frame in which it changes, and nothing else does.
 #include "app/Trace.h"
 #include "engine/resources/DirectoryResources.h"
+#include "hunt/HuntTarget.h"
 #include "platform/components/AnimationStateMachine.h"
 #include "platform/components/LightSource.h"
 #include "platform/components/SoundSource.h"
@@ -166,6 +167,26 @@ TEST(TracedAnimation, TheStateAndItsTimeAppearWhenTheyChange) {
     EXPECT_FLOAT_EQ(second["objects"]["Wolf"]["anim"]["time"].get<float>(), 2.0f / 60);
     wolf->setInteger("moving", 3);
     EXPECT_EQ(next()["objects"]["Wolf"]["anim"], json::parse(R"({"state":"bite","time":0})"));
+}
+
+TEST(TracedHunt, APreyOrTargetWritesItsStateAndEachChangeOfIt) {
+    struct Target final : HuntTarget {
+        const char* state = "wander";
+        bool done() const override { return false; }
+        const char* stateName() const override { return state; }
+    };
+    test::TestWorld tw;
+    Target* hare = nullptr;
+    tw.scene("Level", [&](World& w) { hare = &w.createObject("Hare").addComponent<Target>(); });
+    Trace trace;
+    auto next = [&] {
+        tw.step();
+        return json::parse(trace.line(tw.world));
+    };
+    EXPECT_EQ(next()["objects"]["Hare"]["target"], json::parse(R"({"state":"wander"})"));
+    EXPECT_FALSE(next().contains("objects")) << "nothing changed";
+    hare->state = "flee";
+    EXPECT_EQ(next()["objects"]["Hare"]["target"], json::parse(R"({"state":"flee"})"));
 }
 
 // A level's round tells its state, time left and score in every line while its clock runs; a

@@ -11,6 +11,7 @@ import { MeshBuilder } from "./mesh.mjs";
 import { Skeleton, clipToGltf, cycle, wave } from "./rig.mjs";
 import { wolfClips, wolfSkeleton } from "./wolfClips.mjs";
 import { apeClips, apeSkeleton } from "./apeClips.mjs";
+import { hareClips, hareSkeleton } from "./hareClips.mjs";
 import { writeModels } from "./writeModels.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -245,6 +246,132 @@ function locatorMarker() {
     return m.primitives();
 }
 
-const models = { Wolf: wolf, ApeBeast: apeBeast, Banner: banner, Box: box, Ground: ground, Globe: globe, LocatorMarker: locatorMarker };
+// The hare, the wolf's prey: 0.85 m to its ear tips, in a capsule of radius 0.35 m and height
+// 0.9 m; long hind legs, a pale belly and a white scut.
+function hare() {
+    const m = new MeshBuilder();
+    const s = hareSkeleton();
+    const fur = m.material("HareFur", "#9a7b56");
+    const pale = m.material("HarePale", "#e6dccb");
+    const dark = m.material("HareDark", "#3b2f25", 0.6);
+
+    m.bind(s.between("spine", "chest"));
+    m.ellipsoid(fur, [0, 0.32, -0.04], [0.14, 0.15, 0.27], 10, 6);
+    m.ellipsoid(pale, [0, 0.25, 0.0], [0.10, 0.08, 0.20], 8, 6);
+    m.bind(s.rigid("chest"));
+    m.ellipsoid(fur, [0, 0.36, 0.15], [0.12, 0.13, 0.13], 8, 6);
+
+    m.bind(s.rigid("head"));
+    m.ellipsoid(fur, [0, 0.47, 0.29], [0.075, 0.075, 0.10], 8, 6);
+    m.ellipsoid(pale, [0, 0.445, 0.37], [0.04, 0.035, 0.04], 6, 4);
+    m.box(dark, [0, 0.455, 0.405], [0.025, 0.02, 0.02]);
+    for (const x of [-0.05, 0.05])
+        m.box(dark, [x, 0.49, 0.33], [0.02, 0.025, 0.025]);
+    for (const [side, x] of [["L", -0.045], ["R", 0.045]]) {
+        m.bind(s.rigid(`ear${side}`));
+        m.limb(fur, [x, 0.53, 0.27], [x * 1.4, 0.80, 0.23], [0.022, 0.035], [0.012, 0.02]);
+        m.cone(dark, [x * 1.4, 0.78, 0.23], [x * 1.45, 0.84, 0.225], 0.016, 4);
+    }
+
+    for (const [side, x] of [["L", -0.07], ["R", 0.07]]) {
+        m.bind(s.segment(`leg${side}F`, null));
+        m.limb(fur, [x, 0.30, 0.20], [x, 0.02, 0.23], [0.028, 0.03], [0.02, 0.022]);
+        m.box(pale, [x, 0.015, 0.25], [0.04, 0.03, 0.06]);
+    }
+    for (const [side, x] of [["L", -0.09], ["R", 0.09]]) {
+        m.bind(s.segment(`leg${side}B`, `foot${side}B`));
+        m.ellipsoid(fur, [x, 0.21, -0.17], [0.06, 0.12, 0.10], 8, 6);
+        m.bind(s.segment(`foot${side}B`, null));
+        m.limb(fur, [x, 0.10, -0.22], [x, 0.02, -0.14], [0.03, 0.03], [0.025, 0.025]);
+        m.box(pale, [x, 0.015, -0.08], [0.05, 0.03, 0.16]);
+    }
+    m.bind(s.rigid("tail"));
+    m.ellipsoid(pale, [0, 0.35, -0.31], [0.05, 0.05, 0.04], 6, 4);
+    return { primitives: m.primitives(), rig: { joints: s.toGltf(), clips: hareClips().map((c) => clipToGltf(s, c)) } };
+}
+
+// The ape's targets, whole and broken. A crate of 1.2 m: planks round a frame; broken, its
+// planks lie splayed on the ground round a low stump of the frame.
+function crate() {
+    const m = new MeshBuilder();
+    const wood = m.material("CrateWood", "#a8743f");
+    const frame = m.material("CrateFrame", "#6e4524");
+    m.box(wood, [0, 0.6, 0], [1.1, 1.1, 1.1]);
+    for (const [x, z] of [[-0.55, -0.55], [0.55, -0.55], [-0.55, 0.55], [0.55, 0.55]])
+        m.box(frame, [x, 0.6, z], [0.12, 1.2, 0.12]);
+    for (const y of [0.06, 1.14]) {
+        m.box(frame, [0, y, -0.55], [1.2, 0.12, 0.12]);
+        m.box(frame, [0, y, 0.55], [1.2, 0.12, 0.12]);
+        m.box(frame, [-0.55, y, 0], [0.12, 0.12, 1.2]);
+        m.box(frame, [0.55, y, 0], [0.12, 0.12, 1.2]);
+    }
+    return m.primitives();
+}
+
+function crateBroken() {
+    const m = new MeshBuilder();
+    const wood = m.material("CrateWood", "#a8743f");
+    const frame = m.material("CrateFrame", "#6e4524");
+    // Planks: [x, z, yaw] lying flat, some leaning on others.
+    const planks = [[-0.9, 0.2, 20], [0.8, -0.3, -35], [0.1, 0.95, 80], [-0.3, -0.9, 110], [0.95, 0.6, 55], [-0.7, -0.5, -60]];
+    for (const [x, z, yaw] of planks) {
+        const r = (yaw * Math.PI) / 180, c = Math.cos(r), s = Math.sin(r);
+        const half = [0.55 * c, 0.55 * s], w = [-0.12 * s, 0.12 * c];
+        const lo = 0.0, hi = 0.06;
+        const p = (a, b, y) => [x + a * half[0] + b * w[0], y, z + a * half[1] + b * w[1]];
+        m.hexahedron(wood, [p(-1, -1, lo), p(1, -1, lo), p(1, 1, lo), p(-1, 1, lo), p(-1, -1, hi), p(1, -1, hi), p(1, 1, hi), p(-1, 1, hi)]);
+    }
+    m.box(frame, [0, 0.06, 0], [1.2, 0.12, 0.12]);
+    m.box(frame, [0.1, 0.06, 0.1], [0.12, 0.12, 1.1]);
+    m.box(frame, [-0.55, 0.25, -0.55], [0.12, 0.5, 0.12]);
+    m.box(frame, [0.55, 0.15, 0.55], [0.12, 0.3, 0.12]);
+    m.box(wood, [0.3, 0.2, -0.5], [0.5, 0.4, 0.08]);
+    return m.primitives();
+}
+
+// A totem of 2.4 m: three carved blocks on a post, a beak and wings on the top one; broken, the
+// post stands cut at knee height and the blocks lie tumbled beside it.
+function totemBlocks(m, paint, place) {
+    const [wood, red, teal, black] = paint;
+    place([0, 0.5, 0], -1, (c) => m.box(wood, c([0, 0, 0]), [0.62, 0.9, 0.62]));
+    const faces = [[red, 0.45], [teal, 1.25], [red, 2.05]];
+    faces.forEach(([colour, y], i) => {
+        place([0, y, 0], i, (c) => {
+            m.box(colour, c([0, 0, 0]), [0.72, 0.72, 0.72]);
+            for (const x of [-0.17, 0.17])
+                m.box(black, c([x, 0.12, 0.37]), [0.14, 0.1, 0.04]);
+            m.box(black, c([0, -0.16, 0.37]), [0.36, 0.06, 0.04]);
+            if (i === 2) {
+                m.cone(teal, c([0, 0.02, 0.36]), c([0, -0.05, 0.62]), 0.09, 4);
+                for (const s of [-1, 1])
+                    m.box(wood, c([s * 0.5, 0.1, 0]), [0.3, 0.08, 0.4]);
+            }
+        });
+    });
+}
+
+function totem() {
+    const m = new MeshBuilder();
+    const paint = [m.material("TotemWood", "#7a5a3a"), m.material("TotemRed", "#b03a2e"), m.material("TotemTeal", "#2f7f7a"), m.material("TotemBlack", "#1a1614", 0.6)];
+    totemBlocks(m, paint, (centre, i, draw) => draw((p) => [centre[0] + p[0], centre[1] + p[1], centre[2] + p[2]]));
+    return m.primitives();
+}
+
+function totemBroken() {
+    const m = new MeshBuilder();
+    const paint = [m.material("TotemWood", "#7a5a3a"), m.material("TotemRed", "#b03a2e"), m.material("TotemTeal", "#2f7f7a"), m.material("TotemBlack", "#1a1614", 0.6)];
+    const [wood] = paint;
+    m.box(wood, [0, 0.25, 0], [0.62, 0.5, 0.62]);
+    // Each block tumbled onto a side: turned 90 degrees about a horizontal axis, lying beside the stump.
+    const lying = [[[0.9, 0.37, 0.3], "x"], [[-0.8, 0.37, 0.9], "z"], [[0.2, 0.37, -1.1], "x"]];
+    totemBlocks(m, paint, (centre, i, draw) => {
+        if (i < 0) return; // the post is the stump
+        const [at, axis] = lying[i];
+        draw((p) => axis === "x" ? [at[0] + p[0], at[1] - p[2], at[2] + p[1]] : [at[0] + p[1], at[1] - p[0], at[2] + p[2]]);
+    });
+    return m.primitives();
+}
+
+const models = { Wolf: wolf, ApeBeast: apeBeast, Banner: banner, Box: box, Ground: ground, Globe: globe, LocatorMarker: locatorMarker, Hare: hare, Crate: crate, CrateBroken: crateBroken, Totem: totem, TotemBroken: totemBroken };
 
 writeModels(outDir, models);

@@ -191,6 +191,37 @@ def click(rng):
     return fade_out(normalise(out, 0.6), 0.01)
 
 
+def squeal(rng):
+    """A caught hare: a thin, high cry that leaps up and falls away, rough with breath."""
+    breath = Biquad("band", 3000, 2.0)
+    out = []
+    phase = 0.0
+    for t in times(0.5):
+        # The pitch jumps to its top at once, wavers and falls.
+        pitch = 1400 + 900 * math.exp(-t / 0.12) + 60 * math.sin(TAU * 11 * t) - 500 * (t / 0.5)
+        phase += TAU * pitch / RATE
+        voice = math.sin(phase) + 0.45 * math.sin(2 * phase) + 0.2 * math.sin(3 * phase)
+        envelope = min(1.0, t / 0.012) * (1 - t / 0.5) ** 1.5
+        out.append((voice + breath(noise(rng)) * 0.8) * envelope)
+    return fade_out(normalise(soften(out, 9000), 0.85), 0.02)
+
+
+def crack(rng):
+    """Wood breaking: a sharp split, a woody knock under it, then splinters rattling down."""
+    split = Biquad("high", 1800, 0.7)
+    knock = Biquad("band", 320, 3.0)
+    rattle = Biquad("band", 2400, 1.2)
+    out = []
+    for i, t in enumerate(times(0.55)):
+        snap = split(noise(rng)) * 2.2 * decay(t, 0.012)
+        body = knock(noise(rng)) * 9 * decay(t, 0.06)
+        # Splinters: short clicks at seeded times after the split.
+        bits = rattle(noise(rng)) * 0.7 * decay(max(0.0, t - 0.05), 0.12) * (t > 0.05)
+        out.append(snap + body + bits)
+    out[0] = max(abs(v) for v in out[:200]) * 1.1
+    return fade_out(normalise(out, 0.9))
+
+
 SOUNDS = {
     "footstep": footstep,
     "bite": bite,
@@ -199,6 +230,8 @@ SOUNDS = {
     "jump": jump,
     "land": land,
     "click": click,
+    "squeal": squeal,
+    "crack": crack,
 }
 
 

@@ -19,6 +19,8 @@ namespace wb {
 struct ControllerEvent {
     float time = 0; // seconds into the clip
     std::string name;
+    // An attack's hit: how far it reaches (metres). 0 for an event that is no hit (a sound).
+    float reach = 0;
 };
 
 struct ControllerState {

@@ -1,5 +1,6 @@
 #include "engine/animation/AnimationControllerReader.h"
 
+#include "engine/files/JsonFile.h"
 #include "platform/components/AnimationParameter.h"
 
 #include <nlohmann/json.hpp>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <unordered_map>
 
 namespace wb {
 
@@ -58,6 +60,21 @@ struct Reader {
     const ModelAsset& model;
     AnimationController& out;
     std::string error;
+    // Each state's index by its name, as the states are read: every name a transition, an exit
+    // or the start gives is looked up once, whatever the number of states.
+    std::unordered_map<std::string, int> stateOfName{};
+    // The model's clips by name alike (the first of a name, as ModelAsset::findClip).
+    std::unordered_map<std::string_view, int> clipOfName{};
+
+    int clipNamed(const std::string& name) {
+        if (clipOfName.empty()) {
+            for (std::size_t i = model.clips.size(); i-- > 0;) {
+                clipOfName.insert_or_assign(model.clips[i].name, static_cast<int>(i));
+            }
+        }
+        auto it = clipOfName.find(name);
+        return it == clipOfName.end() ? -1 : it->second;
+    }
 
     bool fail(std::string why) {
         error = std::move(why);
@@ -69,11 +86,12 @@ struct Reader {
             fail(where + ": expected a state's name");
             return -1;
         }
-        const int s = out.findState(j.get<std::string>());
-        if (s < 0) {
-            fail(where + ": no state \"" + j.get<std::string>() + "\"");
+        const std::string& name = j.get_ref<const std::string&>();
+        if (auto it = stateOfName.find(name); it != stateOfName.end()) {
+            return it->second;
         }
-        return s;
+        fail(where + ": no state \"" + name + "\"");
+        return -1;
     }
 
     bool readState(const Json& j, std::size_t index) {
@@ -93,13 +111,13 @@ struct Reader {
             return fail(where + ": every state needs a name");
         }
         s.name = j["name"].get<std::string>();
-        if (out.findState(s.name) >= 0) {
+        if (!stateOfName.emplace(s.name, static_cast<int>(out.states.size())).second) {
             return fail("state \"" + s.name + "\" is named twice");
         }
         if (!j.contains("clip") || !j["clip"].is_string()) {
             return fail("state \"" + s.name + "\": every state needs a clip");
         }
-        s.clip = model.findClip(j["clip"].get<std::string>());
+        s.clip = clipNamed(j["clip"].get_ref<const std::string&>());
         if (s.clip < 0) {
             return fail("state \"" + s.name + "\": the model has no clip \"" +
                         j["clip"].get<std::string>() + "\"");
@@ -136,12 +154,13 @@ struct Reader {
             }
             for (const Json& e : j["events"]) {
                 ControllerEvent ev;
-                if (!e.is_object() || !onlyMembers(e, {"time", "name"}, bad) ||
+                if (!e.is_object() || !onlyMembers(e, {"time", "name", "reach"}, bad) ||
                     !e.contains("time") || !seconds(e["time"], ev.time) || ev.time > s.length ||
-                    !e.contains("name") || !e["name"].is_string()) {
+                    !e.contains("name") || !e["name"].is_string() ||
+                    (e.contains("reach") && (!seconds(e["reach"], ev.reach) || ev.reach <= 0))) {
                     return fail("state \"" + s.name +
                                 "\": an event is {\"time\": seconds within the clip, \"name\": "
-                                "text}");
+                                "text} and, for a hit, \"reach\": metres above 0");
                 }
                 ev.name = e["name"].get<std::string>();
                 s.events.push_back(std::move(ev));
@@ -239,6 +258,12 @@ struct Reader {
             return fail("\"states\" must list at least one state");
         }
         const Json& states = doc["states"];
+        if (states.size() > kMaxControllerStates) {
+            return fail("more than " + std::to_string(kMaxControllerStates) +
+                        " states (the most a controller may have)");
+        }
+        out.states.reserve(states.size());
+        stateOfName.reserve(states.size());
         for (std::size_t i = 0; i < states.size(); ++i) {
             if (!readState(states[i], i)) {
                 return false;
@@ -263,6 +288,11 @@ struct Reader {
                 return fail("\"transitions\" must be a list");
             }
             const Json& ts = doc["transitions"];
+            if (ts.size() > kMaxControllerTransitions) {
+                return fail("more than " + std::to_string(kMaxControllerTransitions) +
+                            " transitions (the most a controller may have)");
+            }
+            out.transitions.reserve(ts.size());
             for (std::size_t i = 0; i < ts.size(); ++i) {
                 if (!readTransition(ts[i], i)) {
                     return false;
@@ -278,9 +308,8 @@ struct Reader {
 std::shared_ptr<AnimationController> AnimationControllerReader::read(std::string_view text,
                                                                      const ModelLoader& loadModel,
                                                                      std::string& error) {
-    const Json doc = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (doc.is_discarded()) {
-        error = "not valid JSON";
+    Json doc;
+    if (!parseBoundedJson(text, doc, error)) {
         return nullptr;
     }
     if (!doc.is_object() || !doc.contains("model") || !doc["model"].is_string()) {

@@ -10,7 +10,8 @@
 //      {"name": "bite", "clip": "bite", "speed": 1.2, "loop": false,
 //       "interruptible": false,              transitions from any state wait for its end
 //       "exit": "idle", "exitFade": 0.1,     where it goes at the clip's end (default: start)
-//       "events": [{"time": 0.28, "name": "bite"}]}],   sounds (or anything) at clip times
+//       "events": [{"time": 0.28, "name": "bite"},       sounds (or anything) at clip times
+//                  {"time": 0.28, "name": "hit", "reach": 1.7}]}],   an attack's hit
 //    "transitions": [
 //      {"from": "*", "to": "bite", "when": [["moving", "==", 3]], "fade": 0.08},
 //      {"from": ["idle", "walk"], "to": "battleIdle",
@@ -24,16 +25,22 @@
 // `exit` state at its clip's end, and the transitions are tried again at once from there, so a
 // finished action blends straight into the locomotion the parameters ask for. Times are seconds
 // (fades default to 0.15). Anything else (an unknown member, state or clip, a clip the model
-// lacks) refuses the whole file with a message.
+// lacks) refuses the whole file with a message, as does a file that is not bounded JSON
+// (engine/files/JsonFile.h) or holds more than kMaxControllerStates states or
+// kMaxControllerTransitions transitions: every machine tries its transitions each frame.
 
 #include "engine/animation/AnimationController.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 namespace wb {
+
+inline constexpr std::size_t kMaxControllerStates = 1024;
+inline constexpr std::size_t kMaxControllerTransitions = 4096;
 
 class AnimationControllerReader {
 public:

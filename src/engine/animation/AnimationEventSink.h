@@ -15,6 +15,10 @@ class AnimationEventSink {
 public:
     virtual ~AnimationEventSink() = default;
     virtual void onAnimationEvent(SceneObject& object, std::string_view name) = 0;
+    // An event with a reach: an attack's hit, which reaches `reach` metres. None by default.
+    virtual void onAnimationHit(SceneObject& object, std::string_view name, float reach) {
+        (void)object, (void)name, (void)reach;
+    }
 };
 
 } // namespace wb

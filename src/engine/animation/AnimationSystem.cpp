@@ -23,7 +23,13 @@ struct SinkListener final : StateMachinePlayback::EventListener {
     AnimationEventSink& sink;
     SceneObject& object;
     SinkListener(AnimationEventSink& s, SceneObject& o) : sink(s), object(o) {}
-    void event(const ControllerEvent& e) override { sink.onAnimationEvent(object, e.name); }
+    void event(const ControllerEvent& e) override {
+        if (e.reach > 0) {
+            sink.onAnimationHit(object, e.name, e.reach);
+        } else {
+            sink.onAnimationEvent(object, e.name);
+        }
+    }
 };
 
 } // namespace

@@ -57,8 +57,14 @@ std::size_t tooDeep(std::string_view text) {
 
 } // namespace
 
-bool readBoundedFile(const std::filesystem::path& path, std::string& text, std::string& error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+bool readBoundedFile(const std::filesystem::path& path, std::string& text, std::string& error,
+                     JsonSource source) {
+    // An asset's open must not wait for a FIFO's writer: O_NONBLOCK, and the kind is checked on
+    // what was opened, so nothing can be swapped in between. O_NONBLOCK means nothing to a
+    // regular file's reads.
+    const int flags =
+        O_RDONLY | O_CLOEXEC | (source == JsonSource::AssetFolder ? O_NONBLOCK | O_NOCTTY : 0);
+    const int fd = ::open(path.c_str(), flags);
     if (fd < 0) {
         error = std::string("cannot be read (") + std::strerror(errno) + ")";
         return false;
@@ -66,6 +72,11 @@ bool readBoundedFile(const std::filesystem::path& path, std::string& text, std::
     struct stat info {};
     if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
         error = "is a directory, not a file";
+        ::close(fd);
+        return false;
+    }
+    if (source == JsonSource::AssetFolder && !S_ISREG(info.st_mode)) {
+        error = "is not a regular file";
         ::close(fd);
         return false;
     }
@@ -149,9 +160,10 @@ bool parseBoundedJson(std::string_view text, nlohmann::json& doc, std::string& e
     return true;
 }
 
-bool readJsonFile(const std::filesystem::path& path, nlohmann::json& doc, std::string& error) {
+bool readJsonFile(const std::filesystem::path& path, nlohmann::json& doc, std::string& error,
+                  JsonSource source) {
     std::string text;
-    if (!readBoundedFile(path, text, error) || !parseBoundedJson(text, doc, error)) {
+    if (!readBoundedFile(path, text, error, source) || !parseBoundedJson(text, doc, error)) {
         error = path.string() + ": " + error;
         return false;
     }

@@ -2,8 +2,10 @@
 
 #include "engine/animation/AnimationControllerReader.h"
 #include "engine/audio/WavReader.h"
+#include "engine/files/JsonFile.h"
 #include "engine/files/RegularFile.h"
 #include "engine/resources/GltfModelReader.h"
+#include "engine/resources/ImageFile.h"
 #include "engine/resources/StyleValues.h"
 
 #include <nlohmann/json.hpp>
@@ -12,12 +14,6 @@
 #include <set>
 #include <system_error>
 #include <vector>
-
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_NO_STDIO
-#include <stb_image.h>
 
 namespace wb {
 
@@ -126,17 +122,19 @@ std::shared_ptr<const Asset> DirectoryResources::loadAsset(std::string_view path
 std::shared_ptr<Asset> DirectoryResources::loadTexture(const std::filesystem::path& file) {
     // Only the header is read now (a PNG gives its size in its first chunk); the file is read
     // and decoded when something first reads the pixels (a renderer's upload), so what nothing
-    // draws is neither read whole nor decoded.
+    // draws is neither read whole nor decoded. A picture too large to decode is refused here,
+    // from its header, so the caller's fallback for a missing image applies.
     constexpr std::size_t kHeaderBytes = 4096;
     std::vector<unsigned char> header;
     std::string ignored; // named in the warning below
-    int w = 0, h = 0, channels = 0;
-    const bool known = readRegularFileStart(file, kMaxFileBytes, kHeaderBytes, header, ignored) &&
-                       stbi_info_from_memory(header.data(), static_cast<int>(header.size()), &w, &h,
-                                             &channels) != 0 &&
-                       w > 0 && h > 0;
-    if (!known) {
+    int w = 0, h = 0;
+    if (!readRegularFileStart(file, kMaxFileBytes, kHeaderBytes, header, ignored) ||
+        !readImageSize(header, w, h)) {
         log_.warning("Resources: could not read the image " + file.string());
+        return nullptr;
+    }
+    if (std::string refusal = imageSizeRefusal(w, h); !refusal.empty()) {
+        log_.warning("Resources: refused the image " + file.string() + ": " + refusal);
         return nullptr;
     }
     auto tex = std::make_shared<Texture2D>();
@@ -144,21 +142,14 @@ std::shared_ptr<Asset> DirectoryResources::loadTexture(const std::filesystem::pa
     tex->height = h;
     tex->decodeLater([file, w, h](std::vector<std::uint8_t>& rgba) {
         std::vector<unsigned char> bytes;
-        int dw = 0, dh = 0, dc = 0;
-        stbi_uc* pixels =
-            readFile(file, bytes) && bytes.size() <= static_cast<std::size_t>(INT32_MAX)
-                ? stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &dw, &dh, &dc,
-                                        4)
-                : nullptr;
-        // A body that does not decode to the size its header gave (or a file gone since) leaves
-        // no pixels (drawn as one white texel).
-        if (pixels != nullptr && dw == w && dh == h) {
-            rgba.assign(pixels,
-                        pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-        } else {
+        int dw = 0, dh = 0;
+        std::string error;
+        // A body that does not decode to the size its header gave (or a file gone or grown
+        // since) leaves no pixels (drawn as one white texel).
+        if (!readFile(file, bytes) || !decodeImage(bytes, rgba, dw, dh, error) || dw != w ||
+            dh != h) {
             rgba.clear();
         }
-        stbi_image_free(pixels);
     });
     return tex;
 }
@@ -191,13 +182,12 @@ std::shared_ptr<Asset> DirectoryResources::loadSound(const std::filesystem::path
 }
 
 std::shared_ptr<Asset> DirectoryResources::loadController(const std::filesystem::path& file) {
-    std::vector<unsigned char> bytes;
-    std::string error = "unreadable file";
+    std::string text;
+    std::string error;
     std::shared_ptr<Asset> controller;
-    if (readFile(file, bytes)) {
+    if (readBoundedFile(file, text, error)) {
         controller = AnimationControllerReader::read(
-            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-            [this](const std::string& path) { return load<ModelAsset>(path); }, error);
+            text, [this](const std::string& path) { return load<ModelAsset>(path); }, error);
     }
     if (!controller) {
         log_.warning("Resources: could not read the animation controller " + file.string() + ": " +
@@ -207,16 +197,17 @@ std::shared_ptr<Asset> DirectoryResources::loadController(const std::filesystem:
 }
 
 std::shared_ptr<Asset> DirectoryResources::loadStyle(const std::filesystem::path& file) {
-    std::vector<unsigned char> bytes;
     auto fail = [&](const std::string& why) -> std::shared_ptr<Asset> {
         log_.warning("Resources: could not read the style " + file.string() + ": " + why);
         return nullptr;
     };
-    if (!readFile(file, bytes)) {
-        return fail("unreadable file");
+    std::string text;
+    std::string error;
+    nlohmann::json j;
+    if (!readBoundedFile(file, text, error) || !parseBoundedJson(text, j, error)) {
+        return fail(error);
     }
-    const nlohmann::json j = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    if (!j.is_object()) {
         return fail("not a JSON object");
     }
     auto asset = std::make_shared<StyleAsset>();

@@ -18,6 +18,16 @@
 // path, no symbolic link out of it), only when it is a regular file (never a FIFO or a device,
 // which could block), and only within the caller's byte budget. Data URIs live inside the file
 // and are bounded by its own size.
+//
+// Nothing the file says is trusted in arithmetic: an accessor's offset, stride and count are each
+// bounded by the bytes of its buffer view before any size is made from them, and the view by its
+// buffer (an image's view too, before tinygltf hands its bytes on). The scene must be a tree (a
+// node reached twice is refused), the flattened model holds at most 4096 primitives, 2^20
+// vertices and 3 * 2^20 indices, checked from the counts the accessors claim before they are
+// read, and every number it keeps is finite (positions, normals, texture coordinates, weights,
+// node transforms, inverse bind matrices, animation keys). Pictures are decoded by
+// engine/resources/ImageFile, which refuses from the header one too large to decode. A refusal
+// is one line that names the mesh and primitive, the attribute, the accessor or the node.
 
 #include "engine/resources/ModelAsset.h"
 

@@ -497,6 +497,12 @@ TEST_F(Rules, AControllerThatDoesNotFitRefusesToLoad) {
         {R"({"model": "m", "states": [{"name": "a", "clip": "hit",
              "events": [{"time": 0.7, "name": "late"}]}]})",
          "within the clip"},
+        {R"({"model": "m", "states": [{"name": "a", "clip": "hit",
+             "events": [{"time": 0.2, "name": "hit", "reach": 0}]}]})",
+         "\"reach\": metres above 0"},
+        {R"({"model": "m", "states": [{"name": "a", "clip": "hit",
+             "events": [{"time": 0.2, "name": "hit", "reach": "far"}]}]})",
+         "\"reach\": metres above 0"},
         {R"({"model": "m", "states": []})", "at least one state"},
         {R"({"model": "m", "states": [{"name": "a", "clip": "loop", "strideSpeed": 0}]})",
          "\"strideSpeed\" must be a positive number"},
@@ -508,6 +514,46 @@ TEST_F(Rules, AControllerThatDoesNotFitRefusesToLoad) {
         std::string error;
         EXPECT_FALSE(read(json, error)) << json;
         EXPECT_NE(error.find(why), std::string::npos) << error;
+    }
+}
+
+// A controller is bounded as every JSON file is (its nesting before it is parsed), and in what
+// each machine tries every frame: at most 1024 states and 4096 transitions, their names looked up
+// once each, however many there are.
+TEST_F(Rules, ControllersAreBoundedInDepthStatesAndTransitions) {
+    auto states = [](std::size_t n) {
+        std::string json = R"({"model": "m", "states": [)";
+        for (std::size_t i = 0; i < n; ++i) {
+            json += (i ? ", " : "") + std::string(R"({"name": "s)") + std::to_string(i) +
+                    R"(", "clip": "loop"})";
+        }
+        return json + "]";
+    };
+    auto transitions = [](std::size_t n) {
+        std::string json = R"(, "transitions": [)";
+        for (std::size_t i = 0; i < n; ++i) {
+            json += (i ? ", " : "") + std::string(R"({"from": "s0", "to": "s)") +
+                    std::to_string(i % 1024) + R"("})";
+        }
+        return json + "]";
+    };
+    const std::pair<std::string, std::string> cases[] = {
+        {R"({"model": "m", "states": )" + std::string(65, '[') + std::string(65, ']') + "}",
+         "nested too deep at line 1, column 89 (more than 64 levels of lists and objects)"},
+        {states(1025) + "}", "more than 1024 states (the most a controller may have)"},
+        {states(1024) + transitions(4097) + "}",
+         "more than 4096 transitions (the most a controller may have)"},
+        {states(1024) + transitions(4096) + R"(, "start": "s1023"})", ""},
+    };
+    for (const auto& [json, why] : cases) {
+        std::string error;
+        auto controller = read(json, error);
+        EXPECT_EQ(error, why);
+        if (why.empty()) {
+            ASSERT_TRUE(controller);
+            EXPECT_EQ(controller->start, 1023);
+            EXPECT_EQ(controller->transitions.back().to, 4095 % 1024);
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // The bounded JSON reader: sizes checked before reading (and while reading what tells no size),
 // nesting checked before parsing, and each refusal one message with its place.
 #include "engine/files/JsonFile.h"
+#include "support/FifoFile.h"
 
 #include <gtest/gtest.h>
 
@@ -46,21 +47,30 @@ TEST(JsonFile, FilesAreBoundedBeforeTheyAreRead) {
     fs::resize_file(big, kMaxJsonFileBytes + 1);
     fs::path small = dir / "small.json";
     std::ofstream(small) << R"({"ok": true})";
+    // An asset that is a FIFO is refused at once, never waited on (as a model's file is); one
+    // the player names on the command line may be a pipe or a device.
+    const FifoFile fifo(dir / "fifo.json");
+    constexpr auto kAsset = JsonSource::AssetFolder;
+    constexpr auto kNamed = JsonSource::CommandLine;
     struct Case {
         fs::path path;
+        JsonSource source;
         std::string message;
     } cases[] = {
-        {small, ""},
-        {big, big.string() + ": larger than 16 MiB"},
-        {"/dev/zero", "/dev/zero: larger than 16 MiB"},
-        {dir, dir.string() + ": is a directory, not a file"},
-        {dir / "missing.json",
+        {small, kAsset, ""},
+        {small, kNamed, ""},
+        {big, kAsset, big.string() + ": larger than 16 MiB"},
+        {"/dev/zero", kNamed, "/dev/zero: larger than 16 MiB"},
+        {"/dev/zero", kAsset, "/dev/zero: is not a regular file"},
+        {fifo.path(), kAsset, fifo.path().string() + ": is not a regular file"},
+        {dir, kAsset, dir.string() + ": is a directory, not a file"},
+        {dir / "missing.json", kAsset,
          (dir / "missing.json").string() + ": cannot be read (No such file or directory)"},
     };
     for (const Case& c : cases) {
         nlohmann::json doc;
         std::string error;
-        EXPECT_EQ(readJsonFile(c.path, doc, error), c.message.empty()) << c.path;
+        EXPECT_EQ(readJsonFile(c.path, doc, error, c.source), c.message.empty()) << c.path;
         EXPECT_EQ(error, c.message);
     }
     fs::remove_all(dir);

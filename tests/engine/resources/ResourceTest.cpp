@@ -1,6 +1,7 @@
 // The directory-backed resource store: textures and styles by path without extension, the
 // cache, kind mismatches, unreadable files, and paths that would leave the asset folder.
 #include "engine/EngineLog.h"
+#include "engine/files/JsonFile.h"
 #include "engine/resources/DirectoryResources.h"
 #include "platform/services/SoundClip.h"
 
@@ -176,6 +177,66 @@ TEST_F(ScratchAssets, ImagesAreDecodedWhenTheirPixelsAreFirstRead) {
     EXPECT_TRUE(whole->decoded());
     EXPECT_TRUE(cut->pixels().empty());
     EXPECT_EQ(warnings(), 0);
+}
+
+// A picture is refused from its header when it is larger than any texture of ours may be, before
+// anything is decoded: a small file can describe gigabytes of pixels. Such an image is as good as
+// missing, so whoever loads it falls back as for one (a flag becomes the unknown country's).
+TEST_F(ScratchAssets, ImagesTooLargeToDecodeAreRefusedFromTheirHeader) {
+    auto pngHeader = [](std::uint32_t width, std::uint32_t height) {
+        std::string png = "\x89PNG\r\n\x1a\n";
+        png += std::string("\0\0\0\x0dIHDR", 8);
+        for (std::uint32_t v : {width, height}) {
+            for (int shift = 24; shift >= 0; shift -= 8) {
+                png += static_cast<char>((v >> shift) & 0xFF);
+            }
+        }
+        return png + std::string("\x08\x02\0\0\0\0\0\0\0", 9);
+    };
+    struct Case {
+        std::uint32_t width, height;
+        bool loads;
+    } cases[] = {{4096, 4096, true}, {8192, 8192, false}, {4097, 16, false}, {16, 16384, false}};
+    DirectoryResources store(root, log);
+    for (const Case& c : cases) {
+        const std::string name = "s/i" + std::to_string(c.width) + "x" + std::to_string(c.height);
+        write(name + ".png", pngHeader(c.width, c.height));
+        auto image = store.load<Texture2D>(name);
+        EXPECT_EQ(image != nullptr, c.loads) << name;
+        if (c.loads) {
+            EXPECT_EQ(image->width, static_cast<int>(c.width));
+            continue;
+        }
+        ASSERT_FALSE(log.captured().empty());
+        EXPECT_EQ(log.captured().back().text,
+                  "Resources: refused the image " + (root / (name + ".png")).string() + ": " +
+                      std::to_string(c.width) + "x" + std::to_string(c.height) +
+                      " pixels, more than 4096 on a side");
+    }
+}
+
+// Styles and controllers are JSON as bounded as scenes are: in nesting and in size.
+TEST_F(ScratchAssets, JsonAssetsAreBoundedAsScenesAre) {
+    DirectoryResources store(root, log);
+    write("s/deep.style.json", std::string(100000, '['));
+    write("s/big.style.json", "{}");
+    fs::resize_file(root / "s/big.style.json", kMaxJsonFileBytes + 1);
+    write("s/big2.controller.json", "{}");
+    fs::resize_file(root / "s/big2.controller.json", kMaxJsonFileBytes + 1);
+    const std::pair<const char*, std::string> cases[] = {
+        {"s/deep", "could not read the style " + (root / "s/deep.style.json").string() +
+                       ": nested too deep at line 1, column 65 (more than 64 levels of lists "
+                       "and objects)"},
+        {"s/big", "could not read the style " + (root / "s/big.style.json").string() +
+                      ": larger than 16 MiB"},
+        {"s/big2", "could not read the animation controller " +
+                       (root / "s/big2.controller.json").string() + ": larger than 16 MiB"},
+    };
+    for (const auto& [path, message] : cases) {
+        EXPECT_FALSE(store.loadAsset(path)) << path;
+        ASSERT_FALSE(log.captured().empty());
+        EXPECT_EQ(log.captured().back().text, "Resources: " + message);
+    }
 }
 
 TEST_F(ScratchAssets, AnUnreadableSoundGivesNoneWithTheReason) {

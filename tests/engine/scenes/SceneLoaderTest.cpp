@@ -1,9 +1,13 @@
 // Scene files: fields applied before creation steps, references resolved, and every kind of
 // mistake failing the whole load with a message that names the file, the object and the field.
 #include "engine/scenes/SceneLoader.h"
+#include "support/FifoFile.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
 
 namespace wb::test {
 namespace {
@@ -151,6 +155,20 @@ TEST_F(Loader, SceneNamesCannotLeaveTheSceneFolder) {
         EXPECT_FALSE(loader.prepare(name, error)) << name;
         EXPECT_NE(error.find("is not a scene name"), std::string::npos) << error;
     }
+}
+
+TEST_F(Loader, ASceneFileThatIsAFifoIsRefusedNotWaitedOn) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("wb-scenefifo-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    {
+        const FifoFile fifo(dir / "Level.json");
+        SceneLoader fromDir{dir, registry, resources};
+        std::string error;
+        EXPECT_FALSE(fromDir.prepare("Level", error));
+        EXPECT_EQ(error, fifo.path().string() + ": is not a regular file");
+    }
+    fs::remove_all(dir);
 }
 
 } // namespace
