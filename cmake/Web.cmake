@@ -41,68 +41,41 @@ target_include_directories(wb_web_tinygltf SYSTEM PUBLIC "${web_headers}" "${web
 target_compile_options(wb_web_tinygltf PRIVATE -w)
 add_library(TinyGLTF::TinyGLTF ALIAS wb_web_tinygltf)
 
-# --- SQLite, single-threaded: the browser build runs everything on the page's thread.
-add_library(wb_web_sqlite STATIC "${WB_WEB_DEPS}/sqlite/sqlite3.c")
-target_include_directories(wb_web_sqlite SYSTEM PUBLIC "${WB_WEB_DEPS}/sqlite")
-target_compile_definitions(wb_web_sqlite PRIVATE SQLITE_THREADSAFE=0 SQLITE_OMIT_LOAD_EXTENSION
-  SQLITE_DEFAULT_MEMSTATUS=0 SQLITE_DQS=0)
-target_compile_options(wb_web_sqlite PRIVATE -w -O2)
-add_library(SQLite::SQLite3 ALIAS wb_web_sqlite)
-
-# --- FreeType: the font drivers and the rasteriser our text needs (TrueType and OpenType
-# outlines, the anti-aliasing renderer), listed in a module file of our own instead of every
-# driver FreeType has.
-set(ft "${WB_WEB_DEPS}/src/freetype")
-file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/web-freetype/wb-ftmodule.h" CONTENT
-  "FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
-FT_USE_MODULE( FT_Driver_ClassRec, cff_driver_class )
-FT_USE_MODULE( FT_Module_Class, psaux_module_class )
-FT_USE_MODULE( FT_Module_Class, psnames_module_class )
-FT_USE_MODULE( FT_Module_Class, pshinter_module_class )
-FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
-FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
-" @ONLY)
-set(ft_sources)
-foreach(file base/ftsystem.c base/ftinit.c base/ftdebug.c base/ftbase.c base/ftbbox.c
-             base/ftbitmap.c base/ftglyph.c base/ftmm.c truetype/truetype.c sfnt/sfnt.c
-             cff/cff.c psaux/psaux.c pshinter/pshinter.c psnames/psnames.c smooth/smooth.c
-             gzip/ftgzip.c)
-  list(APPEND ft_sources "${ft}/src/${file}")
-endforeach()
-add_library(wb_web_freetype STATIC ${ft_sources})
-target_include_directories(wb_web_freetype SYSTEM PUBLIC "${ft}/include")
-target_include_directories(wb_web_freetype PRIVATE "${CMAKE_BINARY_DIR}/web-freetype")
-target_compile_definitions(wb_web_freetype PRIVATE FT2_BUILD_LIBRARY
-  "FT_CONFIG_MODULES_H=<wb-ftmodule.h>")
-target_compile_options(wb_web_freetype PRIVATE -w -O2)
-add_library(Freetype::Freetype ALIAS wb_web_freetype)
-
-# --- SDL2 for emscripten (its own SDL_config_emscripten.h), without threads: the source list
-# of the parts that build has, compiled directly (SDL's own CMake configure takes minutes).
+# --- SDL2, SQLite and FreeType: compiled once per emscripten and source version into the cache
+# outside the clone (WB_WEB_LIBS: build/web-libs, made by scripts/web-setup.sh), else here from their sources.
+set(WB_WEB_LIBS "${CMAKE_SOURCE_DIR}/build/web-libs" CACHE PATH
+  "Prebuilt web libraries (a lib/ of archives from cmake/web-libraries)")
 set(sdl "${WB_WEB_DEPS}/src/libsdl2")
-set(sdl_source_dirs
-  src src/atomic src/audio src/audio/emscripten src/audio/disk src/audio/dummy src/cpuinfo
-  src/dynapi src/events src/file src/filesystem/emscripten src/haptic src/haptic/dummy
-  src/hidapi src/joystick src/joystick/emscripten src/joystick/virtual src/loadso/dlopen
-  src/locale src/locale/emscripten src/misc src/misc/emscripten src/power src/power/emscripten
-  src/render src/render/software src/render/opengles2 src/sensor src/sensor/dummy src/stdlib
-  src/thread src/thread/generic src/timer src/timer/unix src/video src/video/emscripten
-  src/video/yuv2rgb)
-set(sdl_sources)
-foreach(dir ${sdl_source_dirs})
-  file(GLOB found "${sdl}/${dir}/*.c")
-  list(APPEND sdl_sources ${found})
+set(ft "${WB_WEB_DEPS}/src/freetype")
+set(web_libraries wb_web_sqlite wb_web_freetype wb_web_sdl2)
+set(prebuilt_found TRUE)
+foreach(library ${web_libraries})
+  if(NOT WB_WEB_LIBS OR NOT EXISTS "${WB_WEB_LIBS}/lib/lib${library}.a")
+    set(prebuilt_found FALSE)
+  endif()
 endforeach()
-add_library(wb_web_sdl2 STATIC ${sdl_sources})
+if(prebuilt_found)
+  foreach(library ${web_libraries})
+    add_library(${library} STATIC IMPORTED GLOBAL)
+    set_target_properties(${library} PROPERTIES IMPORTED_LOCATION "${WB_WEB_LIBS}/lib/lib${library}.a")
+  endforeach()
+else()
+  if(WB_WEB_LIBS)
+    message(WARNING "no prebuilt web libraries in ${WB_WEB_LIBS}: compiling them in this build")
+  endif()
+  include(${CMAKE_CURRENT_LIST_DIR}/WebLibraries.cmake)
+endif()
+target_include_directories(wb_web_sqlite SYSTEM INTERFACE "${WB_WEB_DEPS}/sqlite")
+add_library(SQLite::SQLite3 ALIAS wb_web_sqlite)
+target_include_directories(wb_web_freetype SYSTEM INTERFACE "${ft}/include")
+add_library(Freetype::Freetype ALIAS wb_web_freetype)
 # Our own SDL2/ include prefix, as Debian's headers are laid out.
 file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/web-sdl2-include")
 if(NOT EXISTS "${CMAKE_BINARY_DIR}/web-sdl2-include/SDL2")
   file(CREATE_LINK "${sdl}/include" "${CMAKE_BINARY_DIR}/web-sdl2-include/SDL2" SYMBOLIC)
 endif()
-target_include_directories(wb_web_sdl2 SYSTEM PUBLIC "${CMAKE_BINARY_DIR}/web-sdl2-include"
+target_include_directories(wb_web_sdl2 SYSTEM INTERFACE "${CMAKE_BINARY_DIR}/web-sdl2-include"
   "${sdl}/include")
-target_include_directories(wb_web_sdl2 PRIVATE "${sdl}/src")
-target_compile_options(wb_web_sdl2 PRIVATE -w -O2)
 # SDL's Web Audio and pad code call these page functions; the linker keeps them only when asked.
 # Web Audio starts on the page's first touch, click or key (autoResumeAudioContext), as
 # browsers require.

@@ -2,11 +2,25 @@
 # Everything the browser build and its browser test need, besides scripts/setup.sh: Debian's
 # emscripten, chromium and the tools to unpack source packages; SDL2's, SQLite's and FreeType's sources
 # from Debian's source packages (SQLite as its amalgamation); puppeteer-core from the npm
-# registry, which drives the installed chromium and downloads no browser. All of it is kept
-# under build/web-deps/ and fetched again only when missing. Quiet when everything is there.
+# registry, which drives the installed chromium and downloads no browser. Then SDL2, SQLite and
+# FreeType compiled for the browser (cmake/web-libraries), once per emscripten version, source
+# version and recipe.
+#
+# All of it lives in a cache outside the clone, $WB_WEB_CACHE (default ~/.cache/wildbeast, or
+# $XDG_CACHE_HOME/wildbeast), shared by every clone on the machine and by CI's later runs;
+# build/web-deps and build/web-libs in the clone lead there. Fetched or compiled again only when
+# missing. Quiet when everything is there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-deps="$PWD/build/web-deps"
+cache="${WB_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/wildbeast}"
+deps="$cache/web-deps"
+mkdir -p "$cache" build
+# A clone from before the cache kept its own copy under build/web-deps: it becomes the cache's
+# when the cache has none, else it goes.
+if [ -d build/web-deps ] && [ ! -L build/web-deps ]; then
+  if [ ! -e "$deps" ]; then mv build/web-deps "$deps"; else rm -rf build/web-deps; fi
+fi
+ln -sfn "$deps" build/web-deps
 puppeteer_version="24.15.0"
 
 sudo=""
@@ -73,3 +87,30 @@ if [ ! -f "$deps/node/node_modules/puppeteer-core/package.json" ] ||
   PUPPETEER_SKIP_DOWNLOAD=1 npm install --silent --no-audit --no-fund --prefix "$deps/node" \
     "puppeteer-core@$puppeteer_version" >/dev/null
 fi
+
+# The C libraries, compiled once into the cache. The key names everything their archives depend
+# on; a half-made build never takes the key's place (it is renamed there only when complete).
+key_of() {
+  emcc --version | head -n 1
+  cat cmake/WebLibraries.cmake cmake/web-libraries/CMakeLists.txt
+  for name in libsdl2 sqlite3 freetype; do head -n 1 "$deps/src/$name/debian/changelog"; done
+}
+key="$(key_of | sha256sum | cut -c 1-16)"
+libs="$cache/web-libs/$key"
+if [ ! -f "$libs/lib/libwb_web_sdl2.a" ]; then
+  echo "web-setup: compiling SDL2, SQLite and FreeType for the browser into $libs (once)"
+  work="$(mktemp -d "$cache/web-libs.XXXXXX")"
+  generator=()
+  command -v ninja >/dev/null && generator=(-G Ninja)
+  if ! { emcmake cmake -S cmake/web-libraries -B "$work/build" "${generator[@]}" \
+           -DCMAKE_BUILD_TYPE=Release -DWB_WEB_DEPS="$deps" -DCMAKE_INSTALL_PREFIX="$work/out" &&
+         cmake --build "$work/build" && cmake --install "$work/build"; } >"$work/log" 2>&1; then
+    cat "$work/log" >&2
+    rm -rf "$work"
+    exit 1
+  fi
+  mkdir -p "$cache/web-libs"
+  mv -T "$work/out" "$libs" 2>/dev/null || true # another run may have finished first
+  rm -rf "$work"
+fi
+ln -sfn "$libs" build/web-libs

@@ -6,6 +6,10 @@
 
 #include <SDL2/SDL_hints.h>
 
+#ifdef __EMSCRIPTEN__
+#include "app/display/PageAudioOutput.h"
+#endif
+
 #include <utility>
 
 namespace wb {
@@ -42,18 +46,33 @@ public:
         }
     }
     AudioSink* openSpeaker(std::string& why) override {
+#ifdef __EMSCRIPTEN__
+        if (!pageSpeaker_ && !speaker_) {
+            pageSpeaker_ = PageAudioOutput::open();
+        }
+        if (pageSpeaker_) {
+            return pageSpeaker_.get();
+        }
+#endif
         if (!speaker_) {
             speaker_ = SdlAudioOutput::open(why);
         }
         return speaker_.get();
     }
-    Renderer& renderer() override { return window_ ? window_->renderer() : *offscreen_; }
-    GameWindow* window() override { return window_.get(); }
+    Renderer& renderer() override {
+        return window_ ? window_->renderer() : *offscreen_;
+    }
+    GameWindow* window() override {
+        return window_.get();
+    }
 
 private:
     std::unique_ptr<Renderer> offscreen_; // without a window
     std::unique_ptr<GameWindow> window_;
     std::unique_ptr<SdlAudioOutput> speaker_;
+#ifdef __EMSCRIPTEN__
+    std::unique_ptr<PageAudioOutput> pageSpeaker_;
+#endif
 };
 
 } // namespace

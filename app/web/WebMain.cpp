@@ -7,13 +7,25 @@
 // portrait picture between bars, as the desktop window shows it), then one game frame with the
 // wall-clock time since the last one. A preference write holds the game after its frame until
 // the page's storage has it, so an answer is kept even if the page goes away right after.
+//
+// The settings are the page's config.json (the desktop's --config keys); the browser has no
+// built-in lookup address, so a page without one says so rather than asking a made-up place.
+//
+// What the page does for the game (index.html's Module.page): a hidden text input takes the
+// focus while the game edits a text, so a phone shows its keyboard, and its edits come back as
+// the window's own typing (SDL events); a lost WebGL context stops the frames until it is back
+// and the renderer has made its GPU objects again; a hidden tab runs one frame at once, so the
+// game hears of it while hidden (the browser sends no frames to a hidden tab).
 #include "app/Game.h"
 #include "app/GameOptions.h"
 #include "app/display/GameWindow.h"
+#include "engine/gui/RecordingKeyboard.h"
 #include "engine/input/TouchControls.h"
 #include "engine/prefs/DurablePrefStore.h"
 #include "engine/render/GlApi.h"
+#include "platform/services/Fullscreen.h"
 #include "platform/ui/UiRect.h"
+#include "platform/ui/UiTextField.h"
 
 #include <nlohmann/json.hpp>
 
@@ -39,18 +51,40 @@ EM_JS(void, wb_store_preferences, (), {
 EM_JS(void, wb_page_ended, (const char* why), {
     if (Module.onGameEnded) Module.onGameEnded(UTF8ToString(why));
 });
+EM_JS(void, wb_page_text_wanted, (int on, const char* text), {
+    Module.page.textWanted(on !== 0, UTF8ToString(text));
+});
+EM_JS(void, wb_page_start_screen, (int on), {
+    Module.page.startScreen(on !== 0);
+});
+EM_JS(int, wb_page_fullscreen_available, (), { return document.fullscreenEnabled ? 1 : 0; });
+EM_JS(int, wb_page_fullscreen_active, (), { return document.fullscreenElement ? 1 : 0; });
+EM_JS(void, wb_page_fullscreen_toggle, (), { Module.page.toggleFullscreen(); });
 // clang-format on
 
 namespace wb {
 namespace {
 
+// The page's Fullscreen API, for the game's own controls (the page's start-screen toggle uses
+// the same switch).
+class PageFullscreen final : public Fullscreen {
+public:
+    bool available() const override { return wb_page_fullscreen_available() != 0; }
+    bool active() const override { return wb_page_fullscreen_active() != 0; }
+    void toggle() override { wb_page_fullscreen_toggle(); }
+};
+
 struct Page {
     std::unique_ptr<Game> game;
     std::unique_ptr<DurablePrefStore> prefs;
+    PageFullscreen fullscreen;
     double lastFrameMs = 0;
     bool storeWanted = false;
     bool held = false;
-    std::string reply; // what the last call from the page returns
+    bool glLost = false;
+    bool textWanted = false;
+    int startScreen = -1; // not yet told
+    std::string reply;    // what the last call from the page returns
 };
 
 Page& page() {
@@ -86,9 +120,52 @@ void followCanvas(Game& game) {
     }
 }
 
+// The retained UI's text field being edited, if any.
+UiTextField* editingField(World& world) {
+    UiTextField* found = nullptr;
+    world.forEachObject([&](SceneObject& o) {
+        auto* f = o.getComponent<UiTextField>();
+        if (f != nullptr && f->isEditing() && f->activeAndEnabled()) {
+            found = f;
+            return false;
+        }
+        return true;
+    });
+    return found;
+}
+
+// Tells the page what it shows for the game: the text input while a text is edited, the
+// fullscreen toggle on the start screen.
+void tellPage(Game& game) {
+    Page& p = page();
+    UiTextField* field = editingField(game.world());
+    const bool wanted = game.keyboard().isOpen() || field != nullptr;
+    if (wanted != p.textWanted) {
+        p.textWanted = wanted;
+        wb_page_text_wanted(wanted ? 1 : 0, field != nullptr ? field->text.c_str() : "");
+    }
+    const int start = game.world().findObject("Detection") != nullptr ? 1 : 0;
+    if (start != p.startScreen) {
+        p.startScreen = start;
+        wb_page_start_screen(start);
+    }
+}
+
+void pushKey(SDL_Scancode scancode, SDL_Keycode sym) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.scancode = scancode;
+    e.key.keysym.sym = sym;
+    SDL_PushEvent(&e);
+    e.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
+    SDL_PushEvent(&e);
+}
+
 void frame() {
     Page& p = page();
-    if (p.held) {
+    if (p.held || p.glLost) {
         return;
     }
     const double now = emscripten_get_now();
@@ -99,6 +176,7 @@ void frame() {
     p.lastFrameMs = now;
     followCanvas(*p.game);
     const bool goesOn = p.game->step(dt);
+    tellPage(*p.game);
     if (p.game->framesRun() == 1) {
         // From the start of the page's navigation (the clock's zero) to the first frame drawn.
         p.game->world().services().log().info("First frame " + std::to_string(std::lround(now)) +
@@ -139,6 +217,64 @@ EMSCRIPTEN_KEEPALIVE void wb_preferences_stored(int ok) {
     }
     p.held = false;
     p.lastFrameMs = emscripten_get_now(); // the wait is not game time
+}
+
+// The page's hidden input changed: `removed` characters went off the end, then `added` came.
+// Given to the game as the window's own typing (Backspace, text), in the next frame.
+EMSCRIPTEN_KEEPALIVE void wb_text_edit(int removed, const char* added) {
+    for (int i = 0; i < removed; ++i) {
+        wb::pushKey(SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE);
+    }
+    // An SDL text event holds a few bytes: longer text goes in pieces, whole characters each.
+    std::string_view text(added);
+    while (!text.empty()) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        std::size_t n = std::min(text.size(), sizeof(e.text.text) - 1);
+        while (n < text.size() && n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) {
+            --n; // not inside a character
+        }
+        text.copy(e.text.text, n);
+        SDL_PushEvent(&e);
+        text.remove_prefix(n);
+    }
+}
+EMSCRIPTEN_KEEPALIVE void wb_text_enter() {
+    wb::pushKey(SDL_SCANCODE_RETURN, SDLK_RETURN);
+}
+
+// The tab was hidden: one frame now, so the game hears of it while it is hidden.
+EMSCRIPTEN_KEEPALIVE void wb_run_frame() {
+    if (wb::page().game) {
+        wb::frame();
+    }
+}
+
+// The WebGL context was lost: no frames, and every GPU object let go (a no-op on the GPU now).
+EMSCRIPTEN_KEEPALIVE void wb_gl_lost() {
+    wb::Page& p = wb::page();
+    if (!p.game || p.glLost || p.game->window() == nullptr) {
+        return;
+    }
+    p.glLost = true;
+    p.game->window()->renderer().dropGpuObjects();
+    p.game->world().services().log().warning("The GPU context was lost: drawing stops");
+}
+// ... and is back: the GPU objects are made again, and the frames go on.
+EMSCRIPTEN_KEEPALIVE void wb_gl_restored() {
+    wb::Page& p = wb::page();
+    if (!p.game || !p.glLost) {
+        return;
+    }
+    std::string error;
+    if (!p.game->window()->renderer().remakeGpuObjects(error)) {
+        p.game->world().services().log().warning("The GPU context came back, but " + error);
+        wb_page_ended(("The game cannot draw again: " + error).c_str());
+        return;
+    }
+    p.glLost = false;
+    p.lastFrameMs = emscripten_get_now(); // the time without a context is not game time
+    p.game->world().services().log().info("The GPU context is back: drawing again");
 }
 
 // For the page's tests: the stored preferences as JSON, read from the database itself.
@@ -231,6 +367,8 @@ int main(int argc, char** argv) {
         }
     }
     wb::GameOptions options;
+    // Only the page's settings (config.json) name a lookup address.
+    options.settings.ipLookupUrl.clear();
     std::string error;
     if (!wb::parseGameOptions(static_cast<int>(args.size()), args.data(), options, error)) {
         std::fprintf(stderr, "wildbeast: %s\n", error.c_str());
@@ -247,6 +385,7 @@ int main(int argc, char** argv) {
     p.prefs =
         std::make_unique<wb::DurablePrefStore>(game.prefs(), [] { wb::page().storeWanted = true; });
     game.world().services().setPrefs(p.prefs.get());
+    game.world().services().setFullscreen(&p.fullscreen);
     if (!game.start(error)) {
         std::fprintf(stderr, "wildbeast: %s\n", error.c_str());
         wb_page_ended(error.c_str());

@@ -21,6 +21,7 @@
 #include "platform/core/RunScheduler.h"
 #include "platform/core/Runtime.h"
 #include "platform/services/Application.h"
+#include "platform/services/Fullscreen.h"
 #include "platform/services/GameSettings.h"
 
 #include <memory>
@@ -53,6 +54,7 @@ public:
     void setAds(AdSdk* ads) { ads_ = ads; }
     void setBrowser(Browser* b) { browser_ = b ? b : &standInBrowser_; }
     void setAudio(Audio* a) { audio_ = a ? a : &silentAudio_; }
+    void setFullscreen(Fullscreen* f) { fullscreen_ = f ? f : &noFullscreen_; }
     // The GUI backend, or nullptr when the world has none (then no GUI events run).
     GuiBackend* guiBackend() const { return gui_; }
 
@@ -95,6 +97,7 @@ public:
     Browser& browser() override { return *browser_; }
     Application& app() override { return *this; }
     Audio& audio() override { return *audio_; }
+    Fullscreen& fullscreen() override { return *fullscreen_; }
     PlayControl& play() override { return play_; }
     const GameSettings& settings() const override { return settings_; }
     RunScheduler& runs() override { return runs_; }
@@ -136,6 +139,7 @@ private:
     NoKeyboard noKeyboard_;
     StandInBrowser standInBrowser_;
     SilentAudio silentAudio_;
+    NoFullscreen noFullscreen_;
 
     PrefStore* prefs_ = &memoryPrefs_;
     WebClient* web_ = &offlineWeb_;
@@ -145,6 +149,7 @@ private:
     AdSdk* ads_ = nullptr;
     Browser* browser_ = &standInBrowser_;
     Audio* audio_ = &silentAudio_;
+    Fullscreen* fullscreen_ = &noFullscreen_;
     bool quit_ = false;
 };
 

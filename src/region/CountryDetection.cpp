@@ -93,6 +93,19 @@ Run CountryDetection::Locate(std::string useCountryCode, bool loadSavedData) {
     }
 
     bool savedGiven = loadSavedData && LoadSavedCountryCode() && !useCountryCode.empty();
+    const bool lookupWanted = !savedGiven && (countryCode.empty() || countryCode == "XX");
+    if (lookupWanted && runtime().settings().ipLookupUrl.empty()) {
+        // A build whose settings name no lookup service (a page without its config.json) must
+        // not decide for the player as if the country were known to need no question: it says
+        // so, and the start screen waits for a code typed on it (a tap on the flag).
+        log.warning("No lookup address is set (ipLookupUrl): the country is not looked up; tap "
+                    "the flag to enter the country's code");
+        countryCode = "XX";
+        flagTexture = LoadFlag("XX");
+        statusMessage = "No lookup address set: tap the flag";
+        done = true;
+        co_return;
+    }
     if (!savedGiven) {
         if (countryCode.empty() || countryCode == "XX") {
             RunHandle lookup = startRun(GetCountryCodeViaIP());

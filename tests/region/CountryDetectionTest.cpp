@@ -71,6 +71,7 @@ public:
         float lng = 0.0f, lat = 0.0f;
         // Frames wait for the lookup as at realtime pace; off, they race through game time.
         bool paced = true;
+        bool lookupAddress = true; // off: the settings name no lookup service
     };
 
     StartUp(const fs::path& dir, const LookupServer& server) : StartUp(dir, server, Setup()) {}
@@ -84,7 +85,7 @@ public:
             tw.watchIo([this] { return web.running() > 0; });
         }
         w.services().setResources(&resources);
-        w.services().mutableSettings().ipLookupUrl = server.url();
+        w.services().mutableSettings().ipLookupUrl = setup.lookupAddress ? server.url() : "";
         w.services().screenState().set(1080, 1920, 160.0f); // the "100percent/" level
         // The menu is another test's concern: record the request and stay in the start scene,
         // whose state these tests read.
@@ -378,6 +379,40 @@ TEST_F(CountryDetectionTest, UnansweredLookupGivesUpAfterEightSecondsOfGameTime)
     EXPECT_FALSE(start.prefs.hasKey("CountryCode"));
     EXPECT_EQ(start.prefs.getInt("NPA"), 0);
     EXPECT_TRUE(start.prefs.hasKey("NPA"));
+}
+
+// Settings without a lookup address (a page whose config.json names none): nobody is asked,
+// the log and the start screen say so, and nothing is decided for the player.
+TEST_F(CountryDetectionTest, NoLookupAddressIsToldAndDecidesNothing) {
+    StartUp start(dir.path, server, {.autoStart = true, .lookupAddress = false});
+    CountryDetection& d = *start.detection;
+    ASSERT_TRUE(start.stepUntilDone());
+    for (int i = 0; i < 30; ++i) {
+        start.tw.step();
+    }
+    EXPECT_FALSE(d.success);
+    EXPECT_EQ(d.countryCode, "XX");
+    EXPECT_EQ(d.countryName, ""); // so the screen shows the message
+    EXPECT_EQ(d.statusMessage, "No lookup address set: tap the flag");
+    ASSERT_NE(d.flagTexture, nullptr);
+    EXPECT_EQ(d.flagTexture->path, "100percent/flags/XX");
+    EXPECT_TRUE(server.paths().empty());
+    bool warned = false;
+    for (const auto& line : start.tw.world.services().engineLog().captured()) {
+        warned = warned || (line.level == LogLevel::Warning &&
+                            line.text.starts_with("No lookup address is set (ipLookupUrl)"));
+    }
+    EXPECT_TRUE(warned);
+    EXPECT_FALSE(start.panelShown());
+    EXPECT_EQ(start.menuRequests(), 0);
+    EXPECT_FALSE(start.prefs.hasKey("NPA"));
+    EXPECT_FALSE(start.prefs.hasKey("CountryCode"));
+    // A code typed on the screen then locates as ever.
+    start.caller->startRun(d.Locate("DE"));
+    ASSERT_TRUE(start.stepUntilDone());
+    EXPECT_TRUE(d.success);
+    EXPECT_TRUE(start.panelShown());
+    EXPECT_TRUE(server.paths().empty());
 }
 
 // Every way the service can fail to give a usable answer ends the run with "XX".

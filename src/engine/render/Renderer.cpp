@@ -15,11 +15,34 @@ constexpr int kSamples = 4;
 } // namespace
 
 Renderer::Renderer(std::unique_ptr<GlContext> context)
-    : context_(std::move(context)), target_(std::min(kSamples, context_->maxSamples())) {}
+    : context_(std::move(context)), samples_(std::min(kSamples, context_->maxSamples())),
+      gpu_(std::make_unique<Gpu>(samples_)) {}
 
 Renderer::~Renderer() {
     // GPU objects go while their context is still current.
-    textures_.clear();
+    gpu_.reset();
+}
+
+bool Renderer::Gpu::prepare(const GlContext& context, std::string& error) {
+    std::string why;
+    if (!scene.prepare(context, why) || !ui.prepare(context, why) || !gui.prepare(context, why)) {
+        error = "the renderer cannot start: " + why;
+        return false;
+    }
+    return true;
+}
+
+void Renderer::dropGpuObjects() {
+    gpu_.reset();
+}
+
+bool Renderer::remakeGpuObjects(std::string& error) {
+    auto gpu = std::make_unique<Gpu>(samples_);
+    if (!gpu->prepare(*context_, error)) {
+        return false;
+    }
+    gpu_ = std::move(gpu);
+    return true;
 }
 
 std::unique_ptr<Renderer> Renderer::create(const GlContextOptions& options, std::string& error) {
@@ -28,10 +51,7 @@ std::unique_ptr<Renderer> Renderer::create(const GlContextOptions& options, std:
         return nullptr;
     }
     std::unique_ptr<Renderer> r(new Renderer(std::move(context)));
-    std::string why;
-    if (!r->scene_.prepare(*r->context_, why) || !r->ui_.prepare(*r->context_, why) ||
-        !r->gui_.prepare(*r->context_, why)) {
-        error = "the renderer cannot start: " + why;
+    if (!r->gpu_->prepare(*r->context_, error)) {
         return nullptr;
     }
     return r;
@@ -39,14 +59,15 @@ std::unique_ptr<Renderer> Renderer::create(const GlContextOptions& options, std:
 
 void Renderer::drawFrame(World& world, const RecordingGui* gui) {
     const Screen& screen = world.services().screen();
-    target_.resize(screen.width(), screen.height());
-    target_.bindForDrawing();
-    RenderFrame frame{world, gui, *context_, textures_, target_.width(), target_.height()};
-    scene_.draw(frame);
-    target_.resolve();
-    target_.bindResolvedForDrawing();
-    ui_.draw(frame);
-    gui_.draw(frame);
+    Gpu& g = *gpu_;
+    g.target.resize(screen.width(), screen.height());
+    g.target.bindForDrawing();
+    RenderFrame frame{world, gui, *context_, g.textures, g.target.width(), g.target.height()};
+    g.scene.draw(frame);
+    g.target.resolve();
+    g.target.bindResolvedForDrawing();
+    g.ui.draw(frame);
+    g.gui.draw(frame);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -56,7 +77,7 @@ void Renderer::capture(RgbaImage& out) {
 }
 
 bool Renderer::takeCapture(RgbaImage& out) {
-    return target_.finishRead(out);
+    return gpu_->target.finishRead(out);
 }
 
 void Renderer::finish() {

@@ -9,6 +9,10 @@
 //
 // Nothing here runs unless a picture is asked for: a headless run without screenshots makes
 // no renderer and never starts SDL.
+//
+// A context that is lost (a browser takes WebGL back) loses every GPU object with it: the
+// renderer then lets go of all of them (dropGpuObjects) and, once the context is back, makes
+// them again (remakeGpuObjects); the textures and models are uploaded again as they are drawn.
 
 #include "engine/render/CanvasPass.h"
 #include "engine/render/GlContext.h"
@@ -39,7 +43,7 @@ public:
     // before the first frame; false with `error` naming the file. Without this call the fonts
     // are read at the first text, and a text without a font is not drawn.
     bool loadFonts(World& world, std::string& error) {
-        return ui_.loadFonts(world, error) && gui_.loadFonts(world, error);
+        return gpu_->ui.loadFonts(world, error) && gpu_->gui.loadFonts(world, error);
     }
     // Draws the frame the world is in now (call after its GUI events); `gui` is the GUI whose
     // recorded draws go on top, or none.
@@ -49,33 +53,51 @@ public:
     // The same in two halves: start reading the last drawn picture back (the call does not
     // wait for it), then, later — after other frames have been drawn, say — take it. false
     // when no capture was started.
-    void startCapture() { target_.startRead(); }
+    void startCapture() { gpu_->target.startRead(); }
     bool takeCapture(RgbaImage& out);
     // Samples per pixel of the pictures (1: no multisampling; 4 by default where the context
     // has it). Multisampling smooths edges; on a software renderer it costs two to three times
     // the drawing time.
-    void setSamples(int samples) { target_.setSamples(samples); }
+    void setSamples(int samples) {
+        samples_ = samples;
+        gpu_->target.setSamples(samples);
+    }
     // Waits until the GPU has drawn everything asked of it (for timing).
     void finish();
     // Shows the last drawn picture in the context's window (nothing without one).
-    void present() { context_->present(target_); }
+    void present() { context_->present(gpu_->target); }
+
+    // The context was lost: every GPU object is let go (deleting them is a no-op then), and
+    // nothing may be drawn until remakeGpuObjects.
+    void dropGpuObjects();
+    // The context is back: the programs and the picture are made again (the fonts are read
+    // again at the first text); false with `error` set when they cannot be.
+    bool remakeGpuObjects(std::string& error);
 
     GlContext& context() { return *context_; }
-    const RenderTarget& target() const { return target_; }
-    ScenePass& scenePass() { return scene_; }
-    CanvasPass<UiPainter>& uiPass() { return ui_; }
-    CanvasPass<GuiPainter>& guiPass() { return gui_; }
-    TextureCache& textures() { return textures_; }
+    const RenderTarget& target() const { return gpu_->target; }
+    ScenePass& scenePass() { return gpu_->scene; }
+    CanvasPass<UiPainter>& uiPass() { return gpu_->ui; }
+    CanvasPass<GuiPainter>& guiPass() { return gpu_->gui; }
+    TextureCache& textures() { return gpu_->textures; }
 
 private:
+    // Everything that holds GPU objects of the context.
+    struct Gpu {
+        explicit Gpu(int samples) : target(samples) {}
+        bool prepare(const GlContext& context, std::string& error);
+        RenderTarget target;
+        TextureCache textures;
+        ScenePass scene;
+        CanvasPass<UiPainter> ui;
+        CanvasPass<GuiPainter> gui;
+    };
+
     explicit Renderer(std::unique_ptr<GlContext> context);
 
     std::unique_ptr<GlContext> context_;
-    RenderTarget target_;
-    TextureCache textures_;
-    ScenePass scene_;
-    CanvasPass<UiPainter> ui_;
-    CanvasPass<GuiPainter> gui_;
+    int samples_;
+    std::unique_ptr<Gpu> gpu_;
 };
 
 } // namespace wb

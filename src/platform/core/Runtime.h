@@ -21,6 +21,7 @@ class CameraList;
 class Application;
 class AnimationDriver;
 class Audio;
+class Fullscreen;
 class PlayControl;
 class RunScheduler;
 class ObjectHooks;
@@ -57,6 +58,8 @@ public:
     virtual Browser& browser() = 0;
     virtual Application& app() = 0;
     virtual Audio& audio() = 0;
+    // The screen given to the game alone, where the platform has that.
+    virtual Fullscreen& fullscreen() = 0;
     // Pause and the sound switch.
     virtual PlayControl& play() = 0;
     virtual const GameSettings& settings() const = 0;
