@@ -38,6 +38,8 @@ public:
     static constexpr int kNone = -1;
 
     explicit PanelButtons(int count) : count_(count) {}
+    void setCount(int count) { count_ = count; }
+    int count() const { return count_; }
     void select(int index) { selected_ = index; }
     int selected() const { return selected_; }
     // The button the keys press in this frame (kNone for none), after moving the selection.

@@ -3,6 +3,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
 #include "platform/services/Audio.h"
+#include "platform/services/Fullscreen.h"
 #include "platform/services/InputSource.h"
 #include "platform/services/PlayControl.h"
 #include "platform/services/PrefStore.h"
@@ -20,15 +21,16 @@ constexpr float kTitleRow = 60.0f;
 constexpr float kHintRow = 30.0f;
 constexpr float kButtonHeight = 56.0f;
 constexpr float kButtonGap = 14.0f;
-constexpr int kButtons = 3;
-
-float panelHeight() {
-    return 2 * kPad + kTitleRow + kHintRow + kButtons * kButtonHeight + (kButtons - 1) * kButtonGap;
-}
 } // namespace
+
+float PauseOverlay::panelHeight() const {
+    const auto n = static_cast<float>(buttons_.count());
+    return 2 * kPad + kTitleRow + kHintRow + n * kButtonHeight + (n - 1) * kButtonGap;
+}
 
 void PauseOverlay::onStart() {
     scale_.find(*this);
+    buttons_.setCount(runtime().fullscreen().available() ? kFullscreen + 1 : kFullscreen);
     if (Round* r = runtime().scenes().findFirst<Round>()) {
         round_ = r->ref<Round>();
     }
@@ -99,6 +101,10 @@ void PauseOverlay::Menu() {
     runtime().scenes().load("Menu");
 }
 
+void PauseOverlay::ToggleFullscreen() {
+    runtime().fullscreen().toggle();
+}
+
 void PauseOverlay::press(int index) {
     runtime().audio().playInterface("sounds/click");
     switch (index) {
@@ -110,6 +116,9 @@ void PauseOverlay::press(int index) {
         break;
     case kMenu:
         Menu();
+        break;
+    case kFullscreen:
+        ToggleFullscreen();
         break;
     default:
         break;
@@ -172,9 +181,10 @@ void PauseOverlay::onGui() {
         gui.label({p.x, p.y + (kPad + kTitleRow - 8) * s, p.width, kHintRow * s},
                   "Escape or \xE2\x9D\x9A\xE2\x9D\x9A resumes", &hint_);
     }
-    const char* labels[kButtons] = {
-        "Resume", runtime().play().soundOn() ? "Sound: on" : "Sound: off", "Menu"};
-    for (int i = 0; i < kButtons; ++i) {
+    const char* labels[kFullscreen + 1] = {
+        "Resume", runtime().play().soundOn() ? "Sound: on" : "Sound: off", "Menu",
+        runtime().fullscreen().active() ? "Leave full screen" : "Full screen"};
+    for (int i = 0; i < buttons_.count(); ++i) {
         if (buttons_.draw(gui, i, buttonRect(i), labels[i], button_, buttonSelected_)) {
             buttons_.select(i);
             press(i);

@@ -1,7 +1,8 @@
 #pragma once
 // The level's pause: Escape (a pad's back button, the on-screen pause button) or Enter (a pad's
 // Start) stops the game's time (PlayControl) and opens the overlay, a dimmed game under a panel
-// with "Resume", "Sound on/off" and "Menu"; Escape again resumes, and the panel's buttons are
+// with "Resume", "Sound on/off", "Menu" and, where the platform has one (a browser's Fullscreen
+// API), a fullscreen switch; Escape again resumes, and the panel's buttons are
 // reached as the menu's are (see PanelGui). The game pauses itself when the window loses the
 // focus or is hidden (a browser tab too) and stays paused until the player resumes. An
 // interstitial over the game is not paused: its Escape closes it, and a focus lost under it
@@ -29,6 +30,8 @@ public:
     static constexpr int kResume = 0;
     static constexpr int kSound = 1;
     static constexpr int kMenu = 2;
+    // Last, so that the keys' way to "Menu" is the same everywhere.
+    static constexpr int kFullscreen = 3;
 
     // Open and close the overlay while the round plays.
     std::vector<Key> keys{Key::Escape};
@@ -45,6 +48,7 @@ public:
     void Resume();
     void ToggleSound();
     void Menu();
+    void ToggleFullscreen();
 
     void onStart() override;
     void onFrame() override;
@@ -52,12 +56,13 @@ public:
 
     static constexpr auto sceneFields() {
         using namespace scenefields;
-        return declare<PauseOverlay>("PauseOverlay", field("keys", &PauseOverlay::keys),
-                                     field("openKeys", &PauseOverlay::openKeys),
-                                     field("width", &PauseOverlay::width),
-                                     operation("Resume", &PauseOverlay::Resume),
-                                     operation("ToggleSound", &PauseOverlay::ToggleSound),
-                                     operation("Menu", &PauseOverlay::Menu));
+        return declare<PauseOverlay>(
+            "PauseOverlay", field("keys", &PauseOverlay::keys),
+            field("openKeys", &PauseOverlay::openKeys), field("width", &PauseOverlay::width),
+            operation("Resume", &PauseOverlay::Resume),
+            operation("ToggleSound", &PauseOverlay::ToggleSound),
+            operation("Menu", &PauseOverlay::Menu),
+            operation("ToggleFullscreen", &PauseOverlay::ToggleFullscreen));
     }
 
 private:
@@ -65,6 +70,7 @@ private:
     bool anyPressed(const std::vector<Key>& list) const;
     void press(int index);
     void style(float s);
+    float panelHeight() const;
 
     Ref<Round> round_;
     PanelScale scale_;

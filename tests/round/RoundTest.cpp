@@ -13,6 +13,7 @@
 #include "support/AllocationCounter.h"
 #include "support/TestWorld.h"
 
+#include "platform/services/Fullscreen.h"
 #include "platform/services/PlayControl.h"
 
 #include <gtest/gtest.h>
@@ -240,6 +241,57 @@ TEST_F(RoundTest, ThePauseOverlaysButtonsAndTheSoundSwitch) {
     tap(Key::Enter);
     tw.step();
     EXPECT_EQ(loads, std::vector<std::string>{"Menu"});
+}
+
+// Where the platform can give the game the whole screen, the overlay offers the switch (last,
+// so the keys' way to Menu stays the same); where it cannot, there is no such button.
+TEST_F(RoundTest, ThePauseOverlayOffersFullscreenOnlyWhereThereIsOne) {
+    struct PageFullscreen final : Fullscreen {
+        bool on = false;
+        bool available() const override { return true; }
+        bool active() const override { return on; }
+        void toggle() override { on = !on; }
+    };
+    auto tap = [&](Key k) {
+        tw.input().at(tw.world.services().frameClock().frameCount() + 1,
+                      ScriptedInput::Change::tap(k));
+        tw.step();
+    };
+    level(30.0f, {-1});
+    tw.step();
+    tap(Key::Escape);
+    tw.step();
+    ASSERT_TRUE(pause->open());
+    EXPECT_FALSE(drawn("Full screen"));
+
+    PageFullscreen page;
+    tw.world.services().setFullscreen(&page);
+    level(30.0f, {-1});
+    tw.step();
+    tap(Key::Escape);
+    tw.step();
+    ASSERT_TRUE(pause->open());
+    EXPECT_TRUE(drawn("Full screen"));
+    const Rect menu = pause->buttonRect(PauseOverlay::kMenu);
+    const Rect full = pause->buttonRect(PauseOverlay::kFullscreen);
+    EXPECT_GE(full.y, menu.y + menu.height) << "below Menu";
+    EXPECT_LE(full.y + full.height, pause->panel().y + pause->panel().height) << "inside the panel";
+    // Keys reach it past Menu (Tab three times from Resume); a finger too.
+    tap(Key::Tab);
+    tap(Key::Tab);
+    EXPECT_EQ(pause->selected(), PauseOverlay::kMenu);
+    tap(Key::Tab);
+    tap(Key::Enter);
+    EXPECT_TRUE(page.on);
+    EXPECT_TRUE(pause->open()) << "the switch keeps the overlay open";
+    tw.step();
+    EXPECT_TRUE(drawn("Leave full screen"));
+    gui.queuePointerTap(full.x + full.width / 2, 1920 - (full.y + full.height / 2));
+    tw.step();
+    tw.step();
+    EXPECT_FALSE(page.on);
+    EXPECT_TRUE(loads.empty());
+    tw.world.services().setFullscreen(nullptr);
 }
 
 TEST_F(RoundTest, AFocusLostPausesAndUnderAnInterstitialOnceItCloses) {
