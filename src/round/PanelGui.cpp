@@ -58,4 +58,13 @@ bool PanelButtons::draw(Gui& gui, int index, const Rect& rect, std::string_view 
     return gui.button(rect, text, index == selected_ ? &selectedStyle : &style);
 }
 
+void PanelButtons::styles(float scale, GuiStyle& plain, GuiStyle& selected) {
+    plain.fontSize = static_cast<int>(std::lround(21 * scale));
+    plain.alignment = TextAlignment::MiddleCenter;
+    plain.backgroundColor = {0.25f, 0.3f, 0.38f, 1.0f};
+    selected = plain;
+    selected.backgroundColor = {0.95f, 0.62f, 0.2f, 1.0f};
+    selected.textColor = {0.08f, 0.06f, 0.04f, 1.0f};
+}
+
 } // namespace wb

@@ -48,6 +48,8 @@ public:
     // event that clicks it.
     bool draw(Gui& gui, int index, const Rect& rect, std::string_view text, const GuiStyle& style,
               const GuiStyle& selectedStyle) const;
+    // The panels' button looks at density `scale`: a plain one and the selected one.
+    static void styles(float scale, GuiStyle& plain, GuiStyle& selected);
 
 private:
     int count_;

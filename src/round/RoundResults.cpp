@@ -79,12 +79,7 @@ void RoundResults::style(float s) {
     title_.alignment = TextAlignment::MiddleCenter;
     line_.fontSize = static_cast<int>(std::lround(19 * s));
     line_.alignment = TextAlignment::MiddleCenter;
-    button_.fontSize = static_cast<int>(std::lround(21 * s));
-    button_.alignment = TextAlignment::MiddleCenter;
-    button_.backgroundColor = {0.25f, 0.3f, 0.38f, 1.0f};
-    buttonSelected_ = button_;
-    buttonSelected_.backgroundColor = {0.95f, 0.62f, 0.2f, 1.0f};
-    buttonSelected_.textColor = {0.08f, 0.06f, 0.04f, 1.0f};
+    PanelButtons::styles(s, button_, buttonSelected_);
 }
 
 void RoundResults::onGui() {
