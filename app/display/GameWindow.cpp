@@ -14,9 +14,6 @@
 
 namespace wb {
 
-namespace {
-
-// The retained UI's text field being edited, if any.
 UiTextField* editingField(World& world) {
     UiTextField* found = nullptr;
     world.forEachObject([&](SceneObject& o) {
@@ -29,8 +26,6 @@ UiTextField* editingField(World& world) {
     });
     return found;
 }
-
-} // namespace
 
 void GameWindow::defaultSize(int usableWidth, int usableHeight, int screenWidth, int screenHeight,
                              int& width, int& height) {

@@ -20,7 +20,12 @@ namespace wb {
 
 class RecordingGui;
 class RecordingKeyboard;
+class UiTextField;
 class World;
+
+// The retained UI's text field being edited, if any: where the platform's typing goes (the
+// window's and the browser page's alike).
+UiTextField* editingField(World& world);
 
 class GameWindow {
 public:

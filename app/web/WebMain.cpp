@@ -120,20 +120,6 @@ void followCanvas(Game& game) {
     }
 }
 
-// The retained UI's text field being edited, if any.
-UiTextField* editingField(World& world) {
-    UiTextField* found = nullptr;
-    world.forEachObject([&](SceneObject& o) {
-        auto* f = o.getComponent<UiTextField>();
-        if (f != nullptr && f->isEditing() && f->activeAndEnabled()) {
-            found = f;
-            return false;
-        }
-        return true;
-    });
-    return found;
-}
-
 // Tells the page what it shows for the game: the text input while a text is edited, the
 // fullscreen toggle on the start screen.
 void tellPage(Game& game) {
