@@ -9,6 +9,7 @@
 // animate (animation moves nothing, so the positions still match).
 #include "app/GameComponents.h"
 #include "creature/Wolf_ctrl.h"
+#include "engine/EngineServices.h"
 #include "engine/World.h"
 #include "engine/gui/RecordingGui.h"
 #include "engine/input/ScriptedInput.h"
@@ -19,6 +20,7 @@
 #include "engine/scenes/SceneLoader.h"
 #include "platform/components/AnimationStateMachine.h"
 #include "platform/memory/SmallBlockPool.h"
+#include "round/Round.h"
 #include "support/BenchAllocations.h"
 
 #include <benchmark/benchmark.h>
@@ -324,10 +326,18 @@ void stepLevel(benchmark::State& state, const char* scene, LevelGui mode) {
         state.SkipWithError(error.c_str());
         return;
     }
+    // The round's clock would end the round after 90 s of play and stand the level still behind
+    // its results: a run of millions of frames would time a paused world.
+    if (SceneObject* round = world.findObject("Round")) {
+        round->getComponent<Round>()->timeLimit = 1e9f;
+    }
     holdForward(world.services().scriptedInput());
     world.step(kFrameTime);
     for (auto _ : state) {
         world.step(kFrameTime);
+    }
+    if (world.services().playState().paused()) {
+        state.SkipWithError("the level stood still during the run");
     }
     state.SetItemsProcessed(state.iterations());
 }

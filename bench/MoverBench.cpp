@@ -19,6 +19,7 @@
 #include "engine/scenes/ComponentRegistry.h"
 #include "engine/scenes/SceneLoader.h"
 #include "platform/components/AnimationStateMachine.h"
+#include "round/Round.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,6 +44,11 @@ struct WolfLevel {
         registerGameComponents(registry);
         world.setSceneSource(loader.source());
         loaded = world.loadSceneNow("Wolf", error);
+        // The round's clock would end the round after 90 s of play and stand the level still
+        // behind its results: a run of millions of frames would time a paused world.
+        if (SceneObject* round = world.findObject("Round")) {
+            round->getComponent<Round>()->timeLimit = 1e9f;
+        }
     }
 };
 
@@ -135,6 +141,9 @@ void BM_WolfLevelWithCreatures(benchmark::State& state) {
     level.world.step(dt);
     for (auto _ : state) {
         level.world.step(dt);
+    }
+    if (level.world.services().playState().paused()) {
+        state.SkipWithError("the level stood still during the run");
     }
     state.SetItemsProcessed(state.iterations());
 }
