@@ -5,9 +5,10 @@
 
 namespace wb {
 
-// The common case first and whole: a root object on open ground of root grounds, its position
-// read and written as its local one. It calls nothing but the general move, out of line and as
-// its last act, so that it keeps its work in registers.
+// The common case first and whole: a root object on open ground, its position read and written
+// as its local one, the grounds' heights as the scene summed them up at the frame's start. It calls
+// nothing but the general move, out of line and as its last act, so that it keeps its work in
+// registers.
 void CapsuleMover::move(Vector3 d) {
     Transform& t = transform();
     if (t.parent() != nullptr) [[unlikely]] {
@@ -18,7 +19,7 @@ void CapsuleMover::move(Vector3 d) {
     EngineServices& engine = EngineServices::of(t.object().runtime());
     const Vector3 start = t.localPosition();
     float support;
-    if (!engine.physics().openRootGroundBelow(start.y + skinWidth, support)) [[unlikely]] {
+    if (!engine.physics().openGroundBelow(start.y + skinWidth, support)) [[unlikely]] {
         return moveAnywhere(d);
     }
     const CapsuleMove moved =

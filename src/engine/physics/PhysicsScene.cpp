@@ -101,6 +101,7 @@ void PhysicsScene::remove(BoxCollider& box) {
 }
 
 void PhysicsScene::refreshBounds() {
+    sumUpGrounds();
     if (gridStale_) {
         return; // read again at the next query
     }
@@ -117,6 +118,24 @@ void PhysicsScene::refreshBounds() {
             return;
         }
     }
+}
+
+void PhysicsScene::sumUpGrounds() {
+    firstGround_ = std::numeric_limits<float>::quiet_NaN();
+    moreGrounds_.clear(); // keeps its room: steady frames allocate nothing
+    bool first = true;
+    for (const GroundPlane* g : grounds_) {
+        if (!g->activeAndEnabled()) {
+            continue;
+        }
+        if (first) {
+            firstGround_ = g->height();
+            first = false;
+        } else {
+            moreGrounds_.push_back(g->height());
+        }
+    }
+    groundsSummed_ = true;
 }
 
 void PhysicsScene::rebuildGrid() const {
@@ -209,6 +228,7 @@ void PhysicsScene::remove(SightBlocker& blocker) {
 
 void PhysicsScene::remove(GroundPlane& ground) {
     grounds_.erase(std::remove(grounds_.begin(), grounds_.end(), &ground), grounds_.end());
+    groundsSummed_ = false;
 }
 
 CapsuleMove PhysicsScene::moveAmongBoxes(const CapsuleShape& shape, Vector3 start, Vector3 d,
@@ -247,11 +267,12 @@ float PhysicsScene::longestSafeStep(const CapsuleShape& shape, Vector3 start, Ve
     const float head = start.y + std::max(0.0f, d.y) + shape.height;
     float thinnest = std::numeric_limits<float>::infinity();
     bool met = false;
-    forEachBox(boxesNear(lowX, lowZ, highX, highZ), [&](const BoxCollider& box) {
+    forEachBox(boxesNear(lowX, lowZ, highX, highZ), [&](const BoxCollider& box,
+                                                        const Bounds& bounds) {
         if (!box.activeAndEnabled()) {
             return true;
         }
-        const Vector3 lo = box.min(), hi = box.max();
+        const Vector3 lo = bounds.lo, hi = bounds.hi;
         if (lo.x > highX || hi.x < lowX || lo.z > highZ || hi.z < lowZ ||
             start.y + shape.skinWidth >= hi.y || head <= lo.y) {
             return true; // beside the path, under the feet or over the head all the way
@@ -326,11 +347,11 @@ PhysicsScene::PlaceOnGround PhysicsScene::slideAlongBoxes(const CapsuleShape& sh
     const std::uint64_t* nearby =
         boxesNear(startX - reach, startZ - reach, startX + reach, startZ + reach);
     bool metEveryBox = false;
-    const auto slide = [&](const BoxCollider& box) {
+    const auto slide = [&](const BoxCollider& box, const Bounds& bounds) {
         if (!box.activeAndEnabled()) {
             return true;
         }
-        Vector3 lo = box.min(), hi = box.max();
+        const Vector3 lo = bounds.lo, hi = bounds.hi;
         if (const RampCollider* ramp = box.ramp()) {
             // Where the slope under the new place is within a step of the feet, the mover walks
             // onto it; elsewhere (a side or the high end) the ramp stops it as a box does.
@@ -368,11 +389,11 @@ PhysicsScene::BoxSupport PhysicsScene::boxSupport(const CapsuleShape& shape, Vec
     const float px = x, pz = z;
     const float reach = radius + physics_detail::kPushRoom;
     const std::uint64_t* nearby = boxesNear(x - reach, z - reach, x + reach, z + reach);
-    forEachBox(nearby, [&](const BoxCollider& box) {
+    forEachBox(nearby, [&](const BoxCollider& box, const Bounds& bounds) {
         if (!box.activeAndEnabled()) {
             return true;
         }
-        Vector3 lo = box.min(), hi = box.max();
+        const Vector3 lo = bounds.lo, hi = bounds.hi;
         bool over =
             px > lo.x - radius && px < hi.x + radius && pz > lo.z - radius && pz < hi.z + radius;
         if (!over) {
@@ -419,19 +440,20 @@ float PhysicsScene::freeReach(Vector3 from, Vector3 direction, float length,
     if (boxes_.empty()) {
         return free;
     }
-    forEachBox(
-        boxesNear(sweptMin.x, sweptMin.z, sweptMax.x, sweptMax.z), [&](const BoxCollider& box) {
-            const Vector3 lo = box.min(), hi = box.max();
-            if (lo.x > sweptMax.x || hi.x < sweptMin.x || lo.z > sweptMax.z || hi.z < sweptMin.z ||
-                lo.y > sweptMax.y || hi.y < sweptMin.y || !box.activeAndEnabled()) {
-                return true;
-            }
-            float at = 0.0f;
-            if (entersBox(from, direction, lo - grow, hi + grow, free, at)) {
-                free = std::min(free, at);
-            }
-            return true;
-        });
+    forEachBox(boxesNear(sweptMin.x, sweptMin.z, sweptMax.x, sweptMax.z),
+               [&](const BoxCollider& box, const Bounds& bounds) {
+                   const Vector3 lo = bounds.lo, hi = bounds.hi;
+                   if (lo.x > sweptMax.x || hi.x < sweptMin.x || lo.z > sweptMax.z ||
+                       hi.z < sweptMin.z || lo.y > sweptMax.y || hi.y < sweptMin.y ||
+                       !box.activeAndEnabled()) {
+                       return true;
+                   }
+                   float at = 0.0f;
+                   if (entersBox(from, direction, lo - grow, hi + grow, free, at)) {
+                       free = std::min(free, at);
+                   }
+                   return true;
+               });
     return free;
 }
 

@@ -52,7 +52,10 @@ public:
         gridStale_ = true;
     }
     void remove(BoxCollider& box);
-    void add(GroundPlane& ground) { grounds_.push_back(&ground); }
+    void add(GroundPlane& ground) {
+        grounds_.push_back(&ground);
+        groundsSummed_ = false;
+    }
     void remove(GroundPlane& ground);
     void add(SightBlocker& blocker) { sightBlockers_.push_back(&blocker); }
     void remove(SightBlocker& blocker);
@@ -76,11 +79,11 @@ public:
                                  Vector3 displacement) const;
     CapsuleMove moveAmongBoxes(const CapsuleShape& shape, Vector3 start, Vector3 displacement,
                                bool wasGrounded) const;
-    // For a move on open ground, as long as there are no boxes and every active ground is a
-    // root object, whose height is its local one (then true): the highest ground at or below
-    // `reach` (the feet plus the skin width), or minus infinity. It calls nothing, so a mover's
-    // step that uses it keeps its work in registers.
-    bool openRootGroundBelow(float reach, float& support) const;
+    // For a move on open ground, as long as there are no boxes and the grounds were summed up at
+    // the frame's start (then true): the highest ground at or below `reach` (the feet plus the
+    // skin width), or minus infinity. It reads the scene's own summary and calls nothing, so a
+    // mover's step that uses it keeps its work in registers; with one ground it is one compare.
+    bool openGroundBelow(float reach, float& support) const;
 
     // How far the line from `from` along the unit `direction` runs, at most `length`, before it
     // comes within `clearance` of an active box (each box grown by it on every side). A line
@@ -91,8 +94,10 @@ public:
     float sightReach(Vector3 from, Vector3 direction, float length, float clearance) const;
 
     // Compares what every box's bounds are made of with what they were made of, and rebuilds the
-    // grid when one of them changed. The world calls it at the start of every frame; steady
-    // frames read and allocate nothing else.
+    // grid when one of them changed; and sums up the active grounds' heights for the moves on
+    // open ground. The world calls it at the start of every frame; steady frames read and
+    // allocate nothing else. A ground moved, switched on or off during a frame is met as it is
+    // from the next frame on (one that joins or leaves, at once: moves then read every ground).
     void refreshBounds();
 
     // The move on open ground onto `support` (as openRootGroundBelow finds it): the horizontal
@@ -153,8 +158,10 @@ private:
                    : cells - 1;
     }
     void rebuildGrid() const;
-    // Calls `visit(box)` for every box whose bit is set, in the order the boxes were made; stops
-    // early when `visit` returns false, and then returns false.
+    // Calls `visit(box, bounds)` for every box whose bit is set, in the order the boxes were
+    // made, with the box's world bounds as the grid last read them (the same bits as its min()
+    // and max(), without a walk through its parents' transforms per box and move); stops early
+    // when `visit` returns false, and then returns false.
     template <class Visit> bool forEachBox(const std::uint64_t* bits, Visit&& visit) const {
         if (bits == nullptr) {
             return true;
@@ -162,7 +169,8 @@ private:
         for (int w = 0; w < words_; ++w) {
             for (std::uint64_t word = bits[w]; word != 0; word &= word - 1) {
                 const int i = w * 64 + std::countr_zero(word);
-                if (!visit(*boxes_[static_cast<std::size_t>(i)])) {
+                const auto at = static_cast<std::size_t>(i);
+                if (!visit(*boxes_[at], bounds_[at])) {
                     return false;
                 }
             }
@@ -170,8 +178,15 @@ private:
         return true;
     }
 
+    // The active grounds' heights, in the order the grounds were made, as they were at the
+    // frame's start: the first one inline (not a number when there is none), the others after.
+    void sumUpGrounds();
+
     std::vector<BoxCollider*> boxes_;
     std::vector<GroundPlane*> grounds_;
+    bool groundsSummed_ = false;
+    float firstGround_ = std::numeric_limits<float>::quiet_NaN();
+    std::vector<float> moreGrounds_;
     std::vector<SightBlocker*> sightBlockers_;
     // The grid, rebuilt on the first query after the boxes or their bounds changed.
     mutable bool gridStale_ = false;
@@ -258,24 +273,19 @@ inline CapsuleMove PhysicsScene::moveOnOpenGround(const CapsuleShape& shape, Vec
     return landOnOpenGround(shape, start, d, support);
 }
 
-inline bool PhysicsScene::openRootGroundBelow(float reach, float& support) const {
-    if (!boxes_.empty()) {
+inline bool PhysicsScene::openGroundBelow(float reach, float& support) const {
+    if (!groundsSummed_ || !boxes_.empty()) {
         return false;
     }
-    float highest = -std::numeric_limits<float>::infinity();
-    for (const GroundPlane* g : grounds_) {
-        if (!g->activeAndEnabled()) {
-            continue;
+    // The same comparisons, in the same order, as a walk over the grounds themselves, so the
+    // answer is theirs to the bit (a ground that is not a number is never below).
+    float highest = firstGround_ <= reach ? firstGround_ : -std::numeric_limits<float>::infinity();
+    for (const float height : moreGrounds_)
+        [[unlikely]] {
+            if (height <= reach) {
+                highest = std::max(highest, height);
+            }
         }
-        const Transform& at = g->transform();
-        if (at.parent() != nullptr) [[unlikely]] {
-            return false;
-        }
-        const float height = at.localPosition().y;
-        if (height <= reach) {
-            highest = std::max(highest, height);
-        }
-    }
     support = highest;
     return true;
 }

@@ -101,6 +101,59 @@ TEST(PhysicsScene, OnOpenGroundAMoverStandsOnTheHighestLiveGroundBelowIt) {
     EXPECT_FALSE(mover->grounded());
 }
 
+// On open ground the grounds' heights are summed up at each frame's start: a ground raised,
+// switched off or on, or freed is met as it is from the next frame on, and one made during a
+// frame at once; with several grounds the mover stands on the highest below its feet.
+TEST(PhysicsScene, OpenGroundFollowsItsGroundsFromFrameToFrame) {
+    struct Case {
+        const char* change;
+        void (*apply)(World& w, SceneObject& low, SceneObject& high);
+        float standsAt;
+    };
+    const Case cases[] = {
+        {"nothing changed", [](World&, SceneObject&, SceneObject&) {}, 0.5f},
+        {"the higher ground switched off",
+         [](World&, SceneObject&, SceneObject& high) { high.setActive(false); }, 0.2f},
+        {"the higher ground freed", [](World&, SceneObject&, SceneObject& high) { high.destroy(); },
+         0.2f},
+        {"the lower ground raised above the higher",
+         [](World&, SceneObject& low, SceneObject&) {
+             low.transform().setLocalPosition({0, 0.8f, 0});
+         },
+         0.8f},
+        {"a ground made between them",
+         [](World& w, SceneObject&, SceneObject&) {
+             SceneObject& made = w.createObject("Made");
+             made.transform().setLocalPosition({0, 0.9f, 0});
+             made.addComponent<GroundPlane>();
+         },
+         0.9f},
+    };
+    for (const Case& c : cases) {
+        TestWorld tw;
+        CapsuleMover* mover = nullptr;
+        SceneObject* low = nullptr;
+        SceneObject* high = nullptr;
+        tw.scene("Level", [&](World& w) {
+            low = &w.createObject("Low");
+            low->transform().setLocalPosition({0, 0.2f, 0});
+            low->addComponent<GroundPlane>();
+            high = &w.createObject("High");
+            high->transform().setLocalPosition({0, 0.5f, 0});
+            high->addComponent<GroundPlane>();
+            mover = &w.createObject("Mover").addComponent<CapsuleMover>();
+            mover->transform().setLocalPosition({0, 1, 0});
+        });
+        tw.step();
+        c.apply(tw.world, *low, *high);
+        tw.step();
+        mover->transform().setLocalPosition({0, 1, 0});
+        mover->move({0, -2, 0});
+        EXPECT_FLOAT_EQ(mover->transform().position().y, c.standsAt) << c.change;
+        EXPECT_TRUE(mover->grounded()) << c.change;
+    }
+}
+
 // Moves meet only the boxes near them, read when they joined: a box moved after that (by
 // itself or with its parent) or resized is met where it went from the next frame on, not where
 // it was.
