@@ -207,10 +207,13 @@ namespace physics_detail {
 constexpr float kSlopeSlack = 1e-4f;
 
 // How far beyond its capsule a move looks for boxes, and how far the boxes it meets may push
-// it before it must look at every box: the room between the two keeps rounding out of the
-// answer, and a push this large is rare (a mover pressed deep into a box).
+// it before it must look at every box. While the capsule's centre stays within `kPushKept` of
+// where the look was made, its circle stays inside the rectangle looked at, so every box it can
+// touch was among those met; the room between the two keeps rounding out of the answer. A
+// push beyond the radius is common (a mover pressed into a wall ends its step with its centre
+// inside the wall and is pushed out by the radius and that depth), a push beyond this rare.
 constexpr float kPushRoom = 1.0f;
-constexpr float kPushKept = 0.5f;
+constexpr float kPushKept = 0.9f;
 
 // A sub-step's share of the longest step that cannot pass through a box, so that rounding never
 // brings it to the box's middle; the shortest sub-step, and the most of them in one move (what
