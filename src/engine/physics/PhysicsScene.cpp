@@ -73,6 +73,8 @@ bool segmentMeetsRectangle(float x0, float z0, float x1, float z1, float lx, flo
 // Room (in cells) added around a box's bounds when it is entered into the grid's cells, so that
 // rounding in the cell arithmetic never leaves it out of a cell it touches.
 constexpr float kCellSlack = 0.01f;
+// Room beyond a capsule's radius within which a slide still looks at a box closely.
+constexpr float kFarSlack = 0.01f;
 // The grid's finest cell (in units) and most cells a side: fine enough that a move meets a few
 // boxes, coarse enough that a level's grid stays small.
 constexpr float kSmallestCell = 2.0f;
@@ -174,6 +176,7 @@ void PhysicsScene::rebuildGrid() const {
     const std::size_t words = static_cast<std::size_t>(words_);
     cells_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_) * words, 0);
     gathered_.assign(words, 0);
+    gatheredCells_ = CellRange{};
     for (std::size_t i = 0; i < count; ++i) {
         const Bounds& b = bounds_[i];
         const int c0 = cellBelow((b.lo.x - gridX_) * cellsPerUnit_ - kCellSlack, columns_);
@@ -193,27 +196,37 @@ const std::uint64_t* PhysicsScene::boxesNear(float x0, float z0, float x1, float
     if (gridStale_) {
         rebuildGrid();
     }
-    const int c0 = cellBelow((x0 - gridX_) * cellsPerUnit_, columns_);
-    const int c1 = cellAbove((x1 - gridX_) * cellsPerUnit_, columns_);
-    const int r0 = cellBelow((z0 - gridZ_) * cellsPerUnit_, rows_);
-    const int r1 = cellAbove((z1 - gridZ_) * cellsPerUnit_, rows_);
+    const CellRange range{cellBelow((x0 - gridX_) * cellsPerUnit_, columns_),
+                          cellAbove((x1 - gridX_) * cellsPerUnit_, columns_),
+                          cellBelow((z0 - gridZ_) * cellsPerUnit_, rows_),
+                          cellAbove((z1 - gridZ_) * cellsPerUnit_, rows_)};
+    // A move asks for nearly the same place several times (its path, its slide, its support),
+    // and mostly for the same cells: those boxes are already gathered.
+    if (range == gatheredCells_) {
+        return gathered_.data();
+    }
+    gatheredCells_ = range;
     const std::size_t words = static_cast<std::size_t>(words_);
-    std::fill(gathered_.begin(), gathered_.end(), 0);
-    for (int r = r0; r <= r1; ++r) {
-        for (int c = c0; c <= c1; ++c) {
+    std::uint64_t* out = gathered_.data();
+    for (std::size_t w = 0; w < words; ++w) {
+        out[w] = 0;
+    }
+    for (int r = range.r0; r <= range.r1; ++r) {
+        for (int c = range.c0; c <= range.c1; ++c) {
             const std::uint64_t* cell = &cells_[static_cast<std::size_t>(r * columns_ + c) * words];
             for (std::size_t w = 0; w < words; ++w) {
-                gathered_[w] |= cell[w];
+                out[w] |= cell[w];
             }
         }
     }
-    return gathered_.data();
+    return out;
 }
 
 const std::uint64_t* PhysicsScene::everyBox() const {
     if (gridStale_) {
         rebuildGrid();
     }
+    gatheredCells_ = CellRange{};
     std::fill(gathered_.begin(), gathered_.end(), ~std::uint64_t{0});
     if (const std::size_t tail = boxes_.size() % 64; tail != 0) {
         gathered_.back() = (std::uint64_t{1} << tail) - 1;
@@ -269,12 +282,10 @@ float PhysicsScene::longestSafeStep(const CapsuleShape& shape, Vector3 start, Ve
     bool met = false;
     forEachBox(boxesNear(lowX, lowZ, highX, highZ), [&](const BoxCollider& box,
                                                         const Bounds& bounds) {
-        if (!box.activeAndEnabled()) {
-            return true;
-        }
+        // The bounds first, the box's object (is it active?) only for those it may meet.
         const Vector3 lo = bounds.lo, hi = bounds.hi;
         if (lo.x > highX || hi.x < lowX || lo.z > highZ || hi.z < lowZ ||
-            start.y + shape.skinWidth >= hi.y || head <= lo.y) {
+            start.y + shape.skinWidth >= hi.y || head <= lo.y || !box.activeAndEnabled()) {
             return true; // beside the path, under the feet or over the head all the way
         }
         thinnest = std::min(thinnest, std::min(hi.x - lo.x, hi.z - lo.z));
@@ -348,10 +359,15 @@ PhysicsScene::PlaceOnGround PhysicsScene::slideAlongBoxes(const CapsuleShape& sh
         boxesNear(startX - reach, startZ - reach, startX + reach, startZ + reach);
     bool metEveryBox = false;
     const auto slide = [&](const BoxCollider& box, const Bounds& bounds) {
-        if (!box.activeAndEnabled()) {
+        // A box whose footprint the circle does not reach neither pushes nor lifts it, active or
+        // not: it is passed by on its bounds, before its object is read (the slack keeps
+        // rounding out of the answer).
+        const Vector3 lo = bounds.lo, hi = bounds.hi;
+        const float clear = radius + kFarSlack;
+        if (px < lo.x - clear || px > hi.x + clear || pz < lo.z - clear || pz > hi.z + clear ||
+            !box.activeAndEnabled()) {
             return true;
         }
-        const Vector3 lo = bounds.lo, hi = bounds.hi;
         if (const RampCollider* ramp = box.ramp()) {
             // Where the slope under the new place is within a step of the feet, the mover walks
             // onto it; elsewhere (a side or the high end) the ramp stops it as a box does.
@@ -390,13 +406,10 @@ PhysicsScene::BoxSupport PhysicsScene::boxSupport(const CapsuleShape& shape, Vec
     const float reach = radius + physics_detail::kPushRoom;
     const std::uint64_t* nearby = boxesNear(x - reach, z - reach, x + reach, z + reach);
     forEachBox(nearby, [&](const BoxCollider& box, const Bounds& bounds) {
-        if (!box.activeAndEnabled()) {
-            return true;
-        }
         const Vector3 lo = bounds.lo, hi = bounds.hi;
         bool over =
             px > lo.x - radius && px < hi.x + radius && pz > lo.z - radius && pz < hi.z + radius;
-        if (!over) {
+        if (!over || !box.activeAndEnabled()) {
             return true;
         }
         if (const RampCollider* ramp = box.ramp()) {

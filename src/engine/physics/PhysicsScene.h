@@ -199,6 +199,12 @@ private:
     mutable float thinnestBox_ = std::numeric_limits<float>::infinity();
     mutable std::vector<std::uint64_t> cells_;    // rows_ x columns_ cells of words_ words
     mutable std::vector<std::uint64_t> gathered_; // words_ words: the last query's boxes
+    // The cells whose boxes `gathered_` holds; none (every box, or nothing yet) by default.
+    struct CellRange {
+        int c0 = -1, c1 = -1, r0 = -1, r1 = -1;
+        bool operator==(const CellRange&) const = default;
+    };
+    mutable CellRange gatheredCells_;
 };
 
 namespace physics_detail {
