@@ -2,6 +2,7 @@
 
 #include "app/display/GameWindow.h"
 #include "app/display/SdlAudioOutput.h"
+#include "engine/World.h"
 #include "engine/render/RenderScaleGovernor.h"
 #include "engine/render/Renderer.h"
 
@@ -13,6 +14,7 @@
 
 #include <chrono>
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace wb {
@@ -47,7 +49,13 @@ public:
             const auto now = std::chrono::steady_clock::now();
             if (lastDrawn_) {
                 const std::chrono::duration<double> took = now - *lastDrawn_;
-                renderer().setRenderScale(governor_->onFrame(took.count()));
+                const float scale = governor_->onFrame(took.count());
+                if (scale != renderer().renderScale()) {
+                    // Told, so that a run's log shows what the player's frames cost.
+                    world.services().log().info("Render scale " +
+                                                std::to_string(scale).substr(0, 5));
+                    renderer().setRenderScale(scale);
+                }
             }
             lastDrawn_ = now;
         }
