@@ -131,7 +131,8 @@ bool Game::start(std::string& error) {
         return false;
     }
     if (options_.window) {
-        display_ = openDisplay({.window = true}, world_, gui_, keyboard_, error);
+        display_ = openDisplay({.window = true, .renderScale = options_.renderScale}, world_, gui_,
+                               keyboard_, error);
         if (!display_) {
             return false;
         }
@@ -187,7 +188,8 @@ bool Game::prepareScreenshots(std::string& error) {
         }
     }
     if (!display_) {
-        display_ = openDisplay({.window = false}, world_, gui_, keyboard_, error);
+        display_ = openDisplay({.window = false, .renderScale = options_.renderScale}, world_, gui_,
+                               keyboard_, error);
         if (!display_) {
             return false;
         }

@@ -16,7 +16,8 @@ namespace wb {
 
 namespace {
 
-bool readConfig(const std::string& path, GameOptions& o, std::string& error) {
+bool readConfig(const std::string& path, GameOptions& o, std::string& renderScale,
+                std::string& error) {
     nlohmann::json j;
     if (!readJsonFile(path, j, error, JsonSource::CommandLine)) {
         return false;
@@ -33,7 +34,8 @@ bool readConfig(const std::string& path, GameOptions& o, std::string& error) {
                     {"adAppId", &o.settings.adAppId},
                     {"adUnitId", &o.settings.adUnitId},
                     {"browser", &o.browserCommand},
-                    {"debugGeography", &o.debugGeography}};
+                    {"debugGeography", &o.debugGeography},
+                    {"renderScale", &renderScale}};
     for (auto& [key, value] : j.items()) {
         // Clang before 16 cannot capture a structured binding in a lambda: name the key plainly.
         const std::string& name = key;
@@ -73,6 +75,21 @@ constexpr double kMaxAdLatencySeconds = 3600;
 bool digits(std::string_view text, std::size_t min, std::size_t max) {
     return text.size() >= min && text.size() <= max &&
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A render scale: "auto" (0) or a number from 0.5 to 1.
+bool parseRenderScale(const std::string& text, float& scale) {
+    if (text == "auto") {
+        scale = 0.0f;
+        return true;
+    }
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size() || !(value >= 0.5 && value <= 1.0)) {
+        return false;
+    }
+    scale = static_cast<float>(value);
+    return true;
 }
 
 // A number of at most five digits that does not start with 0.
@@ -152,6 +169,11 @@ bool parseGameOptions(int argc, const char* const* argv, GameOptions& o, std::st
     app.add_option("--screen", screen, "simulated screen WxH (default 1080x1920)");
     app.add_option("--dpi", o.dpi, "simulated screen density")
         ->check(kFinite & CLI::Range(0.0f, 10000.0f));
+    std::string renderScale;
+    app.add_option("--render-scale", renderScale,
+                   "draw the 3D scene at this fraction of the screen's pixels per side, 0.5 to 1, "
+                   "or auto: step it by the frame times (the UI stays at full resolution)")
+        ->type_name("SCALE|auto");
     app.add_option("--ads", o.adsMode,
                    "simulated ad network: fill[:SECONDS], fail:MESSAGE, silent");
     app.add_option("--trace", o.traceFile,
@@ -217,7 +239,16 @@ bool parseGameOptions(int argc, const char* const* argv, GameOptions& o, std::st
         error = "--trace-gui: needs --trace FILE";
         return false;
     }
-    if (!o.configFile.empty() && !readConfig(o.configFile, o, error)) {
+    std::string configRenderScale;
+    if (!o.configFile.empty() && !readConfig(o.configFile, o, configRenderScale, error)) {
+        return false;
+    }
+    if (!configRenderScale.empty() && !parseRenderScale(configRenderScale, o.renderScale)) {
+        error = o.configFile + ": setting \"renderScale\" must be auto or a number from 0.5 to 1";
+        return false;
+    }
+    if (app.count("--render-scale") > 0 && !parseRenderScale(renderScale, o.renderScale)) {
+        error = "--render-scale: expected auto or a number from 0.5 to 1, for example 0.75";
         return false;
     }
     if (!o.debugGeography.empty() && !DebugGeography::acceptable(o.debugGeography)) {

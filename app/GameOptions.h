@@ -40,6 +40,11 @@ struct GameOptions {
     int screenWidth = 1080;
     int screenHeight = 1920;
     float dpi = 420.0f;
+    // The fraction of the screen's pixels per side the 3D scene is drawn at (0.5 to 1; the UI
+    // and the GUI are always drawn at full resolution); 0 for "auto": a frame-time governor
+    // chooses it in a window. From --render-scale, else the config's renderScale. 1 by
+    // default, so that screenshots and headless pictures are the scene at full resolution.
+    float renderScale = 1.0f;
     std::string adsMode = "fill:0.5";
     std::string traceFile;
     bool traceGui = false; // the trace carries the GUI draws of each frame

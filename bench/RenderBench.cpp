@@ -1,8 +1,8 @@
 // Cost of drawing a frame on the software renderer (Mesa llvmpipe when no GPU): the start
 // screen (the textured globe) and the wolf level at a phone's 1080x1920 and at 540x960, with
 // and without reading the picture back, with the allocations each drawn frame makes; the wolf
-// level's frame split by what it shows; and the headless frame of the wolf level, which draws
-// nothing.
+// level with its scene at render scales below 1; the wolf level's frame split by what it shows;
+// and the headless frame of the wolf level, which draws nothing.
 #include "app/Game.h"
 #include "engine/World.h"
 #include "engine/render/Renderer.h"
@@ -46,7 +46,7 @@ std::unique_ptr<Game> started(const char* scene, int width, int height,
 }
 
 void drawFrames(benchmark::State& state, const char* scene, bool readBack, int samples = 4,
-                const std::function<void(Game&)>& setUp = {}) {
+                const std::function<void(Game&)>& setUp = {}, float renderScale = 1.0f) {
     const int width = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
     std::unique_ptr<Game> game = started(scene, width, height);
@@ -60,6 +60,7 @@ void drawFrames(benchmark::State& state, const char* scene, bool readBack, int s
         return;
     }
     renderer->setSamples(samples);
+    renderer->setRenderScale(renderScale);
     RgbaImage picture;
     renderer->drawFrame(game->world(), &game->gui()); // first sight: uploads
     if (readBack) {
@@ -90,6 +91,11 @@ void BM_DrawWolfLevel(benchmark::State& state) {
 void BM_DrawWolfLevelWithoutMultisampling(benchmark::State& state) {
     drawFrames(state, "Wolf", false, 1);
 }
+// The wolf level with its scene at a render scale (the third argument, in percent per side);
+// the UI and the GUI at the full size.
+void BM_DrawWolfLevelAtRenderScale(benchmark::State& state) {
+    drawFrames(state, "Wolf", false, 4, {}, static_cast<float>(state.range(2)) / 100.0f);
+}
 void BM_DrawAndReadBackWolfLevel(benchmark::State& state) {
     drawFrames(state, "Wolf", true);
 }
@@ -119,6 +125,12 @@ BENCHMARK(BM_DrawWolfLevel)
 BENCHMARK(BM_DrawWolfLevelWithoutMultisampling)
     ->Args({1080, 1920})
     ->Args({540, 960})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_DrawWolfLevelAtRenderScale)
+    ->Args({1080, 1920, 100})
+    ->Args({1080, 1920, 75})
+    ->Args({1080, 1920, 50})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_DrawAndReadBackWolfLevel)

@@ -20,13 +20,17 @@ struct RgbaImage;
 
 // Moves on whenever GameDisplay or the module's entry change, so that an executable never drives a
 // display module built for another version of them.
-inline constexpr int kDisplayInterfaceVersion = 1;
+inline constexpr int kDisplayInterfaceVersion = 2;
 
 class GameDisplay {
 public:
     struct Request {
         // A desktop window with the player's devices; otherwise pictures offscreen only.
         bool window = false;
+        // The 3D scene's render scale (see Renderer::setRenderScale); 0: in a window a
+        // frame-time governor chooses it (RenderScaleGovernor), offscreen it stays 1, since
+        // the times between pictures drawn only for screenshots say nothing of a frame's cost.
+        float renderScale = 1.0f;
     };
 
     virtual ~GameDisplay() = default;

@@ -7,8 +7,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <thread>
+#include <unistd.h>
 
 namespace wb::test {
 namespace {
@@ -46,6 +48,33 @@ TEST(GameOptions, FramesAreMeasuredWhereTheWallClockRulesAndDemosKeepToThemselve
     EXPECT_EQ(parsed({"--demo"}).dataDir, "/nowhere/data/wildbeast-demo");
     EXPECT_EQ(parsed({"--demo", "--data-dir", "/d"}).dataDir, "/d");
     unsetenv("XDG_DATA_HOME");
+}
+
+// The render scale: a number from 0.5 to 1 or auto (0), from the command line or the config's
+// renderScale, the command line first; 1 when neither says.
+TEST(GameOptions, TheRenderScaleComesFromTheCommandLineOrTheConfig) {
+    EXPECT_EQ(parsed({}).renderScale, 1.0f);
+    EXPECT_EQ(parsed({"--render-scale", "0.75"}).renderScale, 0.75f);
+    EXPECT_EQ(parsed({"--render-scale", "auto"}).renderScale, 0.0f);
+    for (const char* bad : {"0.4", "1.01", "0", "nan", "", "0.5x", "Auto"}) {
+        std::vector<const char*> args = {"wildbeast", "--render-scale", bad};
+        GameOptions o;
+        std::string error;
+        EXPECT_FALSE(parseGameOptions(static_cast<int>(args.size()), args.data(), o, error)) << bad;
+    }
+    const fs::path config = fs::temp_directory_path() /
+                            ("wildbeast-render-scale-" + std::to_string(::getpid()) + ".json");
+    std::ofstream(config) << R"({"renderScale": "0.5"})";
+    const std::string path = config.string();
+    EXPECT_EQ(parsed({"--config", path.c_str()}).renderScale, 0.5f);
+    EXPECT_EQ(parsed({"--config", path.c_str(), "--render-scale", "auto"}).renderScale, 0.0f);
+    std::ofstream(config) << R"({"renderScale": "2"})";
+    std::vector<const char*> args = {"wildbeast", "--config", path.c_str()};
+    GameOptions o;
+    std::string error;
+    EXPECT_FALSE(parseGameOptions(static_cast<int>(args.size()), args.data(), o, error));
+    EXPECT_NE(error.find("renderScale"), std::string::npos) << error;
+    fs::remove(config);
 }
 
 // A measured frame lasts as long as the wall clock says, up to the longest frame; a fixed one

@@ -112,6 +112,14 @@ void RenderTarget::bindResolvedForDrawing() {
     glViewport(0, 0, width_, height_);
 }
 
+void RenderTarget::upscaleFrom(const RenderTarget& source) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source.resolvedFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolvedFbo_);
+    glBlitFramebuffer(0, 0, source.width_, source.height_, 0, 0, width_, height_,
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 void RenderTarget::startRead() {
     if (pixelBuffer_ == 0) {
         glGenBuffers(1, &pixelBuffer_);

@@ -26,6 +26,9 @@ public:
     void resolve();
     // Makes the resolved picture the draw target (no depth buffer), for what is drawn in 2D.
     void bindResolvedForDrawing();
+    // Stretches `source`'s resolved picture over all of this one's, filtered linearly (a scene
+    // drawn at a render scale below 1 into the full-size picture).
+    void upscaleFrom(const RenderTarget& source);
     // Starts copying the resolved picture into the pixel buffer; what is drawn afterwards does
     // not change what finishRead() gives.
     void startRead();

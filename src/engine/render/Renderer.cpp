@@ -6,6 +6,7 @@
 #include "engine/render/GlApi.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace wb {
 
@@ -41,6 +42,7 @@ bool Renderer::remakeGpuObjects(std::string& error) {
     if (!gpu->prepare(*context_, error)) {
         return false;
     }
+    gpu->target.setSamples(renderScale_ < 1.0f ? 1 : samples_);
     gpu_ = std::move(gpu);
     return true;
 }
@@ -61,14 +63,38 @@ void Renderer::drawFrame(World& world, const RecordingGui* gui) {
     const Screen& screen = world.services().screen();
     Gpu& g = *gpu_;
     g.target.resize(screen.width(), screen.height());
-    g.target.bindForDrawing();
     RenderFrame frame{world, gui, *context_, g.textures, g.target.width(), g.target.height()};
-    g.scene.draw(frame);
-    g.target.resolve();
+    if (renderScale_ < 1.0f) {
+        auto scaled = [&](int side) {
+            return std::max(1,
+                            static_cast<int>(std::lround(static_cast<float>(side) * renderScale_)));
+        };
+        g.scaledScene.resize(scaled(frame.width), scaled(frame.height));
+        g.scaledScene.bindForDrawing();
+        RenderFrame sceneFrame = frame;
+        sceneFrame.width = g.scaledScene.width();
+        sceneFrame.height = g.scaledScene.height();
+        g.scene.draw(sceneFrame);
+        g.scaledScene.resolve();
+        g.target.upscaleFrom(g.scaledScene);
+    } else {
+        g.target.bindForDrawing();
+        g.scene.draw(frame);
+        g.target.resolve();
+    }
     g.target.bindResolvedForDrawing();
     g.ui.draw(frame);
     g.gui.draw(frame);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::setRenderScale(float scale) {
+    scale = std::clamp(std::isfinite(scale) ? scale : 1.0f, kMinRenderScale, 1.0f);
+    renderScale_ = scale;
+    // A scaled scene is multisampled in its own picture; the full-size one then only takes 2D.
+    if (gpu_) {
+        gpu_->target.setSamples(scale < 1.0f ? 1 : samples_);
+    }
 }
 
 void Renderer::capture(RgbaImage& out) {

@@ -5,6 +5,11 @@
 //   3. the immediate-mode GUI's draw list on top (a CanvasPass over a GuiPainter).
 // The 2D passes draw on the resolved picture: their quads are axis-aligned or textured with
 // smooth edges of their own, so multisampling them would cost without showing.
+//
+// At a render scale below 1 the scene is drawn into a smaller picture (that fraction of the
+// screen's pixels along each side) and stretched, filtered linearly, over the full-size one
+// before the 2D passes, which stay at the screen's resolution: a phone's fill rate goes to the
+// 3D pixels, where the loss shows least, while text stays sharp.
 // The picture can then be read back (screenshots, tests) or shown in the context's window.
 //
 // Nothing here runs unless a picture is asked for: a headless run without screenshots makes
@@ -60,8 +65,14 @@ public:
     // the drawing time.
     void setSamples(int samples) {
         samples_ = samples;
-        gpu_->target.setSamples(samples);
+        gpu_->target.setSamples(renderScale_ < 1.0f ? 1 : samples);
+        gpu_->scaledScene.setSamples(samples);
     }
+    // The fraction of the screen's pixels per side the scene is drawn at, clamped to
+    // [kMinRenderScale, 1]; 1 (the default) draws it straight into the picture.
+    void setRenderScale(float scale);
+    float renderScale() const { return renderScale_; }
+    static constexpr float kMinRenderScale = 0.5f;
     // Waits until the GPU has drawn everything asked of it (for timing).
     void finish();
     // Shows the last drawn picture in the context's window (nothing without one).
@@ -84,9 +95,10 @@ public:
 private:
     // Everything that holds GPU objects of the context.
     struct Gpu {
-        explicit Gpu(int samples) : target(samples) {}
+        explicit Gpu(int samples) : target(samples), scaledScene(samples) {}
         bool prepare(const GlContext& context, std::string& error);
         RenderTarget target;
+        RenderTarget scaledScene; // made at the first frame drawn at a scale below 1
         TextureCache textures;
         ScenePass scene;
         CanvasPass<UiPainter> ui;
@@ -97,6 +109,7 @@ private:
 
     std::unique_ptr<GlContext> context_;
     int samples_;
+    float renderScale_ = 1.0f;
     std::unique_ptr<Gpu> gpu_;
 };
 

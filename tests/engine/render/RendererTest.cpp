@@ -43,8 +43,10 @@ namespace {
 
 // A drawn frame of a level — its step with the GUI recorded, then the picture of the scene, the
 // retained UI and the GUI's draws — allocates nothing once every model and glyph has been seen.
+// Also with the scene drawn at a render scale below 1 (its own picture, then the upscale).
 TEST(Renderer, DrawnFramesOfALevelAllocateNothing) {
-    for (const char* scene : {"Wolf", "Start", "Menu"}) {
+    for (auto [scene, scale] : {std::pair{"Wolf", 1.0f}, std::pair{"Start", 1.0f},
+                                std::pair{"Menu", 1.0f}, std::pair{"Wolf", 0.75f}}) {
         GameOptions o;
         o.scene = scene;
         o.realtime = false;
@@ -60,6 +62,7 @@ TEST(Renderer, DrawnFramesOfALevelAllocateNothing) {
         ASSERT_TRUE(game.start(error)) << error;
         std::unique_ptr<Renderer> renderer = Renderer::create(GlContextOptions{}, error);
         ASSERT_TRUE(renderer) << error;
+        renderer->setRenderScale(scale);
         auto frame = [&] {
             game.step();
             renderer->drawFrame(game.world(), &game.gui());
@@ -82,9 +85,70 @@ TEST(Renderer, DrawnFramesOfALevelAllocateNothing) {
         for (int i = 0; i < 30; ++i) {
             frame();
         }
-        EXPECT_EQ(allocations.count(), 0u) << scene;
+        EXPECT_EQ(allocations.count(), 0u) << scene << " at scale " << scale;
         std::filesystem::remove_all(o.dataDir);
     }
+}
+
+// At a render scale below 1 only the 3D scene loses resolution: the GUI's text is drawn on the
+// full-size picture, so its pixels are the same as at scale 1 while the scene's are not.
+TEST(Renderer, TheSceneIsScaledWhileTheGuiStaysAtFullResolution) {
+    GameOptions o;
+    o.scene = "Wolf";
+    o.realtime = false;
+    o.screenWidth = 360;
+    o.screenHeight = 640;
+    o.dataDir = (std::filesystem::temp_directory_path() /
+                 ("wildbeast-render-scale-" + std::to_string(::getpid())))
+                    .string();
+    o.settings.ipLookupUrl = "http://127.0.0.1:9/";
+    Game game(o, "");
+    game.world().services().engineLog().capture(true);
+    std::string error;
+    ASSERT_TRUE(game.start(error)) << error;
+    std::unique_ptr<Renderer> renderer = Renderer::create(GlContextOptions{}, error);
+    ASSERT_TRUE(renderer) << error;
+    for (int i = 0; i < 5; ++i) {
+        game.step();
+    }
+    auto picture = [&](float scale, const RecordingGui* gui) {
+        renderer->setRenderScale(scale);
+        renderer->drawFrame(game.world(), gui);
+        RgbaImage image;
+        renderer->capture(image);
+        return image;
+    };
+    const RgbaImage full = picture(1.0f, &game.gui());
+    const RgbaImage fullScene = picture(1.0f, nullptr);
+    const RgbaImage half = picture(0.5f, &game.gui());
+    const RgbaImage halfScene = picture(0.5f, nullptr);
+    ASSERT_EQ(half.width, full.width);
+    ASSERT_EQ(half.height, full.height);
+    auto difference = [](const RgbaImage& a, const RgbaImage& b, int x, int y) {
+        int most = 0;
+        for (int c = 0; c < 3; ++c) {
+            most = std::max(most, std::abs(int(a.at(x, y)[c]) - int(b.at(x, y)[c])));
+        }
+        return most;
+    };
+    // The GUI's strokes: where it changes the scale-1 picture by much. At scale 0.5 the very
+    // same pixels must come out (a GUI drawn at half resolution and stretched would blur every
+    // 1-pixel edge); antialiased edges over the softer scene may move a little.
+    int strokes = 0, kept = 0, sceneChanged = 0;
+    for (int y = 0; y < full.height; ++y) {
+        for (int x = 0; x < full.width; ++x) {
+            if (difference(full, fullScene, x, y) > 96) {
+                ++strokes;
+                kept += difference(full, half, x, y) <= 6 ? 1 : 0;
+            } else if (difference(fullScene, halfScene, x, y) > 24) {
+                ++sceneChanged;
+            }
+        }
+    }
+    ASSERT_GT(strokes, 200) << "the level's GUI draws hardly anything";
+    EXPECT_GE(kept, strokes * 99 / 100) << kept << " of " << strokes;
+    EXPECT_GT(sceneChanged, 500) << "the scene looks the same at half the resolution";
+    std::filesystem::remove_all(o.dataDir);
 }
 
 } // namespace

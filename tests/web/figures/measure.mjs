@@ -1,7 +1,8 @@
 // Figures of the browser build for the record (not a test): the first frame on a simulated
 // fast-3G network, and frames per second in the wolf's level at device pixel ratios 1 and
 // 2.625 beside a page that only clears its canvas (the floor: what the browser's software GPU
-// costs for the canvas alone).
+// costs for the canvas alone), and at 2.625 once more with the render scale's governor on
+// (renderScale=auto), with the scales it stepped to, and at a fixed 0.5.
 //
 //   node tests/web/figures/measure.mjs SITE_DIR [first-frame|fps]...
 import { spawn } from "node:child_process";
@@ -72,6 +73,17 @@ if (runs.includes("fps")) {
     await new Promise((r) => setTimeout(r, 1000));
     const floor = await fps(page);
     console.log(`ratio ${ratio}: the wolf's level ${game.toFixed(1)} frames/s; a page that only clears ${floor.toFixed(1)} frames/s`);
+    await context.close();
+  }
+  for (const scale of ["auto", "0.5"]) {
+    const { context, page } = await phonePage(2.625);
+    const scales = [];
+    page.on("console", (m) => { const s = /Render scale (\S+)/.exec(m.text()); if (s) scales.push(s[1]); });
+    await page.goto(`${base}?scene=Wolf&ads=silent&renderScale=${scale}`);
+    await page.waitForFunction(() => window.wildbeast && window.wildbeast.framesRun() > 30, { timeout: 120000 });
+    await new Promise((r) => setTimeout(r, 10000)); // the governor's steps, half a second each
+    const governed = await fps(page);
+    console.log(`ratio 2.625, renderScale=${scale}: the wolf's level ${governed.toFixed(1)} frames/s (scales stepped to: ${scales.join(", ") || "none"})`);
     await context.close();
   }
 }
