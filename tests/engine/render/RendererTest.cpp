@@ -41,21 +41,28 @@ TEST(Renderer, PictureFollowsTheScreenSizeAndReadsBackOpaque) {
 namespace wb {
 namespace {
 
+// A game of `scene` at a fixed frame time on a `width` x `height` screen, its data in a folder of
+// its own (`tag`), asking a lookup address where nothing answers.
+GameOptions offscreenGame(const char* scene, int width, int height, const char* tag) {
+    GameOptions o;
+    o.scene = scene;
+    o.realtime = false;
+    o.screenWidth = width;
+    o.screenHeight = height;
+    o.dataDir = (std::filesystem::temp_directory_path() /
+                 ("wildbeast-" + std::string(tag) + "-" + std::to_string(::getpid())))
+                    .string();
+    o.settings.ipLookupUrl = "http://127.0.0.1:9/";
+    return o;
+}
+
 // A drawn frame of a level — its step with the GUI recorded, then the picture of the scene, the
 // retained UI and the GUI's draws — allocates nothing once every model and glyph has been seen.
 // Also with the scene drawn at a render scale below 1 (its own picture, then the upscale).
 TEST(Renderer, DrawnFramesOfALevelAllocateNothing) {
     for (auto [scene, scale] : {std::pair{"Wolf", 1.0f}, std::pair{"Start", 1.0f},
                                 std::pair{"Menu", 1.0f}, std::pair{"Wolf", 0.75f}}) {
-        GameOptions o;
-        o.scene = scene;
-        o.realtime = false;
-        o.screenWidth = 180;
-        o.screenHeight = 320;
-        o.dataDir = (std::filesystem::temp_directory_path() /
-                     ("wildbeast-drawn-frames-" + std::to_string(::getpid())))
-                        .string();
-        o.settings.ipLookupUrl = "http://127.0.0.1:9/";
+        const GameOptions o = offscreenGame(scene, 180, 320, "drawn-frames");
         Game game(o, "");
         game.world().services().engineLog().capture(true);
         std::string error;
@@ -93,15 +100,7 @@ TEST(Renderer, DrawnFramesOfALevelAllocateNothing) {
 // At a render scale below 1 only the 3D scene loses resolution: the GUI's text is drawn on the
 // full-size picture, so its pixels are the same as at scale 1 while the scene's are not.
 TEST(Renderer, TheSceneIsScaledWhileTheGuiStaysAtFullResolution) {
-    GameOptions o;
-    o.scene = "Wolf";
-    o.realtime = false;
-    o.screenWidth = 360;
-    o.screenHeight = 640;
-    o.dataDir = (std::filesystem::temp_directory_path() /
-                 ("wildbeast-render-scale-" + std::to_string(::getpid())))
-                    .string();
-    o.settings.ipLookupUrl = "http://127.0.0.1:9/";
+    const GameOptions o = offscreenGame("Wolf", 360, 640, "render-scale");
     Game game(o, "");
     game.world().services().engineLog().capture(true);
     std::string error;
