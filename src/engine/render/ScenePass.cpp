@@ -40,25 +40,31 @@ vec3 toSrgb(vec3 c) {
 //
 // A skinned vertex moves with up to four joints: the sum of their skin matrices (each the
 // joint's posed model-space transform times its inverse bind matrix) by the vertex's weights.
+//
+// Whether a model is skinned, textured or lit is built into each variant of the program
+// (SKINNED, TEXTURED, LIT) rather than asked of a uniform: a software rasteriser runs both sides
+// of a branch on a uniform for every vertex and pixel, and leaves the unwanted one masked off, so
+// the level's fences paid for skinning and every pixel of a creature for a texture and for two
+// sRGB encodings.
 constexpr const char* kVertexShader = R"(
 #define MAX_LIGHTS 8
 #define MAX_JOINTS 32
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+#if SKINNED
 layout(location = 3) in vec4 aJoints;
 layout(location = 4) in vec4 aWeights;
+uniform mat4 uJoints[MAX_JOINTS];
+#endif
 uniform mat4 uModel;
 uniform mat4 uNormalMatrix;
 uniform mat4 uViewProjection;
-uniform int uSkinned;
-uniform mat4 uJoints[MAX_JOINTS];
 uniform vec3 uEye;
 uniform vec3 uAmbient;
 uniform vec3 uDirectionalToLight[MAX_LIGHTS];
 uniform vec3 uDirectionalColor[MAX_LIGHTS];
 uniform vec4 uColor;
-uniform int uLit;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
@@ -67,18 +73,18 @@ out vec4 vFaceColour;
 void main() {
     vec4 local = vec4(aPosition, 1.0);
     vec3 normal = aNormal;
-    if (uSkinned != 0) {
-        mat4 skin = aWeights.x * uJoints[int(aJoints.x)] + aWeights.y * uJoints[int(aJoints.y)]
-                  + aWeights.z * uJoints[int(aJoints.z)] + aWeights.w * uJoints[int(aJoints.w)];
-        local = skin * local;
-        normal = mat3(skin) * normal;
-    }
+#if SKINNED
+    mat4 skin = aWeights.x * uJoints[int(aJoints.x)] + aWeights.y * uJoints[int(aJoints.y)]
+              + aWeights.z * uJoints[int(aJoints.z)] + aWeights.w * uJoints[int(aJoints.w)];
+    local = skin * local;
+    normal = mat3(skin) * normal;
+#endif
     vec4 world = uModel * local;
     vWorld = world.xyz;
     vNormal = mat3(uNormalMatrix) * normal;
     vUv = aUv;
     vec3 light = uAmbient;
-#if FLAT_NORMALS
+#if FLAT_NORMALS && LIT
     vec3 n = normalize(vNormal);
     // Surfaces are lit on the side that faces the eye, whatever the winding of the model.
     if (dot(n, uEye - vWorld) < 0.0) {
@@ -89,8 +95,10 @@ void main() {
     }
 #endif
     vDirect = light;
-#if FACE_COLOUR
-    vFaceColour = vec4(toSrgb(uLit == 0 ? uColor.rgb : uColor.rgb * light), uColor.a);
+#if FACE_COLOUR && LIT
+    vFaceColour = vec4(toSrgb(uColor.rgb * light), uColor.a);
+#elif FACE_COLOUR
+    vFaceColour = vec4(toSrgb(uColor.rgb), uColor.a);
 #else
     vFaceColour = vec4(0.0);
 #endif
@@ -103,7 +111,8 @@ void main() {
 // program (DIRECTIONAL_LIGHTS, LOCAL_LIGHTS), so a pixel runs exactly the lights that reach it,
 // in loops the compiler unrolls: a software rasteriser runs a loop of unknown length for
 // every pixel at several times the cost. A point light is a spot light whose cone takes
-// everything in.
+// everything in. Where the light is summed per pixel, what the vertices pass on is the ambient
+// light alone, the same at every corner: it is read from its uniform instead.
 constexpr const char* kFragmentShader = R"(
 #define MAX_LIGHTS 8
 in vec3 vWorld;
@@ -113,9 +122,8 @@ in vec3 vDirect;
 in vec4 vFaceColour;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
-uniform int uTextured;
-uniform int uLit;
 uniform vec3 uEye;
+uniform vec3 uAmbient;
 uniform vec3 uDirectionalToLight[MAX_LIGHTS];
 uniform vec3 uDirectionalColor[MAX_LIGHTS];
 uniform vec4 uLocalPosition[MAX_LIGHTS]; // w: the range
@@ -126,17 +134,19 @@ out vec4 fragColor;
 void main() {
 #if FACE_COLOUR
     fragColor = vFaceColour;
-    return;
-#endif
+#else
     vec4 base = uColor;
-    if (uTextured != 0) {
-        base *= texture(uTexture, vUv);
-    }
-    if (uLit == 0) {
-        fragColor = vec4(toSrgb(base.rgb), base.a);
-        return;
-    }
+#if TEXTURED
+    base *= texture(uTexture, vUv);
+#endif
+#if !LIT
+    fragColor = vec4(toSrgb(base.rgb), base.a);
+#else
+#if FLAT_NORMALS
     vec3 light = vDirect;
+#else
+    vec3 light = uAmbient;
+#endif
 #if LOCAL_LIGHTS > 0 || !FLAT_NORMALS
     vec3 n = normalize(vNormal);
     // Surfaces are lit on the side that faces the eye, whatever the winding of the model.
@@ -162,6 +172,8 @@ void main() {
     }
 #endif
     fragColor = vec4(toSrgb(base.rgb * light), base.a);
+#endif
+#endif
 }
 )";
 
@@ -194,11 +206,18 @@ ScenePass::~ScenePass() = default;
 
 bool ScenePass::prepare(const GlContext& context, std::string& error) {
     header_ = context.shaderHeader();
-    const std::uint8_t white[4] = {255, 255, 255, 255};
-    white_.upload(1, 1, white);
-    // The common variant is built now, so a shader that does not build fails the start.
-    for (Shading shading : {Shading::PerPixel, Shading::FaceLight, Shading::FaceColour}) {
-        if (variant(1, 0, shading, &error) == nullptr) {
+    // The variants that take every path of the shaders are built now, so a shader that does not
+    // build fails the start.
+    const struct {
+        Shading shading;
+        unsigned features;
+    } common[] = {{Shading::PerPixel, kSkinned | kTextured | kLit},
+                  {Shading::PerPixel, kTextured},
+                  {Shading::FaceLight, kTextured | kLit},
+                  {Shading::FaceColour, kLit},
+                  {Shading::FaceColour, 0}};
+    for (const auto& c : common) {
+        if (variant(1, 0, c.shading, c.features, &error) == nullptr) {
             return false;
         }
     }
@@ -206,17 +225,21 @@ bool ScenePass::prepare(const GlContext& context, std::string& error) {
 }
 
 ScenePass::Variant* ScenePass::variant(int directional, int local, Shading shading,
-                                       std::string* error) {
-    std::unique_ptr<Variant>& slot = variants_[static_cast<int>(shading)][directional][local];
+                                       unsigned features, std::string* error) {
+    std::unique_ptr<Variant>& slot =
+        variants_[static_cast<int>(shading)][directional][local][features];
     if (slot) {
         return slot.get();
     }
     auto v = std::make_unique<Variant>();
+    auto flag = [](bool on) { return on ? "1" : "0"; };
     const std::string defines =
         "#define DIRECTIONAL_LIGHTS " + std::to_string(directional) + "\n#define LOCAL_LIGHTS " +
-        std::to_string(local) + "\n#define FLAT_NORMALS " +
-        (shading != Shading::PerPixel ? "1" : "0") + "\n#define FACE_COLOUR " +
-        (shading == Shading::FaceColour ? "1" : "0") + "\n" + kColourFunctions;
+        std::to_string(local) + "\n#define FLAT_NORMALS " + flag(shading != Shading::PerPixel) +
+        "\n#define FACE_COLOUR " + flag(shading == Shading::FaceColour) + "\n#define SKINNED " +
+        flag((features & kSkinned) != 0) + "\n#define TEXTURED " +
+        flag((features & kTextured) != 0) + "\n#define LIT " + flag((features & kLit) != 0) + "\n" +
+        kColourFunctions;
     const std::string vertex = defines + kVertexShader;
     const std::string fragment = defines + kFragmentShader;
     std::string why;
@@ -233,8 +256,6 @@ ScenePass::Variant* ScenePass::variant(int directional, int local, Shading shadi
     u.viewProjection = p.uniform("uViewProjection");
     u.color = p.uniform("uColor");
     u.texture = p.uniform("uTexture");
-    u.lit = p.uniform("uLit");
-    u.textured = p.uniform("uTextured");
     u.eye = p.uniform("uEye");
     u.ambient = p.uniform("uAmbient");
     u.directionalToLight = p.uniform("uDirectionalToLight");
@@ -243,7 +264,6 @@ ScenePass::Variant* ScenePass::variant(int directional, int local, Shading shadi
     u.localDirection = p.uniform("uLocalDirection");
     u.localColor = p.uniform("uLocalColor");
     u.localCone = p.uniform("uLocalCone");
-    u.skinned = p.uniform("uSkinned");
     u.joints = p.uniform("uJoints");
     slot = std::move(v);
     return slot.get();
@@ -368,8 +388,9 @@ int ScenePass::packLocalLightsReaching(Vector3 center, float radius) {
     return n;
 }
 
-ScenePass::Variant* ScenePass::use(int local, Shading shading, const FrameUniforms& f) {
-    Variant* v = variant(directionalCount_, local, shading, nullptr);
+ScenePass::Variant* ScenePass::use(int local, Shading shading, unsigned features,
+                                   const FrameUniforms& f) {
+    Variant* v = variant(directionalCount_, local, shading, features, nullptr);
     if (v == nullptr) {
         return nullptr;
     }
@@ -395,9 +416,7 @@ ScenePass::Variant* ScenePass::use(int local, Shading shading, const FrameUnifor
         v->model = modelSerial_;
         ShaderProgram::set(u.model, *f.model);
         ShaderProgram::set(u.normalMatrix, *f.normalMatrix);
-        ShaderProgram::set(u.lit, f.lit ? 1 : 0);
-        ShaderProgram::set(u.skinned, f.joints > 0 ? 1 : 0);
-        if (f.joints > 0) {
+        if ((features & kSkinned) != 0) {
             glUniformMatrix4fv(u.joints, f.joints, GL_FALSE, jointData_);
         }
         if (local > 0) {
@@ -542,7 +561,6 @@ void ScenePass::draw(RenderFrame& frame) {
         ++modelSerial_;
         frameUniforms.model = &m;
         frameUniforms.normalMatrix = &normalMatrix;
-        frameUniforms.lit = model->lit;
         frameUniforms.joints =
             pose(o, *asset) ? static_cast<int>(asset->skeleton.joints.size()) : 0;
         for (const GpuPart& part : gpu.parts) {
@@ -552,20 +570,18 @@ void ScenePass::draw(RenderFrame& frame) {
                                         ? Shading::PerPixel
                                     : local > 0 || tex != nullptr ? Shading::FaceLight
                                                                   : Shading::FaceColour;
-            Variant* v = use(local, shading, frameUniforms);
+            const unsigned features = (frameUniforms.joints > 0 ? kSkinned : 0u) |
+                                      (tex != nullptr ? kTextured : 0u) | (model->lit ? kLit : 0u);
+            Variant* v = use(local, shading, features, frameUniforms);
             if (v == nullptr) {
                 continue;
             }
             cullHiddenFaces(part.closure, mirrored);
-            const Uniforms& u = v->u;
             const LinearColor c = part.baseColor * model->tint;
-            ShaderProgram::set(u.color, c.r, c.g, c.b, c.a);
+            ShaderProgram::set(v->u.color, c.r, c.g, c.b, c.a);
             if (tex != nullptr) {
                 frame.textures.get(*tex, TextureWrap::Repeat, TexelDecode::SrgbToLinear).bind(0);
-            } else {
-                white_.bind(0);
             }
-            ShaderProgram::set(u.textured, tex != nullptr ? 1 : 0);
             part.mesh->draw();
         }
         return true;

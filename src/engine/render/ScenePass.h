@@ -17,7 +17,6 @@
 // larger one keeps its rest pose).
 
 #include "engine/animation/Pose.h"
-#include "engine/render/GpuTexture.h"
 #include "engine/render/MeshBuffer.h"
 #include "engine/render/MeshClosure.h"
 #include "engine/render/ShaderProgram.h"
@@ -74,15 +73,18 @@ private:
     };
     struct Uniforms {
         int model = -1, normalMatrix = -1, viewProjection = -1;
-        int color = -1, texture = -1, textured = -1, lit = -1, eye = -1, ambient = -1;
+        int color = -1, texture = -1, eye = -1, ambient = -1;
         int directionalToLight = -1, directionalColor = -1;
         int localPosition = -1, localDirection = -1, localColor = -1, localCone = -1;
-        int skinned = -1, joints = -1;
+        int joints = -1;
     };
     // Where the light is summed: per pixel; per vertex for directional light on faces with one
     // normal; per vertex to the final colour on such faces without texture or local light.
     enum class Shading { PerPixel, FaceLight, FaceColour };
-    // The program built for one shading and count of directional and of local lights.
+    // What else a variant is built for: a posed skin, a texture, light (else the colour as it is).
+    enum Feature : unsigned { kSkinned = 1, kTextured = 2, kLit = 4, kFeatureCombinations = 8 };
+    // The program built for one shading, set of features and count of directional and of local
+    // lights.
     struct Variant {
         ShaderProgram program;
         Uniforms u;
@@ -95,7 +97,6 @@ private:
         // The model being drawn.
         const Matrix4x4* model = nullptr;
         const Matrix4x4* normalMatrix = nullptr;
-        bool lit = true;
         int joints = 0; // of its pose in jointData_; 0: its rest pose
     };
     // A spot or point light, packed as the shader takes it.
@@ -114,21 +115,21 @@ private:
     int packLocalLightsReaching(Vector3 center, float radius);
     // The variant for this frame's directional lights and `local` local lights, built on first
     // use, in use and its uniforms set; none when it does not build.
-    Variant* variant(int directional, int local, Shading shading, std::string* error);
-    Variant* use(int local, Shading shading, const FrameUniforms& frame);
+    Variant* variant(int directional, int local, Shading shading, unsigned features,
+                     std::string* error);
+    Variant* use(int local, Shading shading, unsigned features, const FrameUniforms& frame);
     // Leaves out the faces of a closed part that are turned away from the eye; draws every
     // face of an open one.
     void cullHiddenFaces(MeshClosure closure, bool mirrored);
 
     std::string header_;
-    // By shading, directional count, local count.
-    std::unique_ptr<Variant> variants_[3][kMaxLights + 1][kMaxLights + 1];
+    // By shading, directional count, local count, features.
+    std::unique_ptr<Variant> variants_[3][kMaxLights + 1][kMaxLights + 1][kFeatureCombinations];
     Variant* current_ = nullptr;
     // The face culling set for the part drawn last: Open for none.
     MeshClosure culling_ = MeshClosure::Open;
     std::uint64_t frameSerial_ = 0;
     std::uint64_t modelSerial_ = 0;
-    GpuTexture white_;
     std::unordered_map<const ModelAsset*, GpuModel> models_;
     // This frame's lights.
     float ambient_[3] = {0, 0, 0};
