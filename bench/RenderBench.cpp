@@ -45,6 +45,14 @@ std::unique_ptr<Game> started(const char* scene, int width, int height,
     return game;
 }
 
+// What the last frame's 3D scene drew: the models in view, those left out of it, the draw calls.
+void countSceneDraws(benchmark::State& state, Renderer& renderer) {
+    const ScenePass::FrameStats& drawn = renderer.scenePass().lastFrame();
+    state.counters["models"] = drawn.models;
+    state.counters["culled"] = drawn.culled;
+    state.counters["draws"] = drawn.drawCalls;
+}
+
 void drawFrames(benchmark::State& state, const char* scene, bool readBack, int samples = 4,
                 const std::function<void(Game&)>& setUp = {}, float renderScale = 1.0f) {
     const int width = static_cast<int>(state.range(0));
@@ -79,6 +87,7 @@ void drawFrames(benchmark::State& state, const char* scene, bool readBack, int s
     }
     state.counters["allocs/frame"] = static_cast<double>(bench::allocationCount() - allocations) /
                                      static_cast<double>(state.iterations());
+    countSceneDraws(state, *renderer);
     state.SetLabel(renderer->context().description());
 }
 
@@ -194,6 +203,7 @@ void BM_DrawWolfLevelPart(benchmark::State& state) {
         renderer->drawFrame(game->world(), gui);
         renderer->finish();
     }
+    countSceneDraws(state, *renderer);
     state.SetLabel(part.what);
 }
 BENCHMARK(BM_DrawWolfLevelPart)

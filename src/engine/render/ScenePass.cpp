@@ -180,6 +180,58 @@ void main() {
 // A scene with no ambient light of its own keeps its shadowed sides this bright.
 constexpr float kDefaultAmbient = 0.25f;
 
+// A posed model may reach past the bounds of its rest pose (a limb stretched out, a tail raised):
+// what is left out of the view is judged by its box grown on every side by its rest pose's
+// radius times this.
+constexpr float kPosedReach = 1.0f;
+
+// The six planes that bound the view of `viewProjection` (left, right, bottom, top, near, far),
+// as (a, b, c, d) with a point p inside when a p.x + b p.y + c p.z + d >= 0 for all six; each
+// scaled to a unit normal, so that the sum is a distance.
+struct Frustum {
+    float planes[6][4];
+};
+
+Frustum frustumOf(const Matrix4x4& vp) {
+    Frustum f{};
+    for (int i = 0; i < 6; ++i) {
+        const int row = i / 2;
+        const float sign = i % 2 == 0 ? 1.0f : -1.0f;
+        float* p = f.planes[i];
+        for (int c = 0; c < 4; ++c) {
+            p[c] = vp.m[3][c] + sign * vp.m[row][c];
+        }
+        const float length = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+        if (length > 0) {
+            for (int c = 0; c < 4; ++c) {
+                p[c] /= length;
+            }
+        }
+    }
+    return f;
+}
+
+// True when the box from `lo` to `hi` in the space of `m` lies wholly outside one of the
+// frustum's planes, so nothing of it shows: the box's centre is farther behind the plane than
+// the box reaches towards it.
+bool outside(const Frustum& f, const Matrix4x4& m, Vector3 lo, Vector3 hi) {
+    const Vector3 center = m.multiplyPoint((lo + hi) * 0.5f);
+    const Vector3 half = (hi - lo) * 0.5f;
+    const Vector3 axes[3] = {Vector3{m.m[0][0], m.m[1][0], m.m[2][0]} * half.x,
+                             Vector3{m.m[0][1], m.m[1][1], m.m[2][1]} * half.y,
+                             Vector3{m.m[0][2], m.m[1][2], m.m[2][2]} * half.z};
+    for (const auto& p : f.planes) {
+        float reach = 0;
+        for (const Vector3& a : axes) {
+            reach += std::abs(p[0] * a.x + p[1] * a.y + p[2] * a.z);
+        }
+        if (p[0] * center.x + p[1] * center.y + p[2] * center.z + p[3] < -reach) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // True when the three corners of every triangle share one normal.
 bool hasFlatNormals(const MeshData& mesh) {
     const auto& v = mesh.vertices;
@@ -305,6 +357,8 @@ const ScenePass::GpuModel& ScenePass::gpuModel(const ModelAsset& model) {
             }
         }
         if (lo.x <= hi.x) {
+            gpu.lo = lo;
+            gpu.hi = hi;
             gpu.center = (lo + hi) * 0.5f;
             gpu.radius = (hi - lo).magnitude() * 0.5f;
         }
@@ -503,6 +557,7 @@ bool ScenePass::pose(SceneObject& object, const ModelAsset& model) {
 
 void ScenePass::draw(RenderFrame& frame) {
     World& world = frame.world;
+    stats_ = {};
     Camera* camera = world.services().cameras().main();
     const LinearColor sky = camera ? camera->background : LinearColor::black();
     glClearColor(sky.r, sky.g, sky.b, 1.0f);
@@ -525,6 +580,7 @@ void ScenePass::draw(RenderFrame& frame) {
     ++frameSerial_;
     current_ = nullptr;
     FrameUniforms frameUniforms{vp, camera->transform().position()};
+    const Frustum frustum = frustumOf(vp);
 
     ResourceStore& resources = world.services().resources();
     world.forEachObject([&](SceneObject& o) {
@@ -545,14 +601,25 @@ void ScenePass::draw(RenderFrame& frame) {
         }
         const Matrix4x4 m = o.transform().localToWorld();
         const GpuModel& gpu = gpuModel(*asset);
+        // The bounding sphere in the world: its centre moved, its radius grown by the largest
+        // scale of the model's axes.
+        const float scale = std::max({Vector3{m.m[0][0], m.m[1][0], m.m[2][0]}.magnitude(),
+                                      Vector3{m.m[0][1], m.m[1][1], m.m[2][1]}.magnitude(),
+                                      Vector3{m.m[0][2], m.m[1][2], m.m[2][2]}.magnitude()});
+        const Vector3 center = m.multiplyPoint(gpu.center);
+        const float radius = gpu.radius * scale;
+        // A model wholly outside the view is neither posed nor sent to the GPU, which would
+        // transform every vertex of it only to clip every triangle away.
+        const float grow = asset->skeleton.empty() ? 0.0f : gpu.radius * kPosedReach;
+        if (outside(frustum, m, gpu.lo - Vector3{grow, grow, grow},
+                    gpu.hi + Vector3{grow, grow, grow})) {
+            ++stats_.culled;
+            return true;
+        }
+        ++stats_.models;
         int local = 0;
         if (model->lit) {
-            // The bounding sphere in the world: its centre moved, its radius grown by the
-            // largest scale of the model's axes.
-            const float scale = std::max({Vector3{m.m[0][0], m.m[1][0], m.m[2][0]}.magnitude(),
-                                          Vector3{m.m[0][1], m.m[1][1], m.m[2][1]}.magnitude(),
-                                          Vector3{m.m[0][2], m.m[1][2], m.m[2][2]}.magnitude()});
-            local = packLocalLightsReaching(m.multiplyPoint(gpu.center), gpu.radius * scale);
+            local = packLocalLightsReaching(center, radius);
         }
         const Matrix4x4 normalMatrix = m.normalMatrix();
         // A model scaled by a negative factor along an odd number of axes is its mirror image:
@@ -583,6 +650,7 @@ void ScenePass::draw(RenderFrame& frame) {
                 frame.textures.get(*tex, TextureWrap::Repeat, TexelDecode::SrgbToLinear).bind(0);
             }
             part.mesh->draw();
+            ++stats_.drawCalls;
         }
         return true;
     });

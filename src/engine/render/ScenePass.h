@@ -7,7 +7,8 @@
 // an sRGB format, so the sampler decodes them) and the picture is written in sRGB; the camera's
 // background is taken as it is. Models' GPU copies are made on first sight and kept. Without a main
 // camera the picture is black. Of a part that wraps its volume all round (`MeshClosure`), only the
-// faces turned towards the eye are drawn: the others lie behind them.
+// faces turned towards the eye are drawn: the others lie behind them. A model whose bounding
+// box lies wholly outside the camera's view is left out before it is posed or drawn.
 //
 // A skinned model on an object with an animation state machine is drawn in the pose of the
 // machine's playhead (on an object with a clip player instead, in its playing clip's pose): its
@@ -53,6 +54,15 @@ public:
     bool prepare(const GlContext& context, std::string& error);
     void draw(RenderFrame& frame);
 
+    // What the last frame drew: the models in view, those left out as wholly outside it, and
+    // the draw calls made.
+    struct FrameStats {
+        int models = 0;
+        int culled = 0;
+        int drawCalls = 0;
+    };
+    const FrameStats& lastFrame() const { return stats_; }
+
     // The matrix from world space to clip space of `camera` for a picture of `aspect`
     // (width / height); tests project points with it.
     static Matrix4x4 viewProjection(const Camera& camera, float aspect);
@@ -67,7 +77,8 @@ private:
     };
     struct GpuModel {
         std::vector<GpuPart> parts;
-        // The bounding sphere of every part, in the model's space.
+        // The bounding box and sphere of every part, in the model's space.
+        Vector3 lo, hi;
         Vector3 center;
         float radius = 0;
     };
@@ -128,6 +139,7 @@ private:
     Variant* current_ = nullptr;
     // The face culling set for the part drawn last: Open for none.
     MeshClosure culling_ = MeshClosure::Open;
+    FrameStats stats_;
     std::uint64_t frameSerial_ = 0;
     std::uint64_t modelSerial_ = 0;
     std::unordered_map<const ModelAsset*, GpuModel> models_;

@@ -104,6 +104,39 @@ TEST_F(SceneRender, BoxesLandAtTheirProjectedPixelsAndTheNearerHidesTheFarther) 
     EXPECT_TRUE(near(picture.at(out.first, out.second), sky));
 }
 
+// What lies wholly outside the view is not drawn at all; what reaches into it from outside is,
+// though its centre lies outside: a long box (a fence) beside the view with one end in it, and a
+// box whose centre is right of the view's edge while its near side is in it.
+TEST_F(SceneRender, ModelsWhollyOutsideTheViewAreLeftOutAndThoseReachingIntoItDrawn) {
+    tw.world.services().screenState().resize(400, 400);
+    tw.scene("Around", [&](World&) {
+        camera().farClip = 100;
+        box("Ahead", {0, 0, 10}, {1, 0, 0, 1});
+        box("Behind", {0, 0, -5}, {1, 0, 0, 1});
+        box("FarLeft", {-50, 0, 10}, {1, 0, 0, 1});
+        box("Below", {0, -30, 10}, {1, 0, 0, 1});
+        box("BeyondTheFarClip", {0, 0, 102}, {1, 0, 0, 1}, 2);
+        // 1 by 1 by 60 along Z, from z = -30 to 30 at x = -20: only its far end is in view.
+        box("Fence", {-20, 0, 0}, {0, 1, 0, 1}).transform().setLocalScale({1, 1, 60});
+        // From x = 9.5 to 11.5: its centre's x / z is 1.05, past the right edge at 1.
+        box("AtTheEdge", {10.5f, 0, 10}, {1, 1, 0, 1}, 2);
+    });
+    draw();
+    keep("");
+    const ScenePass::FrameStats& drawn = renderer->scenePass().lastFrame();
+    EXPECT_EQ(drawn.models, 3);
+    EXPECT_EQ(drawn.culled, 4);
+    EXPECT_EQ(drawn.drawCalls, 3);
+    auto at = [&](Vector3 p) {
+        const float half = picture.height / 2.0f;
+        return picture.at(int(picture.width / 2.0f + p.x / p.z * half),
+                          int(half - p.y / p.z * half));
+    };
+    EXPECT_TRUE(near(at({0, 0, 9.5f}), {166, 0, 0, 255})) << show(at({0, 0, 9.5f}));
+    EXPECT_TRUE(near(at({-19.5f, 0, 28}), {0, 124, 0, 255})) << show(at({-19.5f, 0, 28}));
+    EXPECT_TRUE(near(at({9.5f, 0, 10.5f}), {166, 124, 0, 255})) << show(at({9.5f, 0, 10.5f}));
+}
+
 // A closed model shows the faces turned towards the eye, mirrored or not: a box seen from above
 // shows its top in the sun. Drawn from the wrong side, its far faces would show instead, their
 // undersides turned to the eye and lit as such: the top's place would show the back face, dark.
