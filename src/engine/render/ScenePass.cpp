@@ -26,7 +26,16 @@ namespace {
 // already (their sRGB format decodes them). The picture is encoded here rather than by an sRGB
 // framebuffer: OpenGL ES 3.0 and WebGL 2 always encode into and decode out of one, so the 2D
 // passes, which blend in the picture's sRGB values, could not draw over it as they do.
-constexpr const char* kColourFunctions = R"(
+//
+// What is the same all over a face (FACE_VARYING) is taken from one of its corners rather than
+// interpolated, unless the face is posed: a posed face's corners' normals part a little where it
+// bends, and its light is interpolated across it.
+constexpr const char* kCommon = R"(
+#if SKINNED
+#define FACE_VARYING smooth
+#else
+#define FACE_VARYING flat
+#endif
 vec3 toSrgb(vec3 c) {
     c = clamp(c, 0.0, 1.0);
     return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
@@ -36,7 +45,10 @@ vec3 toSrgb(vec3 c) {
 // Directional and ambient light is the same all over a face whose corners share one normal, so
 // for such meshes (FLAT_NORMALS: the low-poly creatures, the level's ground) it is summed per
 // vertex; smooth meshes (the globe) sum it per pixel. A flat face with no texture and no local
-// light is one colour all over (FACE_COLOUR): the vertices work it out to the end.
+// light is one colour all over (FACE_COLOUR): the vertices work it out to the end. A posed
+// creature's faces are flat ones bent at their joints: their light too is summed per vertex
+// (FLAT_NORMALS with SKINNED) and interpolated, which shows within a few levels of summing it
+// per pixel, on the few faces that bend, at half the cost of a creature's pixels.
 //
 // A skinned vertex moves with up to four joints: the sum of their skin matrices (each the
 // joint's posed model-space transform times its inverse bind matrix) by the vertex's weights.
@@ -68,8 +80,8 @@ uniform vec4 uColor;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
-out vec3 vDirect;
-out vec4 vFaceColour;
+FACE_VARYING out vec3 vDirect;
+FACE_VARYING out vec4 vFaceColour;
 void main() {
     vec4 local = vec4(aPosition, 1.0);
     vec3 normal = aNormal;
@@ -118,8 +130,8 @@ constexpr const char* kFragmentShader = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
-in vec3 vDirect;
-in vec4 vFaceColour;
+FACE_VARYING in vec3 vDirect;
+FACE_VARYING in vec4 vFaceColour;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
 uniform vec3 uEye;
@@ -285,13 +297,13 @@ ScenePass::Variant* ScenePass::variant(int directional, int local, Shading shadi
     }
     auto v = std::make_unique<Variant>();
     auto flag = [](bool on) { return on ? "1" : "0"; };
-    const std::string defines =
-        "#define DIRECTIONAL_LIGHTS " + std::to_string(directional) + "\n#define LOCAL_LIGHTS " +
-        std::to_string(local) + "\n#define FLAT_NORMALS " + flag(shading != Shading::PerPixel) +
-        "\n#define FACE_COLOUR " + flag(shading == Shading::FaceColour) + "\n#define SKINNED " +
-        flag((features & kSkinned) != 0) + "\n#define TEXTURED " +
-        flag((features & kTextured) != 0) + "\n#define LIT " + flag((features & kLit) != 0) + "\n" +
-        kColourFunctions;
+    const std::string defines = "#define DIRECTIONAL_LIGHTS " + std::to_string(directional) +
+                                "\n#define LOCAL_LIGHTS " + std::to_string(local) +
+                                "\n#define FLAT_NORMALS " + flag(shading != Shading::PerPixel) +
+                                "\n#define FACE_COLOUR " + flag(shading == Shading::FaceColour) +
+                                "\n#define SKINNED " + flag((features & kSkinned) != 0) +
+                                "\n#define TEXTURED " + flag((features & kTextured) != 0) +
+                                "\n#define LIT " + flag((features & kLit) != 0) + "\n" + kCommon;
     const std::string vertex = defines + kVertexShader;
     const std::string fragment = defines + kFragmentShader;
     std::string why;
@@ -632,13 +644,14 @@ void ScenePass::draw(RenderFrame& frame) {
             pose(o, *asset) ? static_cast<int>(asset->skeleton.joints.size()) : 0;
         for (const GpuPart& part : gpu.parts) {
             const Texture2D* tex = override ? override.get() : part.texture;
-            // A posed face bends with its joints, its corners' normals apart: per pixel.
-            const Shading shading = !part.flatNormals || frameUniforms.joints > 0
-                                        ? Shading::PerPixel
-                                    : local > 0 || tex != nullptr ? Shading::FaceLight
-                                                                  : Shading::FaceColour;
-            const unsigned features = (frameUniforms.joints > 0 ? kSkinned : 0u) |
-                                      (tex != nullptr ? kTextured : 0u) | (model->lit ? kLit : 0u);
+            // A posed face bends with its joints, its corners' normals a little apart: its light
+            // is interpolated, and coloured per pixel.
+            const bool posed = frameUniforms.joints > 0;
+            const Shading shading = !part.flatNormals                      ? Shading::PerPixel
+                                    : posed || local > 0 || tex != nullptr ? Shading::FaceLight
+                                                                           : Shading::FaceColour;
+            const unsigned features = (posed ? kSkinned : 0u) | (tex != nullptr ? kTextured : 0u) |
+                                      (model->lit ? kLit : 0u);
             Variant* v = use(local, shading, features, frameUniforms);
             if (v == nullptr) {
                 continue;

@@ -90,7 +90,8 @@ private:
         int joints = -1;
     };
     // Where the light is summed: per pixel; per vertex for directional light on faces with one
-    // normal; per vertex to the final colour on such faces without texture or local light.
+    // normal (and on such faces posed); per vertex to the final colour on such faces without
+    // texture or local light.
     enum class Shading { PerPixel, FaceLight, FaceColour };
     // What else a variant is built for: a posed skin, a texture, light (else the colour as it is).
     enum Feature : unsigned { kSkinned = 1, kTextured = 2, kLit = 4, kFeatureCombinations = 8 };
