@@ -43,6 +43,13 @@ void RenderTarget::setSamples(int samples) {
     }
 }
 
+void RenderTarget::setDepth(bool depth) {
+    if (depth != depth_) {
+        depth_ = depth;
+        release();
+    }
+}
+
 void RenderTarget::resize(int width, int height) {
     width = std::max(1, width);
     height = std::max(1, height);
@@ -69,13 +76,7 @@ void RenderTarget::resize(int width, int height) {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolvedTexture_,
                            0);
 
-    // Depth alone: nothing draws with a stencil, and a packed depth-and-stencil buffer makes a
-    // software rasteriser clear and test the stencil's share of every sample too.
-    glGenRenderbuffers(1, &depthBuffer_);
-    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
     if (samples_ > 1) {
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width_,
-                                         height_);
         glGenRenderbuffers(1, &colourBuffer_);
         glBindRenderbuffer(GL_RENDERBUFFER, colourBuffer_);
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width_, height_);
@@ -84,10 +85,22 @@ void RenderTarget::resize(int width, int height) {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
                                   colourBuffer_);
     } else {
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width_, height_);
         drawFbo_ = resolvedFbo_;
     }
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
+    if (depth_) {
+        // Depth alone: nothing draws with a stencil, and a packed depth-and-stencil buffer makes
+        // a software rasteriser clear and test the stencil's share of every sample too.
+        glGenRenderbuffers(1, &depthBuffer_);
+        glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
+        if (samples_ > 1) {
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24,
+                                             width_, height_);
+        } else {
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width_, height_);
+        }
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                  depthBuffer_);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // An offscreen picture of a given size: a multisampled colour and depth buffer to draw into
 // (when the context has multisampling), resolved into a plain RGBA8 texture that can be drawn
-// on in 2D, read back, shown in a window or sampled. Reading back goes through a pixel buffer:
-// startRead() asks for the copy and returns at once, finishRead() waits for it.
+// on in 2D, read back, shown in a window or sampled. A picture the 3D scene is never drawn into
+// (only stretched over it, then drawn on in 2D) can do without the depth buffer. Reading back goes
+// through a pixel buffer: startRead() asks for the copy and returns at once, finishRead() waits for
+// it.
 
 #include "engine/render/RgbaImage.h"
 
@@ -18,6 +20,9 @@ public:
 
     // Asks for another sample count (clamped as above); takes effect with the next resize().
     void setSamples(int samples);
+    // Whether the picture has a depth buffer (it has by default); takes effect with the next
+    // resize().
+    void setDepth(bool depth);
     // Sets the size; the buffers are made again only when it or the sample count changes.
     void resize(int width, int height);
     // Makes this the draw target with a viewport over all of it.
@@ -39,6 +44,7 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     int samples() const { return samples_; }
+    bool hasDepth() const { return depthBuffer_ != 0; }
     unsigned resolvedFramebuffer() const { return resolvedFbo_; }
     unsigned resolvedTexture() const { return resolvedTexture_; }
 
@@ -47,6 +53,7 @@ private:
 
     int requestedSamples_;
     int samples_ = 1;
+    bool depth_ = true;
     int width_ = 0;
     int height_ = 0;
     unsigned drawFbo_ = 0;

@@ -43,6 +43,7 @@ bool Renderer::remakeGpuObjects(std::string& error) {
         return false;
     }
     gpu->target.setSamples(renderScale_ < 1.0f ? 1 : samples_);
+    gpu->target.setDepth(renderScale_ >= 1.0f);
     gpu_ = std::move(gpu);
     return true;
 }
@@ -91,9 +92,11 @@ void Renderer::drawFrame(World& world, const RecordingGui* gui) {
 void Renderer::setRenderScale(float scale) {
     scale = std::clamp(std::isfinite(scale) ? scale : 1.0f, kMinRenderScale, 1.0f);
     renderScale_ = scale;
-    // A scaled scene is multisampled in its own picture; the full-size one then only takes 2D.
+    // A scaled scene is multisampled and depth-tested in its own picture; the full-size one then
+    // only takes 2D, which needs neither.
     if (gpu_) {
         gpu_->target.setSamples(scale < 1.0f ? 1 : samples_);
+        gpu_->target.setDepth(scale >= 1.0f);
     }
 }
 

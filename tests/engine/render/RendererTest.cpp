@@ -98,7 +98,8 @@ TEST(Renderer, DrawnFramesOfALevelAllocateNothing) {
 }
 
 // At a render scale below 1 only the 3D scene loses resolution: the GUI's text is drawn on the
-// full-size picture, so its pixels are the same as at scale 1 while the scene's are not.
+// full-size picture, so its pixels are the same as at scale 1 while the scene's are not; and
+// the full-size picture then keeps no depth buffer.
 TEST(Renderer, TheSceneIsScaledWhileTheGuiStaysAtFullResolution) {
     const GameOptions o = offscreenGame("Wolf", 360, 640, "render-scale");
     Game game(o, "");
@@ -119,8 +120,12 @@ TEST(Renderer, TheSceneIsScaledWhileTheGuiStaysAtFullResolution) {
     };
     const RgbaImage full = picture(1.0f, &game.gui());
     const RgbaImage fullScene = picture(1.0f, nullptr);
+    EXPECT_TRUE(renderer->target().hasDepth()) << "the scene is drawn into the full-size picture";
     const RgbaImage half = picture(0.5f, &game.gui());
     const RgbaImage halfScene = picture(0.5f, nullptr);
+    // The scene is depth-tested in its own smaller picture: the full-size one only takes 2D and
+    // keeps no depth buffer (8 MB at 1080x1920).
+    EXPECT_FALSE(renderer->target().hasDepth());
     ASSERT_EQ(half.width, full.width);
     ASSERT_EQ(half.height, full.height);
     auto difference = [](const RgbaImage& a, const RgbaImage& b, int x, int y) {
