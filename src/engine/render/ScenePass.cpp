@@ -270,6 +270,7 @@ ScenePass::~ScenePass() = default;
 
 bool ScenePass::prepare(const GlContext& context, std::string& error) {
     header_ = context.shaderHeader();
+    rasteriseFirstModelEarly_ = context.description().starts_with("llvmpipe");
     // The variants that take every path of the shaders are built now, so a shader that does not
     // build fails the start.
     const struct {
@@ -595,6 +596,7 @@ void ScenePass::draw(RenderFrame& frame) {
     const Frustum frustum = frustumOf(vp);
 
     ResourceStore& resources = world.services().resources();
+    bool flushed = false;
     world.forEachObject([&](SceneObject& o) {
         if (!o.activeInHierarchy()) {
             return true;
@@ -664,6 +666,10 @@ void ScenePass::draw(RenderFrame& frame) {
             }
             part.mesh->draw();
             ++stats_.drawCalls;
+        }
+        if (rasteriseFirstModelEarly_ && !flushed && stats_.drawCalls > 0) {
+            glFlush();
+            flushed = true;
         }
         return true;
     });

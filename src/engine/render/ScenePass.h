@@ -135,6 +135,12 @@ private:
     void cullHiddenFaces(MeshClosure closure, bool mirrored);
 
     std::string header_;
+    // llvmpipe bins a frame's draws on this thread and rasterises them on threads of its own
+    // only once they are flushed, which the resolve does: flushed after the first model drawn
+    // (in a level, its ground: most of the picture's pixels), its threads fill those pixels
+    // while this one transforms and bins the rest. Only there: a GPU that draws in tiles would
+    // write its multisampled tiles out at a flush and read them back for the next draw.
+    bool rasteriseFirstModelEarly_ = false;
     // By shading, directional count, local count, features.
     std::unique_ptr<Variant> variants_[3][kMaxLights + 1][kMaxLights + 1][kFeatureCombinations];
     Variant* current_ = nullptr;
