@@ -11,13 +11,16 @@ namespace wb {
 
 namespace {
 
+// A quad's corners share its colour, so the colour is not interpolated (flat), and nothing
+// drawn in 2D has depth, so its texture coordinates need no perspective (SCREEN_LINEAR, where
+// the shading language has it): both spare a software rasteriser work in every pixel.
 constexpr const char* kVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform vec4 uScreen; // width and height in x and y
-out vec2 vUv;
-out vec4 vColor;
+SCREEN_LINEAR out vec2 vUv;
+flat out vec4 vColor;
 void main() {
     vUv = aUv;
     vColor = aColor;
@@ -28,8 +31,8 @@ void main() {
 )";
 
 constexpr const char* kFragment = R"(
-in vec2 vUv;
-in vec4 vColor;
+SCREEN_LINEAR in vec2 vUv;
+flat in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
@@ -40,7 +43,7 @@ void main() {
 // Plain colours: no texture to sample, which costs a software rasteriser about two thirds of
 // a textured pixel.
 constexpr const char* kSolidFragment = R"(
-in vec4 vColor;
+flat in vec4 vColor;
 out vec4 fragColor;
 void main() {
     fragColor = vColor;
@@ -65,12 +68,16 @@ CanvasRenderer::~CanvasRenderer() {
 }
 
 bool CanvasRenderer::prepare(const GlContext& context, std::string& error) {
-    if (!program_.build(context.shaderHeader(), kVertex, kFragment, error)) {
+    // OpenGL ES 3.0 has no noperspective; there the coordinates are interpolated as usual.
+    const std::string header =
+        context.shaderHeader() +
+        (context.isGles() ? "#define SCREEN_LINEAR\n" : "#define SCREEN_LINEAR noperspective\n");
+    if (!program_.build(header, kVertex, kFragment, error)) {
         return false;
     }
     screenUniform_ = program_.uniform("uScreen");
     textureUniform_ = program_.uniform("uTexture");
-    if (!solidProgram_.build(context.shaderHeader(), kVertex, kSolidFragment, error)) {
+    if (!solidProgram_.build(header, kVertex, kSolidFragment, error)) {
         return false;
     }
     solidScreenUniform_ = solidProgram_.uniform("uScreen");
