@@ -165,14 +165,42 @@ bool Canvas2D::roundImage(const std::array<Vector2, 4>& c, const Texture2D& text
     if (outer > 0.5f * std::min(w, h) && !shape.clearBorder) {
         return false; // it would sample past the edge, where the image shows
     }
-    // The inner polygon's corners lie on the circle within which every sample is uniform.
-    float inner = std::min(shape.uniformWithin - reach, 0.9f * outer * std::cos(half));
-    if (inner < kLeastMiddle * outer) {
-        inner = 0.0f;
+    // The inner polygon's corners lie where every sample of the two triangles beside them, each
+    // from the centre to a side, is uniform: within the nearest texel that is not, in their
+    // slice of the circle and as far either side as a sample reaches there.
+    std::array<float, kMaxSides + 1> inner{}; // by corner; the last repeats the first
+    const float slice = 2.0f * kPi / ImageShape::kAngles;
+    const float spread = std::asin(std::min(1.0f, reach / std::max(shape.uniformWithin, reach)));
+    const float most = 0.9f * outer * std::cos(half);
+    float least = most, area = 0.0f;
+    std::array<float, kMaxSides> sector{}; // of the triangle from corner i to corner i + 1
+    for (int i = 0; i < sides; ++i) {
+        const float middle = static_cast<float>(i + 1) * 2.0f * half; // its angle
+        const float from = middle - half - spread + kPi, to = middle + half + spread + kPi;
+        float r = most + reach;
+        for (int k = static_cast<int>(std::floor(from / slice)),
+                 last = static_cast<int>(std::floor(to / slice));
+             k <= last; ++k) {
+            const int at = ((k % ImageShape::kAngles) + ImageShape::kAngles) % ImageShape::kAngles;
+            r = std::min(r, shape.uniformWithinAt[at]);
+        }
+        sector[i] = r - reach;
     }
-    const float perRadius2 = 0.5f * static_cast<float>(sides) * std::sin(2.0f * half);
-    const float cost =
-        kSampledCost * perRadius2 * (outer * outer - inner * inner) + perRadius2 * inner * inner;
+    for (int i = 0; i < sides; ++i) {
+        inner[i] = std::min(sector[i], sector[(i + sides - 1) % sides]);
+        least = std::min(least, inner[i]);
+    }
+    if (least < kLeastMiddle * outer) {
+        inner.fill(0.0f);
+        least = 0.0f;
+    }
+    inner[sides] = inner[0];
+    for (int i = 0; i < sides; ++i) {
+        area += 0.5f * std::sin(2.0f * half) * inner[i] * inner[i + 1];
+    }
+    const float outerArea =
+        0.5f * static_cast<float>(sides) * std::sin(2.0f * half) * outer * outer;
+    const float cost = kSampledCost * (outerArea - area) + area;
     if (cost > kLeastGain * kSampledCost * w * h) {
         return false;
     }
@@ -195,7 +223,7 @@ bool Canvas2D::roundImage(const std::array<Vector2, 4>& c, const Texture2D& text
     std::array<Vertex2D, kMaxSides> out, in;
     for (int i = 0; i < sides; ++i) {
         out[i] = place(outer, i, tint);
-        in[i] = place(inner, i, tint);
+        in[i] = place(inner[i], i, tint);
     }
     QuadRun& ring = runFor(QuadSource::Texture, &texture, nullptr);
     if (!(texels <= 1.0f)) {
@@ -204,14 +232,14 @@ bool Canvas2D::roundImage(const std::array<Vector2, 4>& c, const Texture2D& text
     const std::size_t start = vertices_.size();
     for (int i = 0; i < sides; ++i) {
         const int j = (i + 1) % sides;
-        if (inner > 0.0f) {
+        if (least > 0.0f) {
             vertices_.insert(vertices_.end(), {out[i], out[j], in[j], out[i], in[j], in[i]});
         } else if (i > 0 && j > 0) {
             vertices_.insert(vertices_.end(), {out[0], out[i], out[j]});
         }
     }
     ring.vertexCount += vertices_.size() - start;
-    if (inner <= 0.0f) {
+    if (least <= 0.0f) {
         return true;
     }
     // The middle: every sample there is the uniform texel times the tint.
@@ -225,10 +253,12 @@ bool Canvas2D::roundImage(const std::array<Vector2, 4>& c, const Texture2D& text
     for (int i = 0; i < sides; ++i) {
         in[i].r = k.r, in[i].g = k.g, in[i].b = k.b, in[i].a = k.a;
     }
+    // A fan from the centre, as the corners need not make a convex polygon.
+    Vertex2D centre = place(0.0f, 0, k);
     QuadRun& middle = runFor(QuadSource::Solid, nullptr, nullptr);
     const std::size_t first = vertices_.size();
-    for (int i = 1; i + 1 < sides; ++i) {
-        vertices_.insert(vertices_.end(), {in[0], in[i], in[i + 1]});
+    for (int i = 0; i < sides; ++i) {
+        vertices_.insert(vertices_.end(), {centre, in[i], in[(i + 1) % sides]});
     }
     middle.vertexCount += vertices_.size() - first;
     return true;

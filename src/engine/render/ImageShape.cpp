@@ -25,6 +25,8 @@ ImageShape ImageShape::of(const Texture2D& texture) {
     const float cx = static_cast<float>(w) * 0.5f, cy = static_cast<float>(h) * 0.5f;
     float farthestSeen = -1.0f;                             // squared, of a texel that is not clear
     float nearestOther = std::numeric_limits<float>::max(); // squared, of one not `uniform`
+    shape.uniformWithinAt.fill(std::numeric_limits<float>::max()); // squared, for now
+    constexpr float kTurn = 6.28318530718f;
     bool clearBorder = true;
     for (int y = 0; y < h; ++y) {
         const float dy = static_cast<float>(y) + 0.5f - cy;
@@ -38,13 +40,19 @@ ImageShape ImageShape::of(const Texture2D& texture) {
                     clearBorder = false;
                 }
             }
-            if (d2 < nearestOther && std::memcmp(texel, shape.uniform.data(), 4) != 0) {
-                nearestOther = d2;
+            if (std::memcmp(texel, shape.uniform.data(), 4) != 0) {
+                nearestOther = std::min(nearestOther, d2);
+                const float turn = (std::atan2(dy, dx) + kTurn * 0.5f) / kTurn;
+                const int slice = std::clamp(static_cast<int>(turn * kAngles), 0, kAngles - 1);
+                shape.uniformWithinAt[slice] = std::min(shape.uniformWithinAt[slice], d2);
             }
         }
     }
     shape.clearBeyond = farthestSeen < 0.0f ? 0.0f : std::sqrt(farthestSeen);
     shape.uniformWithin = std::sqrt(nearestOther);
+    for (float& d : shape.uniformWithinAt) {
+        d = std::sqrt(d);
+    }
     shape.clearBorder = clearBorder;
     return shape;
 }

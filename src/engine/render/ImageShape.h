@@ -22,6 +22,11 @@ struct ImageShape {
     float clearBeyond = 0.0f;
     // Every texel whose centre lies nearer than this has the colour `uniform` (0: none does).
     float uniformWithin = 0.0f;
+    // The same, of the texels whose centres lie in each of kAngles equal slices of the circle,
+    // from -pi (the left) turning towards +y (down the image): a round control with marks
+    // inside (the stick's arrows) is uniform farther out between them.
+    static constexpr int kAngles = 64;
+    std::array<float, kAngles> uniformWithinAt{};
     std::array<std::uint8_t, 4> uniform{};
     // The outermost rows and columns are fully transparent, so a sample that the edge clamps
     // reads nothing.

@@ -54,14 +54,16 @@ TEST(Canvas2D, AnImageRunIsMinifiedWhenAPixelStepCrossesMoreThanATexel) {
 }
 
 // A 64 x 64 round image as the touch controls' are: a disc of one colour to radius 20, a
-// brighter ring to 28, clear beyond; `corner` also sets one opaque texel in a corner.
-Texture2D roundImage(bool corner = false) {
+// brighter ring to 28, clear beyond; `corner` also sets one opaque texel in a corner, `mark`
+// draws a mark in the disc, right of the centre (as the stick's arrows are), from radius 12.
+Texture2D roundImage(bool corner = false, bool mark = false) {
     Texture2D image;
     image.width = image.height = 64;
     for (int y = 0; y < 64; ++y) {
         for (int x = 0; x < 64; ++x) {
             const float r = std::hypot(x + 0.5f - 32.0f, y + 0.5f - 32.0f);
-            const std::uint8_t a = r < 20 ? 100 : r < 28 ? 200 : 0;
+            const bool marked = mark && x >= 44 && x < 50 && y >= 29 && y < 35;
+            const std::uint8_t a = marked ? 255 : r < 20 ? 100 : r < 28 ? 200 : 0;
             image.rgba.insert(image.rgba.end(), {200, 120, 40, a});
         }
     }
@@ -148,6 +150,26 @@ TEST(Canvas2D, ARoundImageIsARingSampledAroundAPlainMiddle) {
         EXPECT_GT(area, disc);
         EXPECT_LT(area, 1.15f * disc);
     }
+}
+
+// With a mark inside, the plain middle keeps a sample's reach from the mark, and reaches as
+// far as the disc allows elsewhere.
+TEST(Canvas2D, ARoundImageWithAMarkHasAPlainMiddleAroundIt) {
+    const Texture2D image = roundImage(false, true);
+    Canvas2D canvas;
+    canvas.imageCorners({Vector2{0, 0}, {128, 0}, {128, 128}, {0, 128}}, image);
+    ASSERT_EQ(canvas.runs().size(), 2u);
+    const QuadRun& middle = canvas.runs()[1];
+    ASSERT_EQ(middle.source, QuadSource::Solid);
+    float farthest = 0;
+    for (std::size_t i = middle.firstVertex; i < canvas.vertices().size(); ++i) {
+        const Vertex2D& p = canvas.vertices()[i];
+        const float x = p.x / 2 - 32, y = p.y / 2 - 32; // texels from the centre
+        // No sample of the middle reaches the mark's texels (centres from x 12.5, |y| < 3).
+        EXPECT_FALSE(x > 12.5f - 1.42f && std::fabs(y) < 2.5f + 1.42f) << x << ", " << y;
+        farthest = std::max(farthest, std::hypot(x, y));
+    }
+    EXPECT_GT(farthest, 17.0f) << "away from the mark the middle fills the disc";
 }
 
 TEST(Canvas2D, AnImageThatIsNotRoundOrNotAParallelogramStaysOneQuad) {

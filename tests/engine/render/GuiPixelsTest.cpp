@@ -506,10 +506,10 @@ TEST_F(GuiScene, AnImageDrawnSmallerAveragesItsTexels) {
     }
 }
 
-// A round image (a plain disc inside a brighter ring, clear in the corners of its square, as
-// the touch controls' are) is drawn as polygons around what shows of it, its middle as a plain
-// fill. Its pixels are those of its whole quad: compared with a twin whose corner texel is all
-// but clear (alpha 1 of 255), which is drawn as the whole quad, in every size and turn, no
+// A round image (a plain disc with a mark inside a brighter ring, clear in the corners of its
+// square, as the touch controls' are) is drawn as polygons around what shows of it, its middle as a
+// plain fill. Its pixels are those of its whole quad: compared with a twin whose corner texel is
+// all but clear (alpha 1 of 255), which is drawn as the whole quad, in every size and turn, no
 // channel differs by more than the one step that sampling on other triangles may round to.
 TEST_F(GuiScene, ARoundImageDrawsThePixelsOfItsWholeQuad) {
     // Static: the renderer keeps what it learnt of an image by its address.
@@ -519,7 +519,9 @@ TEST_F(GuiScene, ARoundImageDrawsThePixelsOfItsWholeQuad) {
         for (int y = 0; y < 64; ++y) {
             for (int x = 0; x < 64; ++x) {
                 const float r = std::hypot(x + 0.5f - 32.0f, y + 0.5f - 32.0f);
-                const std::uint8_t a = r < 20 ? 100 : r < 28 ? 200 : 0;
+                // A mark in the disc, below the centre, as the stick's arrows are.
+                const bool mark = x >= 29 && x < 35 && y >= 44 && y < 50;
+                const std::uint8_t a = mark ? 255 : r < 20 ? 100 : r < 28 ? 200 : 0;
                 image.rgba.insert(image.rgba.end(), {40, 200, 255, a});
             }
         }
