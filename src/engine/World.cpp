@@ -463,7 +463,9 @@ void World::refreshPassLists() {
 }
 
 void World::stepFrames(bool paused) {
-    refreshPassLists();
+    if (!passListsCurrent()) {
+        refreshPassLists();
+    }
     // Components added during the pass wait for the next one: the list is only rebuilt between
     // passes. Each component is asked whether it may step just before its turn, as a step may
     // disable, deactivate or destroy others.
@@ -492,7 +494,9 @@ void World::stepFrames(bool paused) {
 
 template <class Step, class Keep>
 void World::visit(std::vector<Component*>& list, Step&& step, Keep&& keep) {
-    refreshPassLists();
+    if (!passListsCurrent()) {
+        refreshPassLists();
+    }
     // Components added during the pass wait for the next one: the list is only rebuilt between
     // passes. Asked per component, as a step may deactivate or destroy objects after it.
     const unsigned freed = freedObjects_;
@@ -525,10 +529,6 @@ void World::visit(std::vector<Component*>& list, Step&& step, Keep&& keep) {
 }
 
 void World::startPending() {
-    // Most frames have nothing to start.
-    if (toStart_.empty() && !passListsStale_ && appended_.empty()) {
-        return;
-    }
     visit(
         toStart_,
         [](Component& c) {
@@ -554,7 +554,11 @@ void World::step(float frameTime) {
         hook();
     }
 
-    startPending();
+    // Most frames have nothing to start, and free nothing: asked here, where it costs a
+    // comparison, rather than in a call.
+    if (!toStart_.empty() || !passListsCurrent()) {
+        startPending();
+    }
     // Colliders moved since the last frame are met where they went.
     services_.physics().refreshBounds();
     stepFrames(paused);
@@ -586,7 +590,9 @@ void World::step(float frameTime) {
     for (auto& shown : frameShown_) {
         shown();
     }
-    sweepDestroyed();
+    if (!pendingDestroy_.empty()) {
+        sweepDestroyed();
+    }
     if (!pendingLoad_.empty()) {
         carryOutPendingLoad();
     }

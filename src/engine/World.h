@@ -110,6 +110,8 @@ private:
     template <class Step, class Keep>
     void visit(std::vector<Component*>& list, Step&& step, Keep&& keep);
     void refreshPassLists();
+    // The passes' lists hold every component: none attached since they were filled.
+    bool passListsCurrent() const { return !passListsStale_ && appended_.empty(); }
     // Where a walk that fills the passes' lists is: the class last met and its steps.
     struct PassListCursor {
         const std::type_info* lastType = nullptr;
