@@ -86,6 +86,12 @@ bool sameBits(const Vector3& a, const Vector3& b) {
     return std::memcmp(&a, &b, sizeof(Vector3)) == 0;
 }
 
+// Out of line, so that a frame's summary of one ground (the common case) sets up no room for
+// the list's growth.
+[[gnu::noinline]] void keepAnother(std::vector<float>& heights, float height) {
+    heights.push_back(height);
+}
+
 } // namespace
 
 // A box's min() and max(), from its world position read once: through parents that is a
@@ -103,10 +109,14 @@ void PhysicsScene::remove(BoxCollider& box) {
 }
 
 void PhysicsScene::refreshBounds() {
-    sumUpGrounds();
-    if (gridStale_) {
-        return; // read again at the next query
+    // A stale grid is read again at the next query; a scene without boxes has none to read.
+    if (!gridStale_ && !boxes_.empty() && boxesChanged()) {
+        gridStale_ = true;
     }
+    sumUpGrounds();
+}
+
+bool PhysicsScene::boxesChanged() const {
     // What the bounds are made of, compared bit for bit with what they were made of: a box
     // that did not move or change costs a few loads, with no arithmetic. (A difference that
     // makes no difference, such as -0 for 0, only rebuilds the grid once.)
@@ -116,10 +126,10 @@ void PhysicsScene::refreshBounds() {
         const Vector3 at = box.transform().position();
         if (!sameBits(at, kept.position) || !sameBits(box.size, kept.size) ||
             !sameBits(box.center, kept.center)) {
-            gridStale_ = true;
-            return;
+            return true;
         }
     }
+    return false;
 }
 
 void PhysicsScene::sumUpGrounds() {
@@ -134,7 +144,7 @@ void PhysicsScene::sumUpGrounds() {
             firstGround_ = g->height();
             first = false;
         } else {
-            moreGrounds_.push_back(g->height());
+            keepAnother(moreGrounds_, g->height());
         }
     }
     groundsSummed_ = true;

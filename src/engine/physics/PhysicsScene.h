@@ -158,6 +158,9 @@ private:
                    : cells - 1;
     }
     void rebuildGrid() const;
+    // Whether some box's bounds are no longer made of what the grid read (kept out of the
+    // frame's start, which a scene without boxes passes through with a comparison).
+    bool boxesChanged() const;
     // Calls `visit(box, bounds)` for every box whose bit is set, in the order the boxes were
     // made, with the box's world bounds as the grid last read them (the same bits as its min()
     // and max(), without a walk through its parents' transforms per box and move); stops early
