@@ -118,17 +118,15 @@ void PhysicsScene::refreshBounds() {
 
 bool PhysicsScene::boxesChanged() const {
     // What the bounds are made of, compared bit for bit with what they were made of: a box
-    // that did not move or change costs a few loads, with no arithmetic. (A difference that
-    // makes no difference, such as -0 for 0, only rebuilds the grid once.)
-    // A box's world position is compared through what it is made of: a box under a parent
-    // costs a few loads per parent, not a product of their matrices.
+    // that did not move or change costs a few loads, with no arithmetic, and one under a parent
+    // a few more per parent, not a product of their matrices. (A difference that makes no
+    // difference, such as -0 for 0, only rebuilds the grid once.)
     for (std::size_t i = 0; i < boxes_.size(); ++i) {
         const BoxCollider& box = *boxes_[i];
-        const BoundsMadeOf& kept = madeOf_[i];
         const PlaceMadeOf& place = placesMadeOf_[i];
         const Transform& at = box.transform();
         if (at.parent() != place.parent || !sameBits(at.localPosition(), place.localPosition) ||
-            !sameBits(box.size, kept.size) || !sameBits(box.center, kept.center)) {
+            !sameBits(box.size, place.size) || !sameBits(box.center, place.center)) {
             return true;
         }
         const Transform* up = place.parent;
@@ -149,10 +147,15 @@ void PhysicsScene::keepPlacesMadeOf() const {
     placesMadeOf_.resize(boxes_.size());
     parentsMadeOf_.clear();
     for (std::size_t i = 0; i < boxes_.size(); ++i) {
-        const Transform& at = boxes_[i]->transform();
+        const BoxCollider& box = *boxes_[i];
+        const Transform& at = box.transform();
         PlaceMadeOf& place = placesMadeOf_[i];
-        place = {at.parent(), at.localPosition(), static_cast<std::uint32_t>(parentsMadeOf_.size()),
-                 0};
+        place.parent = at.parent();
+        place.localPosition = at.localPosition();
+        place.size = box.size;
+        place.center = box.center;
+        place.firstParent = static_cast<std::uint32_t>(parentsMadeOf_.size());
+        place.parents = 0;
         for (const Transform* up = at.parent(); up != nullptr; up = up->parent()) {
             parentsMadeOf_.push_back(
                 {up->parent(), up->localPosition(), up->localRotation(), up->localScale()});

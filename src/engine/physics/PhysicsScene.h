@@ -140,14 +140,15 @@ private:
         Vector3 position, size, center;
     };
     static void boundsOf(const BoundsMadeOf& box, Vector3& lo, Vector3& hi);
-    // What a box's world position is made of, as the grid read it: its parent and its local
-    // position, and up its parents each one's parent, local position, rotation and scale (the
-    // `parents` records from `firstParent` in `parentsMadeOf_`). While every bit of these holds,
-    // so does every bit of the position: the frame's check compares them rather than multiply
-    // the parents' matrices for every box under a parent.
+    // What a box's bounds are made of, as the grid read them, in the terms the frame's check
+    // compares: its size and centre, its parent and its local position, and up its parents each
+    // one's parent, local position, rotation and scale (the `parents` records from
+    // `firstParent` in `parentsMadeOf_`). While every bit of these holds, so does every bit of
+    // the world position: the check compares them rather than multiply the parents' matrices
+    // for every box under a parent.
     struct PlaceMadeOf {
         const Transform* parent;
-        Vector3 localPosition;
+        Vector3 localPosition, size, center;
         std::uint32_t firstParent, parents;
     };
     struct ParentMadeOf {
