@@ -112,6 +112,7 @@ void World::endBuild() {
 }
 
 void World::create(Component& c) {
+    startsMayHaveChanged_ = true;
     CL::markCreated(c);
     c.onCreate();
 }
@@ -186,10 +187,12 @@ void World::refreshSubtree(SceneObject& object) {
 }
 
 void World::activeChanged(SceneObject& object) {
+    startsMayHaveChanged_ = true;
     refreshSubtree(object);
 }
 
 void World::enabledChanged(Component& component) {
+    startsMayHaveChanged_ = true;
     refreshEnabled(component);
 }
 
@@ -529,6 +532,8 @@ void World::visit(std::vector<Component*>& list, Step&& step, Keep&& keep) {
 }
 
 void World::startPending() {
+    // Cleared before the walk: what a start lets start meanwhile is walked again next frame.
+    startsMayHaveChanged_ = false;
     visit(
         toStart_,
         [](Component& c) {
@@ -556,7 +561,7 @@ void World::step(float frameTime) {
 
     // Most frames have nothing to start, and free nothing: asked here, where it costs a
     // comparison, rather than in a call.
-    if (!toStart_.empty() || !passListsCurrent()) {
+    if (startsPending()) {
         startPending();
     }
     // Colliders moved since the last frame are met where they went.
