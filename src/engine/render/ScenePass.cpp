@@ -27,15 +27,10 @@ namespace {
 // framebuffer: OpenGL ES 3.0 and WebGL 2 always encode into and decode out of one, so the 2D
 // passes, which blend in the picture's sRGB values, could not draw over it as they do.
 //
-// What is the same all over a face (FACE_VARYING) is taken from one of its corners rather than
-// interpolated, unless the face is posed: a posed face's corners' normals part a little where it
-// bends, and its light is interpolated across it.
+// What is the same all over a face is interpolated as the rest is: taken from one corner (flat)
+// it comes out the same and costs llvmpipe a little less per pixel, but the sanitizer build's
+// leak check then crashes at the end of a run (its tracer faults).
 constexpr const char* kCommon = R"(
-#if SKINNED
-#define FACE_VARYING smooth
-#else
-#define FACE_VARYING flat
-#endif
 vec3 toSrgb(vec3 c) {
     c = clamp(c, 0.0, 1.0);
     return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
@@ -80,8 +75,8 @@ uniform vec4 uColor;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
-FACE_VARYING out vec3 vDirect;
-FACE_VARYING out vec4 vFaceColour;
+out vec3 vDirect;
+out vec4 vFaceColour;
 void main() {
     vec4 local = vec4(aPosition, 1.0);
     vec3 normal = aNormal;
@@ -130,8 +125,8 @@ constexpr const char* kFragmentShader = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
-FACE_VARYING in vec3 vDirect;
-FACE_VARYING in vec4 vFaceColour;
+in vec3 vDirect;
+in vec4 vFaceColour;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
 uniform vec3 uEye;
