@@ -100,6 +100,7 @@ void PhysicsScene::boundsOf(const BoundsMadeOf& box, Vector3& lo, Vector3& hi) {
 void PhysicsScene::remove(BoxCollider& box) {
     boxes_.erase(std::remove(boxes_.begin(), boxes_.end(), &box), boxes_.end());
     gridStale_ = true;
+    noteOpenGround(); // the last box gone: moves are open again at once
 }
 
 void PhysicsScene::refreshBounds() {
@@ -138,6 +139,7 @@ void PhysicsScene::sumUpGrounds() {
         }
     }
     groundsSummed_ = true;
+    noteOpenGround();
 }
 
 void PhysicsScene::rebuildGrid() const {
@@ -242,6 +244,7 @@ void PhysicsScene::remove(SightBlocker& blocker) {
 void PhysicsScene::remove(GroundPlane& ground) {
     grounds_.erase(std::remove(grounds_.begin(), grounds_.end(), &ground), grounds_.end());
     groundsSummed_ = false;
+    openGround_ = OpenGround::None;
 }
 
 CapsuleMove PhysicsScene::moveAmongBoxes(const CapsuleShape& shape, Vector3 start, Vector3 d,

@@ -50,11 +50,13 @@ public:
     void add(BoxCollider& box) {
         boxes_.push_back(&box);
         gridStale_ = true;
+        openGround_ = OpenGround::None;
     }
     void remove(BoxCollider& box);
     void add(GroundPlane& ground) {
         grounds_.push_back(&ground);
         groundsSummed_ = false;
+        openGround_ = OpenGround::None;
     }
     void remove(GroundPlane& ground);
     void add(SightBlocker& blocker) { sightBlockers_.push_back(&blocker); }
@@ -182,10 +184,20 @@ private:
     // frame's start: the first one inline (not a number when there is none), the others after.
     void sumUpGrounds();
 
+    // What a move on open ground reads, first and in one word with the first ground's height:
+    // whether the grounds are summed up and no box stands (so the move is open), and whether
+    // more than one ground was; kept up to date wherever one of those changes.
+    enum class OpenGround : std::uint8_t { None, AtMostOneGround, MoreGrounds };
+    void noteOpenGround() {
+        openGround_ = !groundsSummed_ || !boxes_.empty() ? OpenGround::None
+                      : moreGrounds_.empty()             ? OpenGround::AtMostOneGround
+                                                         : OpenGround::MoreGrounds;
+    }
+    OpenGround openGround_ = OpenGround::None;
+    float firstGround_ = std::numeric_limits<float>::quiet_NaN();
     std::vector<BoxCollider*> boxes_;
     std::vector<GroundPlane*> grounds_;
     bool groundsSummed_ = false;
-    float firstGround_ = std::numeric_limits<float>::quiet_NaN();
     std::vector<float> moreGrounds_;
     std::vector<SightBlocker*> sightBlockers_;
     // The grid, rebuilt on the first query after the boxes or their bounds changed.
@@ -283,12 +295,16 @@ inline CapsuleMove PhysicsScene::moveOnOpenGround(const CapsuleShape& shape, Vec
 }
 
 inline bool PhysicsScene::openGroundBelow(float reach, float& support) const {
-    if (!groundsSummed_ || !boxes_.empty()) {
-        return false;
-    }
     // The same comparisons, in the same order, as a walk over the grounds themselves, so the
     // answer is theirs to the bit (a ground that is not a number is never below).
     float highest = firstGround_ <= reach ? firstGround_ : -std::numeric_limits<float>::infinity();
+    if (openGround_ == OpenGround::AtMostOneGround) [[likely]] {
+        support = highest;
+        return true;
+    }
+    if (openGround_ == OpenGround::None) {
+        return false;
+    }
     for (const float height : moreGrounds_)
         [[unlikely]] {
             if (height <= reach) {
