@@ -631,9 +631,15 @@ TEST_F(Executable, DebugGeographyOutsideTheListGoesToTheMenu) {
 
 // With --trace-gui the trace tells what the start-up screen draws: the flag and its label.
 TEST_F(Executable, GuiTraceShowsTheFlagAndLabelOfTheDetectedCountry) {
-    fs::path none = write("none.json", "[]");
+    // The lookup's answer follows the wall clock, so a fixed number of frames may end before it
+    // arrives on a loaded machine: the script waits for the panel's drawn flag and label instead.
+    fs::path untilDrawn = write("until-drawn.json", R"([
+        {"frame": 1, "wait": {"active": "GDPRPanel"}, "within": 60},
+        {"frame": 1, "wait": {"drawnTexture": "flags/DE"}, "within": 5},
+        {"frame": 1, "wait": {"drawnText": "Germany, Europe"}, "within": 5}
+    ])");
     fs::path trace = dir / "trace.jsonl";
-    Result r = run("--pace fast --frames 30 --debug-geography DE --input " + none.string() +
+    Result r = run("--pace fast --frames 3600 --debug-geography DE --input " + untilDrawn.string() +
                        " --trace " + trace.string() + " --trace-gui " + dataDir(),
                    dir);
     ASSERT_EQ(r.exitCode, 0) << r.err;
