@@ -27,8 +27,8 @@ void CapsuleMover::move(Vector3 d) {
     const Vector3 p{moved.x, moved.y, moved.z};
     grounded_ = moved.grounded;
     t.setLocalPosition(p);
-    const float dt = engine.frameClock().frameTime();
-    velocity_ = dt > 0.0f ? (p - start) / dt : Vector3::zero();
+    moved_ = p - start;
+    movedTime_ = engine.frameClock().frameTime();
 }
 
 void CapsuleMover::moveAnywhere(Vector3 d) {
@@ -41,8 +41,8 @@ void CapsuleMover::moveAnywhere(Vector3 d) {
     grounded_ = moved.grounded;
     t.setPosition(p);
     // The engine's own clock: no virtual call per move.
-    const float dt = engine.frameClock().frameTime();
-    velocity_ = dt > 0.0f ? (p - start) / dt : Vector3::zero();
+    moved_ = p - start;
+    movedTime_ = engine.frameClock().frameTime();
 }
 
 } // namespace wb

@@ -19,7 +19,11 @@ public:
     float stepHeight = 0.3f;
 
     void move(Vector3 displacement) override;
-    Vector3 velocity() const override { return velocity_; }
+    // Divided when asked (most moves are never asked about): the same operands, so the same
+    // bits as a division made in the move.
+    Vector3 velocity() const override {
+        return movedTime_ > 0.0f ? moved_ / movedTime_ : Vector3::zero();
+    }
 
     static constexpr auto sceneFields() {
         using namespace scenefields;
@@ -33,7 +37,9 @@ private:
     // Among boxes or under a parent.
     [[gnu::noinline]] void moveAnywhere(Vector3 d);
 
-    Vector3 velocity_;
+    // The last move's displacement, as it moved, and that frame's frame time.
+    Vector3 moved_;
+    float movedTime_ = 0.0f;
 };
 
 } // namespace wb
