@@ -124,7 +124,7 @@ void PhysicsScene::refreshBounds() {
 }
 
 void PhysicsScene::sumUpGrounds() {
-    firstGround_ = std::numeric_limits<float>::quiet_NaN();
+    open_.firstGround = std::numeric_limits<float>::quiet_NaN();
     moreGrounds_.clear(); // keeps its room: steady frames allocate nothing
     bool first = true;
     for (const GroundPlane* g : grounds_) {
@@ -132,7 +132,7 @@ void PhysicsScene::sumUpGrounds() {
             continue;
         }
         if (first) {
-            firstGround_ = g->height();
+            open_.firstGround = g->height();
             first = false;
         } else {
             moreGrounds_.push_back(g->height());
@@ -244,7 +244,7 @@ void PhysicsScene::remove(SightBlocker& blocker) {
 void PhysicsScene::remove(GroundPlane& ground) {
     grounds_.erase(std::remove(grounds_.begin(), grounds_.end(), &ground), grounds_.end());
     groundsSummed_ = false;
-    openGround_ = OpenGround::None;
+    open_.state = OpenGround::State::None;
 }
 
 CapsuleMove PhysicsScene::moveAmongBoxes(const CapsuleShape& shape, Vector3 start, Vector3 d,
