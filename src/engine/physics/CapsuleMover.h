@@ -14,7 +14,7 @@ public:
     CapsuleMover() : CharacterMover(true) {}
     float radius = 0.5f;
     float height = 2.0f;
-    // (and skinWidth, the mover's own: resting contact within it counts as touching the ground)
+    // skinWidth is CharacterMover's: its inline move reads it.
     // How high a box top or ledge the mover walks up onto (and down from) without falling.
     float stepHeight = 0.3f;
 
