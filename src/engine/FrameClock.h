@@ -12,7 +12,22 @@ public:
     // Starts a frame that lasts `frameTime` seconds after the previous one; a stopped frame
     // (the game paused) lasts no game time at all: its frame time is 0, and game time stands
     // where the previous frame ended.
-    void advance(float frameTime, bool stopped = false);
+    void advance(float frameTime, bool stopped = false) {
+        if (first_) {
+            // The first frame starts the game: time 0, frame 0.
+            first_ = false;
+            smoothed_ = frameTime;
+        } else {
+            time_ += frameTime_;
+            ++frame_;
+            if (!stopped) {
+                // An exponential average over roughly the last ten frames that ran.
+                smoothed_ += (frameTime - smoothed_) * 0.1f;
+            }
+        }
+        stopped_ = stopped;
+        frameTime_ = stopped ? 0.0f : frameTime;
+    }
     // The previous frame turned out to last `seconds` (measured on the wall clock, not foreseen):
     // the next frame starts that long after it. Nothing before the first frame, nor after a
     // stopped one.

@@ -4,15 +4,12 @@
 
 namespace wb {
 
-bool PlayState::beginFrame() {
-    focusLost_ = focusLostPending_;
-    focusLostPending_ = false;
+void PlayState::takeUpPause() {
     // An interstitial that came up meanwhile keeps the game running under it.
-    if (wanted_ && covered()) {
+    if (covered()) {
         wanted_ = false;
     }
     paused_ = wanted_;
-    return paused_;
 }
 
 bool PlayState::pause() {

@@ -18,7 +18,16 @@ public:
     void reportFocusLost() { focusLostPending_ = true; }
     // Starts a frame: takes up the pause or resume asked for, and the focus losses reported.
     // True when game time stands still in this frame.
-    bool beginFrame();
+    bool beginFrame() {
+        focusLost_ = focusLostPending_;
+        focusLostPending_ = false;
+        if (wanted_) {
+            takeUpPause();
+        } else {
+            paused_ = false;
+        }
+        return paused_;
+    }
     // A new scene starts running.
     void sceneLoaded() { paused_ = wanted_ = false; }
 
@@ -32,6 +41,9 @@ public:
     void setSoundOn(bool on) override { soundOn_ = on; }
 
 private:
+    // The pause asked for, unless an interstitial covers the game by now.
+    void takeUpPause();
+
     const CombinedInput& input_;
     bool paused_ = false;
     bool wanted_ = false;

@@ -112,6 +112,7 @@ void World::endBuild() {
 }
 
 void World::create(Component& c) {
+    startsMayHaveChanged_ = true;
     CL::markCreated(c);
     c.onCreate();
 }
@@ -186,10 +187,12 @@ void World::refreshSubtree(SceneObject& object) {
 }
 
 void World::activeChanged(SceneObject& object) {
+    startsMayHaveChanged_ = true;
     refreshSubtree(object);
 }
 
 void World::enabledChanged(Component& component) {
+    startsMayHaveChanged_ = true;
     refreshEnabled(component);
 }
 
@@ -463,7 +466,9 @@ void World::refreshPassLists() {
 }
 
 void World::stepFrames(bool paused) {
-    refreshPassLists();
+    if (!passListsCurrent()) {
+        refreshPassLists();
+    }
     // Components added during the pass wait for the next one: the list is only rebuilt between
     // passes. Each component is asked whether it may step just before its turn, as a step may
     // disable, deactivate or destroy others.
@@ -492,7 +497,9 @@ void World::stepFrames(bool paused) {
 
 template <class Step, class Keep>
 void World::visit(std::vector<Component*>& list, Step&& step, Keep&& keep) {
-    refreshPassLists();
+    if (!passListsCurrent()) {
+        refreshPassLists();
+    }
     // Components added during the pass wait for the next one: the list is only rebuilt between
     // passes. Asked per component, as a step may deactivate or destroy objects after it.
     const unsigned freed = freedObjects_;
@@ -525,10 +532,8 @@ void World::visit(std::vector<Component*>& list, Step&& step, Keep&& keep) {
 }
 
 void World::startPending() {
-    // Most frames have nothing to start.
-    if (toStart_.empty() && !passListsStale_ && appended_.empty()) {
-        return;
-    }
+    // Cleared before the walk: what a start lets start meanwhile is walked again next frame.
+    startsMayHaveChanged_ = false;
     visit(
         toStart_,
         [](Component& c) {
@@ -554,7 +559,11 @@ void World::step(float frameTime) {
         hook();
     }
 
-    startPending();
+    // Most frames have nothing to start, and free nothing: asked here, where it costs a
+    // comparison, rather than in a call.
+    if (startsPending()) {
+        startPending();
+    }
     // Colliders moved since the last frame are met where they went.
     services_.physics().refreshBounds();
     stepFrames(paused);
@@ -586,7 +595,9 @@ void World::step(float frameTime) {
     for (auto& shown : frameShown_) {
         shown();
     }
-    sweepDestroyed();
+    if (!pendingDestroy_.empty()) {
+        sweepDestroyed();
+    }
     if (!pendingLoad_.empty()) {
         carryOutPendingLoad();
     }

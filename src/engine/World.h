@@ -110,6 +110,13 @@ private:
     template <class Step, class Keep>
     void visit(std::vector<Component*>& list, Step&& step, Keep&& keep);
     void refreshPassLists();
+    // The passes' lists hold every component: none attached since they were filled.
+    bool passListsCurrent() const { return !passListsStale_ && appended_.empty(); }
+    // Whether the start pass has anything to do: components not in the lists yet, or some
+    // waiting to start (disabled, inactive) while something that may let one start happened.
+    bool startsPending() const {
+        return !passListsCurrent() || (!toStart_.empty() && startsMayHaveChanged_);
+    }
     // Where a walk that fills the passes' lists is: the class last met and its steps.
     struct PassListCursor {
         const std::type_info* lastType = nullptr;
@@ -158,6 +165,10 @@ private:
     // no step, and then leaves the list.
     bool virtualFrameRuns_ = false;
     bool passListsStale_ = true;
+    // A component was created, enabled or activated (its object or a parent) since the start
+    // pass last walked `toStart_`: the components left there (disabled or inactive) may start
+    // now. A level's hidden panels wait there for the whole level.
+    bool startsMayHaveChanged_ = true;
     // Attached since the lists were last filled, each on the newest object of the current
     // scene (so in scene order, after everything listed): added at the lists' ends.
     std::vector<Component*> appended_;

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 namespace wb::test {
 namespace {
 
@@ -67,6 +70,64 @@ TEST(World, InactiveObjectsSleepUntilActivated) {
                                               "button.frame"}));
     panel->setActive(false);
     EXPECT_EQ(seen.back(), "button.disable");
+}
+
+// Enables its target in its own start.
+class Enabler : public Component {
+public:
+    Component* target = nullptr;
+    void onStart() override { target->setEnabled(true); }
+};
+
+// A component waiting to start (disabled, or on an inactive object) through frames in which
+// nothing changed starts in the frame after it is let: enabled, activated, moved out from under
+// an inactive parent, or enabled by another's start in the frame that passed it by.
+TEST(World, AComponentLetStartAfterQuietFramesStartsInTheNextFrame) {
+    struct Case {
+        const char* how;
+        int quietFrames;
+        void (*let)(Recorder& waiting, SceneObject& hidden, SceneObject& shown);
+    };
+    const Case cases[] = {
+        {"enabled", 5, [](Recorder& r, SceneObject&, SceneObject&) { r.setEnabled(true); }},
+        {"its parent activated", 5,
+         [](Recorder&, SceneObject& hidden, SceneObject&) { hidden.setActive(true); }},
+        {"moved under an active parent", 5,
+         [](Recorder& r, SceneObject&, SceneObject& shown) {
+             r.transform().setParent(&shown.transform());
+         }},
+        {"enabled by a later component's start", 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        TestWorld tw;
+        std::vector<std::string> seen;
+        Recorder* waiting = nullptr;
+        SceneObject* hidden = nullptr;
+        SceneObject* shown = nullptr;
+        tw.scene("S", [&](World& w) {
+            hidden = &w.createObject("Hidden");
+            shown = &w.createObject("Shown");
+            waiting = &addRecorder(w.createObject("Waiting", hidden), "waiting", seen);
+            if (c.let == nullptr) {
+                w.createObject("Enabler").addComponent<Enabler>().target = waiting;
+            }
+        });
+        // Disabled, and under an inactive parent unless it is let by being enabled.
+        waiting->setEnabled(false);
+        if (c.let != nullptr && std::string(c.how) != "enabled") {
+            waiting->setEnabled(true);
+            hidden->setActive(false);
+        }
+        tw.steps(1 + c.quietFrames);
+        const bool started = std::find(seen.begin(), seen.end(), "waiting.start") != seen.end();
+        EXPECT_FALSE(started) << c.how;
+        if (c.let != nullptr) {
+            c.let(*waiting, *hidden, *shown);
+        }
+        tw.step();
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), "waiting.start"), 1) << c.how;
+        EXPECT_EQ(seen.back(), "waiting.frame") << c.how;
+    }
 }
 
 TEST(World, DestroyIsDeferredAndHandlesStopBeingAlive) {

@@ -138,7 +138,7 @@ bool AnimationSystem::resolve(AnimationStateMachine& m) {
     return true;
 }
 
-void AnimationSystem::advance(float frameTime) {
+void AnimationSystem::advanceMachines(float frameTime) {
     if (holes_ > 0 && holes_ * 4 >= machines_.size()) {
         closeHoles();
     }

@@ -30,7 +30,13 @@ public:
     void add(AnimationStateMachine& machine) override;
     void remove(AnimationStateMachine& machine) override;
     ~AnimationSystem() override;
-    void advance(float frameTime);
+    // A world whose machines play nothing (none left after their first frame) pays a
+    // comparison for the step.
+    void advance(float frameTime) {
+        if (!machines_.empty()) {
+            advanceMachines(frameTime);
+        }
+    }
 
     // Where the states' events go; none (the default) drops them.
     void setEventSink(AnimationEventSink* sink) { sink_ = sink; }
@@ -75,6 +81,7 @@ private:
     }
     // Finds the machine's controller; true when it plays one.
     bool resolve(AnimationStateMachine& m);
+    void advanceMachines(float frameTime);
     void leave(std::uint32_t slot);
     void closeHoles();
 

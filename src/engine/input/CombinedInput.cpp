@@ -22,18 +22,6 @@ void CombinedInput::remove(InputFeed& feed) {
     feeds_.erase(std::remove(feeds_.begin(), feeds_.end(), &feed), feeds_.end());
 }
 
-void CombinedInput::beginFrame(std::uint64_t frame) {
-    bool still = true;
-    for (InputFeed* f : feeds_) {
-        f->beginFrame(frame);
-        still = still && f->heldStill();
-    }
-    // Forgotten after the feeds moved on, so that nothing read while they did is kept.
-    if (!still) {
-        forgetKept();
-    }
-}
-
 bool CombinedInput::readKeyHeld(Key key) const {
     return any([key](const InputFeed& f) { return f.keyHeld(key); });
 }

@@ -24,7 +24,18 @@ public:
     // Feeds are the caller's and are asked in the order added.
     void add(InputFeed& feed);
     void remove(InputFeed& feed);
-    void beginFrame(std::uint64_t frame);
+    // Every feed starts its frame (an idle one only notes that it held still).
+    void beginFrame(std::uint64_t frame) {
+        bool still = true;
+        for (InputFeed* f : feeds_) {
+            f->beginFrame(frame);
+            still = still && f->heldStill();
+        }
+        // Forgotten after the feeds moved on, so that nothing read while they did is kept.
+        if (!still) {
+            forgetKept();
+        }
+    }
     void setPaused(bool paused) {
         if (paused != paused_) {
             paused_ = paused;

@@ -52,29 +52,29 @@ float DeviceInput::stickValue(float raw) {
 // Events
 
 void DeviceInput::keyDown(Key key) {
-    queued_.push_back({Kind::KeyDown, key});
+    queue({Kind::KeyDown, key});
 }
 
 void DeviceInput::keyUp(Key key) {
-    queued_.push_back({Kind::KeyUp, key});
+    queue({Kind::KeyUp, key});
 }
 
 void DeviceInput::pointerDown(int button) {
     Event e{Kind::Pointer};
     e.index = button;
-    queued_.push_back(e);
+    queue(e);
 }
 
 void DeviceInput::padAdded(int id) {
     Event e{Kind::PadAdded};
     e.index = id;
-    queued_.push_back(e);
+    queue(e);
 }
 
 void DeviceInput::padRemoved(int id) {
     Event e{Kind::PadRemoved};
     e.index = id;
-    queued_.push_back(e);
+    queue(e);
 }
 
 void DeviceInput::padButton(int id, PadButton button, bool down) {
@@ -82,7 +82,7 @@ void DeviceInput::padButton(int id, PadButton button, bool down) {
     e.index = id;
     e.button = button;
     e.down = down;
-    queued_.push_back(e);
+    queue(e);
 }
 
 void DeviceInput::padStick(int id, float x, float y) {
@@ -90,17 +90,17 @@ void DeviceInput::padStick(int id, float x, float y) {
     e.index = id;
     e.x = x;
     e.y = y;
-    queued_.push_back(e);
+    queue(e);
 }
 
 void DeviceInput::focusLost() {
-    queued_.push_back({Kind::Focus});
+    queue({Kind::Focus});
 }
 
 // ---------------------------------------------------------------------------------------------
 // The frame
 
-void DeviceInput::beginFrame(std::uint64_t) {
+void DeviceInput::startFrame(std::uint64_t) {
     // Everything it answers changes through its events.
     still_ = !states_.anyEdges() && queued_.empty();
     states_.clearEdges();
@@ -108,6 +108,7 @@ void DeviceInput::beginFrame(std::uint64_t) {
         apply(e);
     }
     queued_.clear();
+    idle_ = !states_.anyEdges();
 }
 
 DeviceInput::Pad* DeviceInput::pad(int id) {

@@ -69,8 +69,10 @@ public:
     int padCount() const { return static_cast<int>(pads_.size()); }
 
     // --- InputFeed
-    void beginFrame(std::uint64_t frame) override;
     float readAxis(std::string_view name) const override;
+
+protected:
+    void startFrame(std::uint64_t frame) override;
 
 private:
     enum class Kind { KeyDown, KeyUp, Pointer, PadAdded, PadRemoved, PadButton, PadStick, Focus };
@@ -89,6 +91,11 @@ private:
         bool forward = false;
     };
 
+    // Every event waits here for the next frame's start, which then has work to do.
+    void queue(const Event& e) {
+        queued_.push_back(e);
+        idle_ = false;
+    }
     void apply(const Event& e);
     Pad* pad(int id);
     void setPadButton(Pad& p, PadButton button, bool down);

@@ -24,10 +24,11 @@ namespace wb {
 
 class KeyStates {
 public:
-    // Whether the last frame pressed or released anything, or the next one will (a tap's
-    // release waits for it).
+    // Whether the last frame pressed or released anything (a named button's press included),
+    // or the next one will (a tap's release waits for it).
     bool anyEdges() const {
-        return pressed_.any() || released_.any() || pointerPressed_.any() || !waiting_.empty();
+        return pressed_.any() || released_.any() || pointerPressed_.any() || buttonPressedNow_ ||
+               !waiting_.empty();
     }
     // Start of a frame: the pressed / released flags of the last frame go, and what waited for
     // this frame (a tap's release) happens.

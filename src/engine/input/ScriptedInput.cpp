@@ -4,9 +4,10 @@ namespace wb {
 
 void ScriptedInput::at(std::uint64_t frame, Change change) {
     scheduled_[frame].push_back(std::move(change));
+    idle_ = false;
 }
 
-void ScriptedInput::beginFrame(std::uint64_t frame) {
+void ScriptedInput::startFrame(std::uint64_t frame) {
     // Any change applied counts, even one that leaves things as they were.
     still_ = !(pressed_.any() || released_.any() || pointerPressed_.any()) && pending_.empty();
     pressed_.reset();
@@ -26,6 +27,8 @@ void ScriptedInput::beginFrame(std::uint64_t frame) {
         }
         pending_.clear();
     }
+    // A change scheduled for a later frame (or one long past, never applied) keeps it busy.
+    idle_ = !(pressed_.any() || released_.any() || pointerPressed_.any()) && scheduled_.empty();
 }
 
 void ScriptedInput::apply(const Change& c) {

@@ -42,7 +42,10 @@ public:
 
     // Queues a change for frame `frame` (or, without a frame, for the next frame begun).
     void at(std::uint64_t frame, Change change);
-    void next(Change change) { pending_.push_back(std::move(change)); }
+    void next(Change change) {
+        pending_.push_back(std::move(change));
+        idle_ = false;
+    }
 
     // Shorthands that queue for the next frame.
     void hold(Key k) { next(Change::hold(k)); }
@@ -51,9 +54,6 @@ public:
     void tapPointer(int button) { next(Change::tapPointer(button)); }
     void setAxis(std::string name, float v) { next(Change::axis(std::move(name), v)); }
     void setButton(std::string name, bool held) { next(Change::button(std::move(name), held)); }
-
-    // Clears this-frame flags and applies the changes queued for `frame`.
-    void beginFrame(std::uint64_t frame) override;
 
     bool readKeyHeld(Key key) const override { return held_[index(key)]; }
     bool readKeyPressed(Key key) const override { return pressed_[index(key)]; }
@@ -65,6 +65,10 @@ public:
     float readAxis(std::string_view name) const override;
     float readAxisOf(const InputName& name) const override;
     bool readButtonHeld(std::string_view name) const override;
+
+protected:
+    // Clears this-frame flags and applies the changes queued for `frame`.
+    void startFrame(std::uint64_t frame) override;
 
 private:
     static std::size_t index(Key k) { return static_cast<std::size_t>(k); }

@@ -236,7 +236,7 @@ void TouchControls::closeGroup() {
     }
 }
 
-void TouchControls::beginFrame(std::uint64_t) {
+void TouchControls::startFrame(std::uint64_t) {
     // Its keys change only by fingers, which the touch screen hands out after this (and counts
     // itself); the stick's axes also follow the screen and the scale, so a held stick never
     // holds still.

@@ -131,7 +131,7 @@ public:
     void liftFinger(int id, Vector2 position) override;
 
     // --- InputFeed
-    void beginFrame(std::uint64_t frame) override;
+    void startFrame(std::uint64_t frame) override;
     float readAxis(std::string_view name) const override;
 
     static constexpr auto sceneFields() {

@@ -7,12 +7,14 @@ namespace wb {
 
 void TouchScreen::at(std::uint64_t frame, Finger finger) {
     scheduled_[frame].push_back(finger);
+    idle_ = false;
 }
 
 void TouchScreen::addReceiver(FingerReceiver& receiver, InputFeed* feed, bool onTop) {
     removeReceiver(receiver);
     receivers_.push_back({&receiver, feed, onTop});
     receiversChanged_ = true;
+    idle_ = false;
 }
 
 void TouchScreen::removeReceiver(FingerReceiver& receiver) {
@@ -20,6 +22,7 @@ void TouchScreen::removeReceiver(FingerReceiver& receiver) {
                                     [&](const Receiver& r) { return r.receiver == &receiver; }),
                      receivers_.end());
     receiversChanged_ = true;
+    idle_ = false;
     // Its fingers stay down but act no more, not even as free pointers, until they lift.
     for (Down& d : fingers_) {
         if (d.owner == &receiver) {
@@ -35,7 +38,7 @@ TouchScreen::Down* TouchScreen::find(int id) {
     return it == fingers_.end() ? nullptr : &*it;
 }
 
-void TouchScreen::beginFrame(std::uint64_t frame) {
+void TouchScreen::startFrame(std::uint64_t frame) {
     // Any finger handed out counts, since a control may take it.
     bool still = !free_.anyEdges() && !receiversChanged_ && pending_.empty() && lifts_.empty();
     receiversChanged_ = false;
@@ -70,6 +73,11 @@ void TouchScreen::beginFrame(std::uint64_t frame) {
         lifts_.clear();
     }
     still_ = still;
+    // A receiver's own feed starts its frame here, every frame: the screen cannot tell when
+    // that has work.
+    idle_ = !free_.anyEdges() && scheduled_.empty() && pending_.empty() && lifts_.empty() &&
+            std::none_of(receivers_.begin(), receivers_.end(),
+                         [](const Receiver& r) { return r.feed != nullptr; });
 }
 
 void TouchScreen::lift(Down& d) {

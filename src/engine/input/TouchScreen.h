@@ -28,10 +28,16 @@ public:
 
     // Queues a finger change for frame `frame`, or for the next frame begun.
     void at(std::uint64_t frame, Finger finger);
-    void next(Finger finger) { pending_.push_back(finger); }
+    void next(Finger finger) {
+        pending_.push_back(finger);
+        idle_ = false;
+    }
     // The finger lifts where it last was, at the start of the next frame (the window lost the
     // focus: the device's fingers let go, the input script's stay down).
-    void lift(int id) { lifts_.push_back(id); }
+    void lift(int id) {
+        lifts_.push_back(id);
+        idle_ = false;
+    }
 
     // `feed` is the receiver's own input (or nullptr when it produces none). The receiver must
     // be removed before it goes away.
@@ -43,7 +49,6 @@ public:
     int fingersDown() const { return static_cast<int>(fingers_.size()); }
 
     // --- InputFeed
-    void beginFrame(std::uint64_t frame) override;
     bool readKeyHeld(Key key) const override;
     bool readKeyPressed(Key key) const override;
     bool readKeyReleased(Key key) const override;
@@ -51,6 +56,9 @@ public:
     bool readPointerPressed(int button) const override;
     float readAxis(std::string_view name) const override;
     bool readButtonHeld(std::string_view name) const override;
+
+protected:
+    void startFrame(std::uint64_t frame) override;
 
 private:
     struct Receiver {

@@ -81,9 +81,15 @@ constexpr float kSmallestCell = 2.0f;
 constexpr int kMostCells = 64;
 
 // Equal in every bit: a plain comparison of the bytes, with no float rules in the way.
-bool sameBits(const Vector3& a, const Vector3& b) {
+template <class T> bool sameBits(const T& a, const T& b) {
     // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): the bits are what is compared
-    return std::memcmp(&a, &b, sizeof(Vector3)) == 0;
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// Out of line, so that a frame's summary of one ground (the common case) sets up no room for
+// the list's growth.
+[[gnu::noinline]] void keepAnother(std::vector<float>& heights, float height) {
+    heights.push_back(height);
 }
 
 } // namespace
@@ -104,21 +110,57 @@ void PhysicsScene::remove(BoxCollider& box) {
 }
 
 void PhysicsScene::refreshBounds() {
-    sumUpGrounds();
-    if (gridStale_) {
-        return; // read again at the next query
+    // A stale grid is read again at the next query; a scene without boxes has none to read.
+    if (!gridStale_ && !boxes_.empty() && boxesChanged()) {
+        gridStale_ = true;
     }
+    sumUpGrounds();
+}
+
+bool PhysicsScene::boxesChanged() const {
     // What the bounds are made of, compared bit for bit with what they were made of: a box
-    // that did not move or change costs a few loads, with no arithmetic. (A difference that
-    // makes no difference, such as -0 for 0, only rebuilds the grid once.)
+    // that did not move or change costs a few loads, with no arithmetic, and one under a parent
+    // a few more per parent, not a product of their matrices. (A difference that makes no
+    // difference, such as -0 for 0, only rebuilds the grid once.)
     for (std::size_t i = 0; i < boxes_.size(); ++i) {
         const BoxCollider& box = *boxes_[i];
-        const BoundsMadeOf& kept = madeOf_[i];
-        const Vector3 at = box.transform().position();
-        if (!sameBits(at, kept.position) || !sameBits(box.size, kept.size) ||
-            !sameBits(box.center, kept.center)) {
-            gridStale_ = true;
-            return;
+        const PlaceMadeOf& place = placesMadeOf_[i];
+        const Transform& at = box.transform();
+        if (at.parent() != place.parent || !sameBits(at.localPosition(), place.localPosition) ||
+            !sameBits(box.size, place.size) || !sameBits(box.center, place.center)) {
+            return true;
+        }
+        const Transform* up = place.parent;
+        for (std::uint32_t p = 0; p < place.parents; ++p) {
+            const ParentMadeOf& parent = parentsMadeOf_[place.firstParent + p];
+            if (up->parent() != parent.parent || !sameBits(up->localPosition(), parent.position) ||
+                !sameBits(up->localRotation(), parent.rotation) ||
+                !sameBits(up->localScale(), parent.scale)) {
+                return true;
+            }
+            up = parent.parent;
+        }
+    }
+    return false;
+}
+
+void PhysicsScene::keepPlacesMadeOf() const {
+    placesMadeOf_.resize(boxes_.size());
+    parentsMadeOf_.clear();
+    for (std::size_t i = 0; i < boxes_.size(); ++i) {
+        const BoxCollider& box = *boxes_[i];
+        const Transform& at = box.transform();
+        PlaceMadeOf& place = placesMadeOf_[i];
+        place.parent = at.parent();
+        place.localPosition = at.localPosition();
+        place.size = box.size;
+        place.center = box.center;
+        place.firstParent = static_cast<std::uint32_t>(parentsMadeOf_.size());
+        place.parents = 0;
+        for (const Transform* up = at.parent(); up != nullptr; up = up->parent()) {
+            parentsMadeOf_.push_back(
+                {up->parent(), up->localPosition(), up->localRotation(), up->localScale()});
+            ++place.parents;
         }
     }
 }
@@ -135,7 +177,7 @@ void PhysicsScene::sumUpGrounds() {
             open_.firstGround = g->height();
             first = false;
         } else {
-            moreGrounds_.push_back(g->height());
+            keepAnother(moreGrounds_, g->height());
         }
     }
     groundsSummed_ = true;
@@ -144,6 +186,7 @@ void PhysicsScene::sumUpGrounds() {
 
 void PhysicsScene::rebuildGrid() const {
     gridStale_ = false;
+    keepPlacesMadeOf();
     const std::size_t count = boxes_.size();
     bounds_.resize(count);
     madeOf_.resize(count);

@@ -145,6 +145,24 @@ private:
         Vector3 position, size, center;
     };
     static void boundsOf(const BoundsMadeOf& box, Vector3& lo, Vector3& hi);
+    // What a box's bounds are made of, as the grid read them, in the terms the frame's check
+    // compares: its size and centre, its parent and its local position, and up its parents each
+    // one's parent, local position, rotation and scale (the `parents` records from
+    // `firstParent` in `parentsMadeOf_`). While every bit of these holds, so does every bit of
+    // the world position: the check compares them rather than multiply the parents' matrices
+    // for every box under a parent.
+    struct PlaceMadeOf {
+        const Transform* parent;
+        Vector3 localPosition, size, center;
+        std::uint32_t firstParent, parents;
+    };
+    struct ParentMadeOf {
+        const Transform* parent;
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    void keepPlacesMadeOf() const;
     // One bit per box, in the order they were made, of the boxes listed in the cells that the
     // ground rectangle [x0, x1] x [z0, z1] covers (every box when the grid is a single cell).
     // Valid until the next query; none (nullptr) visits no box.
@@ -163,6 +181,9 @@ private:
                    : cells - 1;
     }
     void rebuildGrid() const;
+    // Whether some box's bounds are no longer made of what the grid read (kept out of the
+    // frame's start, which a scene without boxes passes through with a comparison).
+    bool boxesChanged() const;
     // Calls `visit(box, bounds)` for every box whose bit is set, in the order the boxes were
     // made, with the box's world bounds as the grid last read them (the same bits as its min()
     // and max(), without a walk through its parents' transforms per box and move); stops early
@@ -206,6 +227,8 @@ private:
     mutable bool gridStale_ = false;
     mutable std::vector<Bounds> bounds_;
     mutable std::vector<BoundsMadeOf> madeOf_;
+    mutable std::vector<PlaceMadeOf> placesMadeOf_;
+    mutable std::vector<ParentMadeOf> parentsMadeOf_;
     mutable float gridX_ = 0.0f, gridZ_ = 0.0f, cellsPerUnit_ = 1.0f;
     mutable int columns_ = 1, rows_ = 1, words_ = 0;
     // The least width or depth of any box: moves shorter than its safe step need no look along

@@ -36,11 +36,6 @@ RunScheduler::~RunScheduler() {
     }
 }
 
-void RunScheduler::beginFrame(std::uint64_t frame, double gameTime) {
-    frame_ = frame;
-    time_ = gameTime;
-}
-
 int RunScheduler::allocate() {
     if (!free_.empty()) {
         int i = free_.back();
@@ -61,6 +56,7 @@ RunHandle RunScheduler::start(Run run, Component* owner) {
     s.owner = owner;
     s.wait = Wait::None;
     s.live = true;
+    ++live_;
     s.cancelled = false;
     s.handle.promise().scheduler = this;
     s.handle.promise().slot = i;
@@ -88,6 +84,7 @@ void RunScheduler::finish(int i) {
     s.handle.destroy();
     s.handle = {};
     s.live = false;
+    --live_;
     s.owner = nullptr;
     s.generation = generation + 1;
     free_.push_back(i);
@@ -111,7 +108,7 @@ void RunScheduler::finish(int i) {
     }
 }
 
-void RunScheduler::advance() {
+void RunScheduler::advanceLive() {
     // Runs started during this pass already had their first slice; the size bound skips them.
     const std::size_t n = slots_.size();
     advancing_ = true;

@@ -18,12 +18,20 @@ public:
     ~RunScheduler();
 
     // Game time and frame number as of the start of the current frame.
-    void beginFrame(std::uint64_t frame, double gameTime);
+    void beginFrame(std::uint64_t frame, double gameTime) {
+        frame_ = frame;
+        time_ = gameTime;
+    }
 
     // Takes the run over for `owner` and runs its first slice now.
     RunHandle start(Run run, Component* owner);
-    // Resumes every run whose wait is over, each at most once this frame.
-    void advance();
+    // Resumes every run whose wait is over, each at most once this frame. Most frames of most
+    // worlds have no run at all: then it is a comparison.
+    void advance() {
+        if (live_ > 0) {
+            advanceLive();
+        }
+    }
     // Ends every run owned by `owner`; a run that is executing right now ends when it suspends.
     void stopAll(const Component* owner);
 
@@ -50,6 +58,7 @@ private:
         bool executing = false;
         bool cancelled = false;
     };
+    void advanceLive();
     void resume(int slot);
     void finish(int slot);
     int allocate();
@@ -58,6 +67,7 @@ private:
     std::vector<int> free_;
     std::uint64_t frame_ = 0;
     double time_ = 0;
+    std::size_t live_ = 0; // slots that hold a run
     bool advancing_ = false;
 };
 

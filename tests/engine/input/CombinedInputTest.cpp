@@ -2,13 +2,16 @@
 // the on-screen controls. A key's pressed and released are the combined key's changes, not any
 // one feed's.
 #include "engine/input/CombinedInput.h"
+#include "engine/input/DeviceInput.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/input/SdlInput.h"
 #include "engine/input/TouchControls.h"
+#include "engine/input/TouchScreen.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -180,6 +183,107 @@ TEST_F(Feeds, LosingTheFocusLiftsTheDevicesFingersNotTheScripts) {
     EXPECT_FALSE(in.keyHeld(Key::Space));
     EXPECT_TRUE(in.keyReleased(Key::Space));
     EXPECT_EQ(tw.world.services().touchScreen().fingersDown(), 1);
+}
+
+// In a world without on-screen controls every feed comes to rest after a few quiet frames, and
+// its frame's start then does nothing. A change to any of them after that is still seen in its
+// frame, and its pressed / released flags still end after it with nothing more coming, although
+// the combined layer kept the quiet frames' answers.
+TEST(QuietFeeds, AChangeAfterQuietFramesIsSeenAndItsFlagsEnd) {
+    struct Frame {
+        bool held, pressed, released, pointer;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(EngineServices&)> act;
+        std::vector<Frame> frames;
+    };
+    const Vector2 somewhere{300, 400};
+    const Case cases[] = {
+        {"the script holds P",
+         [](EngineServices& s) { s.scriptedInput().hold(Key::KeyP); },
+         {{true, true, false, false}, {true, false, false, false}}},
+        {"the script taps P",
+         [](EngineServices& s) { s.scriptedInput().tap(Key::KeyP); },
+         {{false, true, true, false}, {false, false, false, false}}},
+        {"the script holds P from two frames on",
+         [](EngineServices& s) {
+             s.scriptedInput().at(s.frameClock().nextFrameCount() + 2,
+                                  ScriptedInput::Change::hold(Key::KeyP));
+         },
+         {{false, false, false, false},
+          {false, false, false, false},
+          {true, true, false, false},
+          {true, false, false, false}}},
+        {"the script taps the pointer",
+         [](EngineServices& s) { s.scriptedInput().tapPointer(0); },
+         {{false, false, false, true}, {false, false, false, false}}},
+        {"the keyboard presses P",
+         [](EngineServices& s) { s.deviceInput().keyDown(Key::KeyP); },
+         {{true, true, false, false}, {true, false, false, false}}},
+        {"a keyboard tap on P, held for its frame",
+         [](EngineServices& s) {
+             s.deviceInput().keyDown(Key::KeyP);
+             s.deviceInput().keyUp(Key::KeyP);
+         },
+         {{true, true, false, false}, {false, false, true, false}, {false, false, false, false}}},
+        {"a finger goes down off every control",
+         [&](EngineServices& s) {
+             s.touchScreen().next({3, Finger::Phase::Down, somewhere});
+         },
+         {{false, false, false, true}, {false, false, false, false}}},
+        {"a finger goes down two frames on",
+         [&](EngineServices& s) {
+             s.touchScreen().at(s.frameClock().nextFrameCount() + 2,
+                                {3, Finger::Phase::Down, somewhere});
+         },
+         {{false, false, false, false},
+          {false, false, false, false},
+          {false, false, false, true},
+          {false, false, false, false}}},
+    };
+    for (const Case& c : cases) {
+        TestWorld tw;
+        tw.scene("Level", [](World&) {});
+        const InputSource& in = tw.world.services().input();
+        for (int quiet = 0; quiet < 5; ++quiet) {
+            tw.step();
+            ASSERT_FALSE(in.keyHeld(Key::KeyP) || in.keyPressed(Key::KeyP) ||
+                         in.keyReleased(Key::KeyP) || in.pointerPressed(0))
+                << c.name;
+        }
+        c.act(tw.world.services());
+        for (std::size_t i = 0; i < c.frames.size(); ++i) {
+            const Frame& f = c.frames[i];
+            tw.step();
+            EXPECT_EQ(in.keyHeld(Key::KeyP), f.held) << c.name << ", frame " << i;
+            EXPECT_EQ(in.keyPressed(Key::KeyP), f.pressed) << c.name << ", frame " << i;
+            EXPECT_EQ(in.keyReleased(Key::KeyP), f.released) << c.name << ", frame " << i;
+            EXPECT_EQ(in.pointerPressed(0), f.pointer) << c.name << ", frame " << i;
+            EXPECT_EQ(in.anyPressed(), f.pressed || f.pointer) << c.name << ", frame " << i;
+        }
+    }
+}
+
+// On-screen controls made after quiet frames take the fingers that come down on them.
+TEST_F(Feeds, ControlsMadeAfterQuietFramesTakeTheirFingers) {
+    tw.scene("Bare", [](World&) {});
+    tw.steps(5);
+    tw.scene("Level", [](World& w) {
+        auto& tc = w.createObject("Controls").addComponent<TouchControls>();
+        tc.hasStick = false;
+        TouchControls::Button b;
+        b.offset = {80.0f, 80.0f};
+        b.radius = 40;
+        b.binding.key = Key::KeyP;
+        tc.buttons.push_back(b);
+    });
+    tw.step();
+    tw.world.services().touchScreen().next({7, Finger::Phase::Down, kP});
+    tw.step();
+    EXPECT_TRUE(in.keyHeld(Key::KeyP));
+    EXPECT_TRUE(in.keyPressed(Key::KeyP));
+    EXPECT_FALSE(in.pointerPressed(0));
 }
 
 } // namespace

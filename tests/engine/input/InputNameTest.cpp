@@ -19,7 +19,7 @@ namespace {
 class ScriptedFeed final : public InputFeed {
 public:
     ScriptedInput script;
-    void beginFrame(std::uint64_t frame) override { script.beginFrame(frame); }
+    void startFrame(std::uint64_t frame) override { script.beginFrame(frame); }
     bool readKeyHeld(Key k) const override { return script.keyHeld(k); }
     bool readKeyPressed(Key k) const override { return script.keyPressed(k); }
     bool readKeyReleased(Key k) const override { return script.keyReleased(k); }

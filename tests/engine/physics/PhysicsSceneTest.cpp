@@ -183,25 +183,48 @@ TEST(PhysicsScene, OpenGroundFollowsItsGroundsFromFrameToFrame) {
 }
 
 // Moves meet only the boxes near them, read when they joined: a box moved after that (by
-// itself or with its parent) or resized is met where it went from the next frame on, not where
-// it was.
+// itself, with its parent or its parent's parent, or put under another parent) or resized is
+// met where it went from the next frame on, not where it was. Each change alone moves the wall
+// to the mover's path: a parent turned or scaled moves it as much as one moved.
 TEST(PhysicsScene, AMovedBoxIsMetWhereItWentFromTheNextFrame) {
     struct Case {
         const char* change;
-        void (*apply)(SceneObject& wall, BoxCollider& box);
+        void (*apply)(SceneObject& wall, BoxCollider& box, SceneObject& shelf);
+        Vector3 holderAt{};
     };
     const Case cases[] = {
         {"moved",
-         [](SceneObject& wall, BoxCollider&) {
+         [](SceneObject& wall, BoxCollider&, SceneObject&) {
              wall.transform().setLocalPosition({0, 0, 3});
          }},
         {"its parent moved",
-         [](SceneObject& wall, BoxCollider&) {
+         [](SceneObject& wall, BoxCollider&, SceneObject&) {
              wall.transform().parent()->setLocalPosition({0, 0, 3 - 30});
          }},
+        {"its parent's parent moved",
+         [](SceneObject& wall, BoxCollider&, SceneObject&) {
+             wall.transform().parent()->parent()->setLocalPosition({0, 0, 3 - 30});
+         }},
+        {"its parent turned half round",
+         [](SceneObject& wall, BoxCollider&, SceneObject&) {
+             wall.transform().parent()->setLocalRotation(Quaternion::angleAxis(180, {0, 1, 0}));
+         },
+         {0, 0, 33}},
+        {"its parent scaled down",
+         [](SceneObject& wall, BoxCollider&, SceneObject&) {
+             wall.transform().parent()->setLocalScale({0.1f, 0.1f, 0.1f});
+         }},
+        {"put under another parent",
+         [](SceneObject& wall, BoxCollider&, SceneObject& shelf) {
+             wall.transform().setParent(&shelf.transform());
+         }},
         {"grown towards the mover",
-         [](SceneObject&, BoxCollider& box) {
+         [](SceneObject&, BoxCollider& box, SceneObject&) {
              box.size = {10, 4, 2 * 27 + 1};
+         }},
+        {"its centre moved towards the mover",
+         [](SceneObject&, BoxCollider& box, SceneObject&) {
+             box.center = {0, 0, 3 - 30};
          }},
     };
     for (const Case& c : cases) {
@@ -209,10 +232,16 @@ TEST(PhysicsScene, AMovedBoxIsMetWhereItWentFromTheNextFrame) {
         CapsuleMover* mover = nullptr;
         SceneObject* wall = nullptr;
         BoxCollider* box = nullptr;
+        SceneObject* shelf = nullptr;
         tw.scene("Level", [&](World& w) {
             w.createObject("Ground").addComponent<GroundPlane>();
-            // The wall under a holder at the origin, so that moving either moves the wall.
-            SceneObject& holder = w.createObject("Holder");
+            // The wall under a holder under a base, so that moving any of them moves the wall;
+            // and a shelf to put it under, which holds it on the mover's path.
+            SceneObject& base = w.createObject("Base");
+            SceneObject& holder = w.createObject("Holder", &base);
+            holder.transform().setLocalPosition(c.holderAt);
+            shelf = &w.createObject("Shelf");
+            shelf->transform().setLocalPosition({0, 0, 3 - 30});
             wall = &w.createObject("Wall", &holder);
             wall->transform().setLocalPosition({0, 0, 30});
             box = &wall->addComponent<BoxCollider>();
@@ -225,7 +254,7 @@ TEST(PhysicsScene, AMovedBoxIsMetWhereItWentFromTheNextFrame) {
         });
         tw.step();
         mover->move({0, 0, 0});
-        c.apply(*wall, *box);
+        c.apply(*wall, *box, *shelf);
         tw.step();
         mover->move({0, 0, 3});
         EXPECT_NEAR(mover->transform().position().z, 2.0f, 1e-5f)

@@ -52,6 +52,20 @@ TEST_F(Runs, FirstSliceRunsInsideStartThenOncePerFrameAfterFrameSteps) {
     EXPECT_FALSE(h.running());
 }
 
+// Frames without a run pass the runs by; a run started after them, or after every run has
+// ended (its slot taken again), still goes on frame by frame.
+TEST_F(Runs, ARunStartedAfterFramesWithoutRunsGoesOn) {
+    tw.steps(3);
+    RunHandle first = probe->startRun(countFrames(trace, 1));
+    tw.steps(3);
+    EXPECT_FALSE(first.running());
+    trace.clear();
+    RunHandle second = probe->startRun(countFrames(trace, 2));
+    tw.steps(2);
+    EXPECT_EQ(trace, (std::vector<std::string>{"slice 0", "frame", "slice 1", "frame", "end"}));
+    EXPECT_FALSE(second.running());
+}
+
 Run pollUntil(bool& flag, int& polls, float& endedAt, const Clock& clock) {
     while (!flag) {
         ++polls;
