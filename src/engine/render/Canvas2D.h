@@ -4,8 +4,12 @@
 // call per run. Quads go through the transform set last, so a rotated or scaled GUI draws
 // rotated or scaled.
 //
+// An image whose pixels show it round (see ImageShape) is drawn as a polygon around what shows
+// of it, its uniform middle as a plain fill: the same pixels, fewer of them sampled.
+//
 // Kept between frames: after the first frames of a steady picture nothing is allocated.
 
+#include "engine/render/ImageShape.h"
 #include "engine/text/GlyphAtlas.h"
 #include "engine/text/TextLayout.h"
 #include "platform/math/Matrix4x4.h"
@@ -15,6 +19,7 @@
 
 #include <array>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 namespace wb {
@@ -63,14 +68,23 @@ public:
     std::span<const QuadRun> runs() const { return runs_; }
 
 private:
+    // The run that what comes next joins: the last one when it draws from the same source.
+    QuadRun& runFor(QuadSource source, const Texture2D* texture, GlyphAtlas* atlas);
     void quad(const std::array<Vector2, 4>& corners, Vector2 uvMin, Vector2 uvMax, SrgbColor color,
               QuadSource source, const Texture2D* texture, GlyphAtlas* atlas);
+    // Draws the image over the parallelogram `corners` as a polygon around its visible disc;
+    // false (nothing added) where its shape does not allow that or gains nothing.
+    bool roundImage(const std::array<Vector2, 4>& corners, const Texture2D& texture, SrgbColor tint,
+                    float texelsPerPixel);
     std::array<Vector2, 4> transformed(const Rect& rect) const;
 
     Matrix4x4 transform_;
     bool identity_ = true;
     std::vector<Vertex2D> vertices_;
     std::vector<QuadRun> runs_;
+    // Read once per image; resource stores keep every texture for the run, so an address names
+    // one image.
+    std::unordered_map<const Texture2D*, ImageShape> shapes_;
 };
 
 } // namespace wb

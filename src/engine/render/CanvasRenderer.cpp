@@ -11,13 +11,16 @@ namespace wb {
 
 namespace {
 
+// A quad's corners share its colour, so the colour is not interpolated (flat), and nothing
+// drawn in 2D has depth, so its texture coordinates need no perspective (SCREEN_LINEAR, where
+// the shading language has it): both spare a software rasteriser work in every pixel.
 constexpr const char* kVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform vec4 uScreen; // width and height in x and y
-out vec2 vUv;
-out vec4 vColor;
+SCREEN_LINEAR out vec2 vUv;
+flat out vec4 vColor;
 void main() {
     vUv = aUv;
     vColor = aColor;
@@ -28,12 +31,22 @@ void main() {
 )";
 
 constexpr const char* kFragment = R"(
-in vec2 vUv;
-in vec4 vColor;
+SCREEN_LINEAR in vec2 vUv;
+flat in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
     fragColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
+// Plain colours: no texture to sample, which costs a software rasteriser about two thirds of
+// a textured pixel.
+constexpr const char* kSolidFragment = R"(
+flat in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
 }
 )";
 
@@ -42,9 +55,6 @@ void main() {
 CanvasRenderer::~CanvasRenderer() {
     for (auto& [atlas, texture] : atlases_) {
         glDeleteTextures(1, &texture.id);
-    }
-    if (white_ != 0) {
-        glDeleteTextures(1, &white_);
     }
     if (fullSizeSampler_ != 0) {
         glDeleteSamplers(1, &fullSizeSampler_);
@@ -58,11 +68,19 @@ CanvasRenderer::~CanvasRenderer() {
 }
 
 bool CanvasRenderer::prepare(const GlContext& context, std::string& error) {
-    if (!program_.build(context.shaderHeader(), kVertex, kFragment, error)) {
+    // OpenGL ES 3.0 has no noperspective; there the coordinates are interpolated as usual.
+    const std::string header =
+        context.shaderHeader() +
+        (context.isGles() ? "#define SCREEN_LINEAR\n" : "#define SCREEN_LINEAR noperspective\n");
+    if (!program_.build(header, kVertex, kFragment, error)) {
         return false;
     }
     screenUniform_ = program_.uniform("uScreen");
     textureUniform_ = program_.uniform("uTexture");
+    if (!solidProgram_.build(header, kVertex, kSolidFragment, error)) {
+        return false;
+    }
+    solidScreenUniform_ = solidProgram_.uniform("uScreen");
 
     glGenVertexArrays(1, &vertexArray_);
     glGenBuffers(1, &vertexBuffer_);
@@ -79,15 +97,6 @@ bool CanvasRenderer::prepare(const GlContext& context, std::string& error) {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(Vertex2D, r)));
     glBindVertexArray(0);
-
-    // Plain colours sample one white texel, so every run goes through the same program.
-    glGenTextures(1, &white_);
-    glBindTexture(GL_TEXTURE_2D, white_);
-    const unsigned char white[4] = {255, 255, 255, 255};
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
     // Images of the 2D passes are clamped at their edges (TextureWrap::Clamp).
     glGenSamplers(1, &fullSizeSampler_);
@@ -139,10 +148,13 @@ void CanvasRenderer::draw(const Canvas2D& canvas, TextureCache& textures, int wi
     // Straight alpha in; the picture keeps an opaque alpha channel.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
+    const auto w = static_cast<float>(width), h = static_cast<float>(height);
+    solidProgram_.use();
+    ShaderProgram::set(solidScreenUniform_, w, h, 0.0f, 0.0f);
     program_.use();
-    ShaderProgram::set(screenUniform_, static_cast<float>(width), static_cast<float>(height), 0.0f,
-                       0.0f);
+    ShaderProgram::set(screenUniform_, w, h, 0.0f, 0.0f);
     ShaderProgram::set(textureUniform_, 0);
+    bool solid = false; // which program is in use
     glBindVertexArray(vertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     const auto vertices = canvas.vertices();
@@ -151,6 +163,10 @@ void CanvasRenderer::draw(const Canvas2D& canvas, TextureCache& textures, int wi
     glActiveTexture(GL_TEXTURE0);
     unsigned sampler = 0; // the texture's own sampling
     for (const QuadRun& run : canvas.runs()) {
+        if ((run.source == QuadSource::Solid) != solid) {
+            solid = !solid;
+            (solid ? solidProgram_ : program_).use();
+        }
         const unsigned wanted =
             run.source == QuadSource::Texture && !run.minified ? fullSizeSampler_ : 0;
         if (wanted != sampler) {
@@ -159,7 +175,6 @@ void CanvasRenderer::draw(const Canvas2D& canvas, TextureCache& textures, int wi
         }
         switch (run.source) {
         case QuadSource::Solid:
-            glBindTexture(GL_TEXTURE_2D, white_);
             break;
         case QuadSource::Texture:
             // Tints and blending work in the picture's sRGB values, so images are sampled as

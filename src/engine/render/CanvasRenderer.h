@@ -1,6 +1,7 @@
 #pragma once
 // Draws a Canvas2D into the bound render target: one draw call per run of quads that share a
-// texture, in order, alpha-blended over what is there, with no depth test. Glyph atlases are
+// texture, in order, alpha-blended over what is there, with no depth test. Plain colours go
+// through a program of their own that samples nothing. Glyph atlases are
 // uploaded as one-channel textures read as white with the coverage as alpha, and uploaded
 // again only when their pixels changed. An image drawn no smaller than its texels is sampled
 // from its full-size level alone: its smaller levels would take no part in its pixels, and
@@ -38,12 +39,13 @@ private:
     };
     unsigned atlasTexture(GlyphAtlas& atlas);
 
-    ShaderProgram program_;
+    ShaderProgram program_;      // tint times a texture
+    ShaderProgram solidProgram_; // the tint alone
     int screenUniform_ = -1;
     int textureUniform_ = -1;
+    int solidScreenUniform_ = -1;
     unsigned vertexArray_ = 0;
     unsigned vertexBuffer_ = 0;
-    unsigned white_ = 0;
     unsigned fullSizeSampler_ = 0; // bilinear, from the full-size level only
     std::unordered_map<const GlyphAtlas*, AtlasTexture> atlases_;
 };

@@ -506,6 +506,67 @@ TEST_F(GuiScene, AnImageDrawnSmallerAveragesItsTexels) {
     }
 }
 
+// A round image (a plain disc with a mark inside a brighter ring, clear in the corners of its
+// square, as the touch controls' are) is drawn as polygons around what shows of it, its middle as a
+// plain fill. Its pixels are those of its whole quad: compared with a twin whose corner texel is
+// all but clear (alpha 1 of 255), which is drawn as the whole quad, in every size and turn, no
+// channel differs by more than the one step that sampling on other triangles may round to.
+TEST_F(GuiScene, ARoundImageDrawsThePixelsOfItsWholeQuad) {
+    // Static: the renderer keeps what it learnt of an image by its address.
+    static const auto make = [](bool twin) {
+        Texture2D image;
+        image.width = image.height = 64;
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                const float r = std::hypot(x + 0.5f - 32.0f, y + 0.5f - 32.0f);
+                // A mark in the disc, below the centre, as the stick's arrows are.
+                const bool mark = x >= 29 && x < 35 && y >= 44 && y < 50;
+                const std::uint8_t a = mark ? 255 : r < 20 ? 100 : r < 28 ? 200 : 0;
+                image.rgba.insert(image.rgba.end(), {40, 200, 255, a});
+            }
+        }
+        if (twin) {
+            image.rgba[3] = 1;
+        }
+        return image;
+    };
+    static const Texture2D round = make(false), quad = make(true);
+    struct Case {
+        const char* name;
+        float angle, scale; // of the GUI's transform
+        Rect rect;
+    } cases[] = {
+        {"twice", 0, 1, {20.3f, 20.6f, 128, 128}},     {"at its size", 0, 1, {200, 20, 64, 64}},
+        {"a little smaller", 0, 1, {280, 30, 56, 56}}, {"a third", 0, 1, {350, 40, 22, 22}},
+        {"turned", 30, 1.7f, {-32, -32, 64, 64}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        painter->matrix = c.angle != 0
+                              ? Matrix4x4::trs({200, 280, 0}, Quaternion::euler(0, 0, c.angle),
+                                               {c.scale, c.scale, 1})
+                              : Matrix4x4::identity();
+        const Texture2D* image = &round;
+        painter->paint = [&](Gui& g) {
+            g.drawTexture({-400, -400, 1200, 1200}, &red);
+            g.drawTexture(c.rect, image);
+        };
+        const RgbaImage polygons = frame(std::string("gui-round-") + c.name + ".png");
+        image = &quad;
+        const RgbaImage whole = frame(std::string("gui-round-quad-") + c.name + ".png");
+        int differing = 0, most = 0, shown = 0;
+        for (std::size_t i = 0; i < whole.pixels.size(); ++i) {
+            const int d = std::abs(int(whole.pixels[i]) - int(polygons.pixels[i]));
+            differing += d != 0;
+            most = std::max(most, d);
+            shown += i % 4 == 1 && whole.pixels[i] > 40; // green: the image shows there
+        }
+        EXPECT_LE(most, 1);
+        EXPECT_LT(differing, 40);
+        EXPECT_GT(shown, 200);
+    }
+}
+
 TEST_F(GuiScene, FocusedTextFieldShowsItsTextAndACaret) {
     GuiStyle style;
     style.fontSize = 40;
