@@ -1,8 +1,9 @@
 #pragma once
 // Stretches a picture's texture over the whole of the bound framebuffer's viewport, filtered
-// linearly: the scaled scene drawn into the window. A software GPU draws this textured triangle
-// in well under the time of the same stretch by glBlitFramebuffer (SwiftShader at 1082 x 2402:
-// a linear blit holds 46 frames/s where the triangle holds 59 in a page that does nothing else).
+// linearly: the scaled scene drawn into the window. A software GPU may draw this textured
+// triangle faster than it does the same stretch by glBlitFramebuffer (headless chromium's
+// SwiftShader, the wolf's level at scale 0.5 on a 1082 x 2402 canvas: 37.7 frames/s with a
+// linear blit into the window, 40.8 with the triangle).
 
 #include "engine/render/ShaderProgram.h"
 
