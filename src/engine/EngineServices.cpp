@@ -31,6 +31,7 @@ EngineServices::EngineServices(std::unique_ptr<Rooms> rooms, SceneManager& scene
     combined_->add(*scripted_);
     combined_->add(*devices_);
     combined_->add(*touch_);
+    setOpenGround(physics_->openGround());
 }
 
 EngineServices::~EngineServices() = default;

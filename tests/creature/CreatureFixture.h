@@ -18,11 +18,13 @@ public:
     SpyMover() { grounded_ = true; }
     void setGround(bool ground) { grounded_ = ground; }
     std::vector<Vector3> moves;
-    void move(Vector3 d) override {
+    Vector3 velocity() const override { return {}; }
+
+protected:
+    void moveElsewhere(Vector3 d) override {
         moves.push_back(d);
         transform().setLocalPosition(transform().localPosition() + d);
     }
-    Vector3 velocity() const override { return {}; }
 };
 
 // One frame's input: keys held from now on, keys tapped (pressed and released within the frame),

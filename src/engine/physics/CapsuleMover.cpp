@@ -5,21 +5,18 @@
 
 namespace wb {
 
-// The common case first and whole: a root object on open ground, its position read and written
-// as its local one, the grounds' heights as the scene summed them up at the frame's start. It calls
-// nothing but the general move, out of line and as its last act, so that it keeps its work in
-// registers.
-void CapsuleMover::move(Vector3 d) {
+// On open ground with several grounds, from the grounds' heights as the scene summed them up at
+// the frame's start; anything else (boxes, a parent) the general move. The inline move
+// (CharacterMover::move) takes the case of at most one ground.
+void CapsuleMover::moveElsewhere(Vector3 d) {
     Transform& t = transform();
     if (t.parent() != nullptr) [[unlikely]] {
         return moveAnywhere(d);
     }
-    // The world's engine side is the object's runtime: a read of the object the move reads
-    // anyway.
     EngineServices& engine = EngineServices::of(t.object().runtime());
     const Vector3 start = t.localPosition();
     float support;
-    if (!engine.physics().openGroundBelow(start.y + skinWidth, support)) [[unlikely]] {
+    if (!engine.physics().openGroundBelow(start.y + skinWidth, support)) {
         return moveAnywhere(d);
     }
     const CapsuleMove moved =
@@ -27,8 +24,7 @@ void CapsuleMover::move(Vector3 d) {
     const Vector3 p{moved.x, moved.y, moved.z};
     grounded_ = moved.grounded;
     t.setLocalPosition(p);
-    const float dt = engine.frameClock().frameTime();
-    velocity_ = dt > 0.0f ? (p - start) / dt : Vector3::zero();
+    noteMove(p - start);
 }
 
 void CapsuleMover::moveAnywhere(Vector3 d) {
@@ -40,9 +36,7 @@ void CapsuleMover::moveAnywhere(Vector3 d) {
     const Vector3 p{moved.x, moved.y, moved.z};
     grounded_ = moved.grounded;
     t.setPosition(p);
-    // The engine's own clock: no virtual call per move.
-    const float dt = engine.frameClock().frameTime();
-    velocity_ = dt > 0.0f ? (p - start) / dt : Vector3::zero();
+    noteMove(p - start);
 }
 
 } // namespace wb

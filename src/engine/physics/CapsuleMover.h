@@ -11,29 +11,31 @@ namespace wb {
 
 class CapsuleMover : public CharacterMover {
 public:
+    CapsuleMover() : CharacterMover(true) {}
     float radius = 0.5f;
     float height = 2.0f;
-    // Resting contact within this distance counts as touching the ground.
-    float skinWidth = 0.01f;
+    // skinWidth is CharacterMover's: its inline move reads it.
     // How high a box top or ledge the mover walks up onto (and down from) without falling.
     float stepHeight = 0.3f;
 
-    void move(Vector3 displacement) override;
-    Vector3 velocity() const override { return velocity_; }
-
     static constexpr auto sceneFields() {
         using namespace scenefields;
-        return declare<CapsuleMover>("CapsuleMover", field("radius", &CapsuleMover::radius),
-                                     field("height", &CapsuleMover::height),
-                                     field("skinWidth", &CapsuleMover::skinWidth),
-                                     field("stepHeight", &CapsuleMover::stepHeight));
+        return declare<CapsuleMover>(
+            "CapsuleMover", field("radius", &CapsuleMover::radius),
+            field("height", &CapsuleMover::height),
+            // The base's field, named as this class's.
+            field("skinWidth", static_cast<float CapsuleMover::*>(&CapsuleMover::skinWidth)),
+            field("stepHeight", &CapsuleMover::stepHeight));
     }
+
+protected:
+    // The moves that are not the inline one: on open ground with several grounds, among boxes,
+    // under a parent.
+    void moveElsewhere(Vector3 displacement) override;
 
 private:
     // Among boxes or under a parent.
     [[gnu::noinline]] void moveAnywhere(Vector3 d);
-
-    Vector3 velocity_;
 };
 
 } // namespace wb

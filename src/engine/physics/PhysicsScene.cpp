@@ -106,6 +106,7 @@ void PhysicsScene::boundsOf(const BoundsMadeOf& box, Vector3& lo, Vector3& hi) {
 void PhysicsScene::remove(BoxCollider& box) {
     boxes_.erase(std::remove(boxes_.begin(), boxes_.end(), &box), boxes_.end());
     gridStale_ = true;
+    noteOpenGround(); // the last box gone: moves are open again at once
 }
 
 void PhysicsScene::refreshBounds() {
@@ -165,7 +166,7 @@ void PhysicsScene::keepPlacesMadeOf() const {
 }
 
 void PhysicsScene::sumUpGrounds() {
-    firstGround_ = std::numeric_limits<float>::quiet_NaN();
+    open_.firstGround = std::numeric_limits<float>::quiet_NaN();
     moreGrounds_.clear(); // keeps its room: steady frames allocate nothing
     bool first = true;
     for (const GroundPlane* g : grounds_) {
@@ -173,13 +174,14 @@ void PhysicsScene::sumUpGrounds() {
             continue;
         }
         if (first) {
-            firstGround_ = g->height();
+            open_.firstGround = g->height();
             first = false;
         } else {
             keepAnother(moreGrounds_, g->height());
         }
     }
     groundsSummed_ = true;
+    noteOpenGround();
 }
 
 void PhysicsScene::rebuildGrid() const {
@@ -285,6 +287,7 @@ void PhysicsScene::remove(SightBlocker& blocker) {
 void PhysicsScene::remove(GroundPlane& ground) {
     grounds_.erase(std::remove(grounds_.begin(), grounds_.end(), &ground), grounds_.end());
     groundsSummed_ = false;
+    open_.state = OpenGround::State::None;
 }
 
 CapsuleMove PhysicsScene::moveAmongBoxes(const CapsuleShape& shape, Vector3 start, Vector3 d,

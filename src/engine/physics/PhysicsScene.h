@@ -15,6 +15,7 @@
 #include "engine/physics/GroundPlane.h"
 #include "engine/physics/RampCollider.h"
 #include "engine/physics/SightBlocker.h"
+#include "platform/components/OpenGround.h"
 #include "platform/math/Vector3.h"
 
 #include <algorithm>
@@ -50,17 +51,21 @@ public:
     void add(BoxCollider& box) {
         boxes_.push_back(&box);
         gridStale_ = true;
+        open_.state = OpenGround::State::None;
     }
     void remove(BoxCollider& box);
     void add(GroundPlane& ground) {
         grounds_.push_back(&ground);
         groundsSummed_ = false;
+        open_.state = OpenGround::State::None;
     }
     void remove(GroundPlane& ground);
     void add(SightBlocker& blocker) { sightBlockers_.push_back(&blocker); }
     void remove(SightBlocker& blocker);
 
     const std::vector<BoxCollider*>& boxes() const { return boxes_; }
+    // What the movers' inline moves on open ground read (Runtime::openGround).
+    const OpenGround& openGround() const { return open_; }
     const std::vector<GroundPlane*>& grounds() const { return grounds_; }
 
     // Where a capsule at `start` ends when it moves by `displacement`: the horizontal part first,
@@ -203,10 +208,19 @@ private:
     // frame's start: the first one inline (not a number when there is none), the others after.
     void sumUpGrounds();
 
+    // What a move on open ground reads (movers, inline, through their runtime): whether the
+    // grounds are summed up and no box stands (so the move is open), whether more than one
+    // ground was, and the first one's height; kept up to date wherever one of those changes.
+    void noteOpenGround() {
+        using State = OpenGround::State;
+        open_.state = !groundsSummed_ || !boxes_.empty() ? State::None
+                      : moreGrounds_.empty()             ? State::AtMostOneGround
+                                                         : State::MoreGrounds;
+    }
+    OpenGround open_;
     std::vector<BoxCollider*> boxes_;
     std::vector<GroundPlane*> grounds_;
     bool groundsSummed_ = false;
-    float firstGround_ = std::numeric_limits<float>::quiet_NaN();
     std::vector<float> moreGrounds_;
     std::vector<SightBlocker*> sightBlockers_;
     // The grid, rebuilt on the first query after the boxes or their bounds changed.
@@ -306,12 +320,16 @@ inline CapsuleMove PhysicsScene::moveOnOpenGround(const CapsuleShape& shape, Vec
 }
 
 inline bool PhysicsScene::openGroundBelow(float reach, float& support) const {
-    if (!groundsSummed_ || !boxes_.empty()) {
-        return false;
-    }
     // The same comparisons, in the same order, as a walk over the grounds themselves, so the
     // answer is theirs to the bit (a ground that is not a number is never below).
-    float highest = firstGround_ <= reach ? firstGround_ : -std::numeric_limits<float>::infinity();
+    float highest = open_.supportBelow(reach);
+    if (open_.state == OpenGround::State::AtMostOneGround) [[likely]] {
+        support = highest;
+        return true;
+    }
+    if (open_.state == OpenGround::State::None) {
+        return false;
+    }
     for (const float height : moreGrounds_)
         [[unlikely]] {
             if (height <= reach) {
@@ -324,13 +342,8 @@ inline bool PhysicsScene::openGroundBelow(float reach, float& support) const {
 
 inline CapsuleMove PhysicsScene::landOnOpenGround(const CapsuleShape& shape, Vector3 start,
                                                   Vector3 d, float support) {
-    float py = start.y + d.y;
-    bool grounded = false;
-    if (py <= support + shape.skinWidth && d.y <= 0.0f) {
-        py = std::max(py, support);
-        grounded = true;
-    }
-    return {start.x + d.x, py, start.z + d.z, grounded};
+    const OpenGround::Landing to = OpenGround::land(shape.skinWidth, start, d, support);
+    return {to.x, to.y, to.z, to.grounded};
 }
 
 } // namespace wb

@@ -29,6 +29,7 @@ class Component;
 class SceneObject;
 class Transform;
 struct GameSettings;
+struct OpenGround;
 
 class Runtime {
 public:
@@ -38,6 +39,10 @@ public:
     // creature asks for both every frame: plain reads, not virtual calls.
     const Clock& clock() const { return *clock_; }
     const InputSource& input() const { return *input_; }
+    // What the world's physics sums up of its grounds at each frame's start, for the movers'
+    // inline moves (CharacterMover): a plain read too. Closed (no inline move) until the engine
+    // names its own.
+    const OpenGround& openGround() const { return *openGround_; }
     virtual Log& log() = 0;
     virtual RandomSource& random() = 0;
     virtual PrefStore& prefs() = 0;
@@ -71,10 +76,13 @@ public:
 protected:
     // The two may still be under construction: only their addresses are kept here.
     Runtime(const Clock& clock, const InputSource& input) : clock_(&clock), input_(&input) {}
+    void setOpenGround(const OpenGround& open) { openGround_ = &open; }
 
 private:
+    static const OpenGround kClosedGround;
     const Clock* clock_;
     const InputSource* input_;
+    const OpenGround* openGround_ = &kClosedGround;
 };
 
 // Called by SceneObject and Component when something the engine must act on changes.

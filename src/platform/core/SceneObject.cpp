@@ -5,11 +5,19 @@
 
 namespace wb {
 
-SceneObject::SceneObject(Runtime& runtime, std::string_view name)
-    : name_(NameTable::acquire(name)), runtime_(&runtime), lifeSlot_(LifeTable::acquire().slot) {}
+namespace {
+constexpr auto kSeldomLane = SmallBlockPool::Lane::Seldom;
+}
 
-// A crowd of creatures holds one each: the object keeps to 72 bytes (on 64-bit targets).
-static_assert(sizeof(SceneObject) <= 72);
+SceneObject::SceneObject(Runtime& runtime, std::string_view name)
+    : lifeSlot_(LifeTable::acquire().slot), runtime_(&runtime) {
+    seldom_ = new (SmallBlockPool::allocate(sizeof(Seldom), kSeldomLane)) Seldom{};
+    seldom_->name = NameTable::acquire(name);
+}
+
+// A crowd of creatures steps one each: what a frame reads of the object keeps to 48 bytes (on
+// 64-bit targets), the transform's part of it to the first 32.
+static_assert(sizeof(SceneObject) <= 48);
 
 SceneObject::~SceneObject() {
     // Children are owned by the scene; only the links go here.
@@ -22,11 +30,15 @@ SceneObject::~SceneObject() {
     // Handles read dead from here on, also from inside the components' destructors.
     LifeTable::release(life());
     hasLife_ = 0;
-    while (Component* c = components_.first_) {
-        components_.first_ = c->nextComponent_;
+    ComponentList& components = seldom_->components;
+    while (Component* c = components.first_) {
+        components.first_ = c->nextComponent_;
         delete c;
     }
-    NameTable::release(name_);
+    NameTable::release(seldom_->name);
+    Seldom* seldom = seldom_;
+    seldom->~Seldom();
+    SmallBlockPool::deallocate(seldom, sizeof(Seldom), kSeldomLane);
 }
 
 bool SceneObject::refreshActiveInHierarchy() {
@@ -78,7 +90,7 @@ void SceneObject::destroy() {
 void SceneObject::attach(std::unique_ptr<Component> component) {
     Component* c = component.release();
     c->object_ = this;
-    BlockPtr<Component>* end = &components_.first_;
+    BlockPtr<Component>* end = &seldom_->components.first_;
     while (*end) {
         end = &(*end)->nextComponent_;
     }

@@ -19,9 +19,12 @@ namespace wb {
 class Runtime;
 
 // The transform is the object's first part (a private base, so that it finds its object without
-// a pointer); the name is an index into the process's NameTable; the parent and the first
-// component are named in 32 bits (both lie in the pool); the life slot and the flags share a
-// word. A wolf's object is 72 bytes.
+// a pointer). The object itself holds only what a frame reads of a crowd — the parent, position
+// and rotation, the runtime, the flags — in 48 bytes; what frames seldom read (the name, an index
+// into the process's NameTable; the component list; the children; the scale) lies in a block of
+// its own, in a lane of the pool apart from the objects and components, so that stepping many
+// objects walks none of it. The parent, the seldom-read part and the first component are named
+// in 32 bits (all lie in the pool); the life slot and the flags share a word.
 class SceneObject final : private Transform {
 public:
     // The object's components in the order they were attached, as a range of Component&.
@@ -68,7 +71,7 @@ public:
         SmallBlockPool::deallocate(p, size);
     }
 
-    const std::string& name() const { return NameTable::text(name_); }
+    const std::string& name() const { return NameTable::text(seldom_->name); }
     Transform& transform() { return *this; }
     const Transform& transform() const { return *this; }
     Runtime& runtime() const { return *runtime_; }
@@ -99,7 +102,7 @@ public:
     void attach(std::unique_ptr<Component> component);
 
     template <class T> T* getComponent() const {
-        for (Component& c : components_) {
+        for (Component& c : components()) {
             if (T* t = castTo<T>(c)) {
                 return t;
             }
@@ -112,7 +115,7 @@ public:
     }
     // In the order they were attached. Components attached while a loop walks the list are
     // reached by that loop too.
-    const ComponentList& components() const { return components_; }
+    const ComponentList& components() const { return seldom_->components; }
 
     Ref<SceneObject> ref() { return Ref<SceneObject>(this, life()); }
     // Shared by the object's components: they live and go with it. Empty once the object is
@@ -152,19 +155,41 @@ private:
     // Recomputes the hierarchy flag from the own flag and the parent's, and passes a change on
     // to the descendants; true when this object's flag changed.
     bool refreshActiveInHierarchy();
-    // What every frame reads (the transform, the name's index in the transform's last word,
-    // the runtime, the flags) first and together, so that stepping many objects touches few
-    // cache lines of each.
-    std::uint32_t name_;
-    Runtime* runtime_;
-    ComponentList components_;
+    // What frames seldom read, in its own block (SmallBlockPool::Lane::Seldom).
+    struct Seldom {
+        std::uint32_t name;
+        ComponentList components;
+        Vector3 localScale = Vector3::one();
+        std::unique_ptr<std::vector<Transform*>> children;
+    };
+    // After the transform's 32 bytes: the flags, the seldom-read part, the runtime.
     std::uint32_t lifeSlot_ : LifeTable::kSlotBits;
     std::uint32_t hasLife_ : 1 = 1;
     std::uint32_t active_ : 1 = 1;
     std::uint32_t activeInHierarchy_ : 1 = 1;
     std::uint32_t destroyed_ : 1 = 0;
     std::uint32_t kept_ : 1 = 0;
+    BlockPtr<Seldom> seldom_;
+    Runtime* runtime_;
 };
+
+inline Vector3 Transform::localScale() const {
+    return object().seldom_->localScale;
+}
+inline void Transform::setLocalScale(Vector3 s) {
+    object().seldom_->localScale = s;
+}
+inline const std::vector<Transform*>& Transform::children() const {
+    const auto& list = object().seldom_->children;
+    return list ? *list : kNoChildren;
+}
+inline std::vector<Transform*>& Transform::childList() {
+    auto& list = object().seldom_->children;
+    if (!list) {
+        list = std::make_unique<std::vector<Transform*>>();
+    }
+    return *list;
+}
 
 inline SceneObject& Transform::object() const {
     return static_cast<SceneObject&>(const_cast<Transform&>(*this));

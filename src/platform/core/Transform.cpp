@@ -30,7 +30,7 @@ void Transform::setRotation(Quaternion world) {
 }
 
 Matrix4x4 Transform::localToWorld() const {
-    Matrix4x4 local = Matrix4x4::trs(localPosition_, localRotation_, localScale_);
+    Matrix4x4 local = Matrix4x4::trs(localPosition_, localRotation_, localScale());
     return parent_ ? parent_->localToWorld() * local : local;
 }
 

@@ -26,8 +26,10 @@ public:
     void setLocalPosition(Vector3 p) { localPosition_ = p; }
     Quaternion localRotation() const { return localRotation_; }
     void setLocalRotation(Quaternion q) { localRotation_ = q; }
-    Vector3 localScale() const { return localScale_; }
-    void setLocalScale(Vector3 s) { localScale_ = s; }
+    // The scale and the children lie in the object's seldom-read part (see SceneObject); these
+    // are defined at the end of SceneObject.h.
+    Vector3 localScale() const;
+    void setLocalScale(Vector3 s);
 
     // Local Euler angles in degrees, each read back in [0, 360).
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
@@ -67,7 +69,7 @@ public:
     Transform* parent() const { return parent_ ? parent_.get() : nullptr; }
     // Keeps the local values: the child moves with its new parent.
     void setParent(Transform* parent);
-    const std::vector<Transform*>& children() const { return children_ ? *children_ : kNoChildren; }
+    const std::vector<Transform*>& children() const;
     int siblingIndex() const;
     void setSiblingIndex(int index);
 
@@ -79,21 +81,13 @@ private:
     Quaternion rotationThroughParents() const;
     void notifyChildrenChanged();
     // Most objects have no children: the list is made with the first.
-    std::vector<Transform*>& childList() {
-        if (!children_) {
-            children_ = std::make_unique<std::vector<Transform*>>();
-        }
-        return *children_;
-    }
+    std::vector<Transform*>& childList();
     static inline const std::vector<Transform*> kNoChildren;
-    // What a frame reads of every moving object comes first, together. The parent is named in
-    // 32 bits (objects lie in the pool); the scale ends the transform 4 bytes short of a word,
-    // where the object's first field lies.
+    // Only what a frame reads of every moving object: the parent (named in 32 bits, as objects
+    // lie in the pool), the position and the rotation, in 32 bytes.
     BlockPtr<Transform> parent_;
     Vector3 localPosition_;
     Quaternion localRotation_;
-    std::unique_ptr<std::vector<Transform*>> children_;
-    Vector3 localScale_ = Vector3::one();
 };
 
 } // namespace wb

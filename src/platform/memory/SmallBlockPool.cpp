@@ -61,7 +61,7 @@ struct PoolChunks {
 namespace {
 
 constexpr std::size_t kClasses = SmallBlockPool::kLargestBlock / SmallBlockPool::kGranule;
-constexpr std::size_t kLanes = 2;
+constexpr std::size_t kLanes = 3;
 constexpr std::size_t kChunkBytes = SmallBlockPool::kChunkBytes;
 constexpr std::size_t kHeaderBytes = PoolChunks::kHeaderBytes;
 

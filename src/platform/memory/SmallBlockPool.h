@@ -35,8 +35,10 @@ public:
     // Blocks of one lane never share a chunk with another's. Objects and components take the
     // first; what the engine keeps beside them for a while (an animation's playback) the
     // second, so that a world's objects, freed and made again, still lie one after another
-    // rather than between the engine's records of an earlier world.
-    enum class Lane : unsigned { Objects, Engine };
+    // rather than between the engine's records of an earlier world; what objects keep of
+    // themselves that frames seldom read (names, component lists, children) the third, so that
+    // a frame stepping a crowd walks only the parts it reads.
+    enum class Lane : unsigned { Objects, Engine, Seldom };
 
     // Memory for `size` bytes (aligned as above); throws std::bad_alloc when the heap is
     // exhausted or the pool has named as many chunks as it can (8 GiB of them).

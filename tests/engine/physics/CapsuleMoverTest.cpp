@@ -1,7 +1,8 @@
-// The mover on a ramp: it walks up the slope from the low side and down again without leaving
-// it, while the sides and the high end stop it as a wall would. (Boxes and the ground are
-// played through whole levels in the golden traces.)
+// The mover's velocity, and the mover on a ramp: it walks up the slope from the low side and down
+// again without leaving it, while the sides and the high end stop it as a wall would. (Boxes and
+// the ground are played through whole levels in the golden traces.)
 #include "engine/physics/CapsuleMover.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/GroundPlane.h"
 #include "engine/physics/RampCollider.h"
 #include "support/TestWorld.h"
@@ -10,6 +11,42 @@
 
 namespace wb::test {
 namespace {
+
+// The velocity is the last move's displacement, as it moved, over the frame time of that move's
+// frame, to the bit; it stays so in frames of another length that do not move, and a move in a
+// frame of no time has none. On open ground and among boxes alike.
+TEST(CapsuleMoverVelocity, IsTheLastMoveOverItsFramesTime) {
+    for (const bool amongBoxes : {false, true}) {
+        SCOPED_TRACE(amongBoxes ? "among boxes" : "on open ground");
+        TestWorld tw;
+        CapsuleMover* mover = nullptr;
+        tw.scene("Level", [&](World&) {
+            tw.object("Ground").addComponent<GroundPlane>();
+            if (amongBoxes) {
+                SceneObject& far = tw.object("Far");
+                far.transform().setLocalPosition({50, 0, 50});
+                far.addComponent<BoxCollider>();
+            }
+            mover = &tw.object("Body").addComponent<CapsuleMover>();
+            mover->transform().setLocalPosition({0, 0.5f, 0});
+        });
+        const float dt = 0.03f;
+        tw.step(dt);
+        const Vector3 from = mover->transform().position();
+        mover->move({0.1f, -1, 0.2f}); // lands on the ground
+        const Vector3 moved = mover->transform().position() - from;
+        const Vector3 expected = moved / dt;
+        tw.step(0.05f); // another frame, no move
+        const Vector3 v = mover->velocity();
+        EXPECT_EQ(v.x, expected.x);
+        EXPECT_EQ(v.y, expected.y);
+        EXPECT_EQ(v.z, expected.z);
+        tw.step(0.0f);
+        mover->move({0.1f, 0, 0});
+        EXPECT_EQ(mover->velocity().x, 0.0f) << "a frame of no time";
+        EXPECT_EQ(mover->velocity().y, 0.0f);
+    }
+}
 
 // A ramp 10 long (z 5..15) rising 2 towards +Z, 4 wide (x -2..2), on the ground.
 struct RampTest : ::testing::Test {

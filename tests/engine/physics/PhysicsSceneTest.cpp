@@ -65,6 +65,34 @@ TEST(PhysicsScene, AMoverMeetsOnlyTheLiveActiveColliders) {
     EXPECT_NEAR(mover->transform().position().z, 3.0f, 1e-5f) << "a freed wall is gone";
 }
 
+// Moves on open ground read what the frame's start summed up; a box made during the frame
+// closes that way at once, and the last box removed opens it again at once.
+TEST(PhysicsScene, ABoxMadeOrRemovedDuringAFrameCountsAtOnce) {
+    TestWorld tw;
+    CapsuleMover* mover = nullptr;
+    tw.scene("Level", [&](World& w) {
+        w.createObject("Ground").addComponent<GroundPlane>();
+        mover = &w.createObject("Mover").addComponent<CapsuleMover>();
+    });
+    tw.step(); // open ground, summed up
+    SceneObject& wall = tw.world.createObject("Wall");
+    wall.transform().setLocalPosition({0, 0, 3});
+    BoxCollider& box = wall.addComponent<BoxCollider>();
+    box.size = {10, 4, 1};
+    mover->move({0, 0, 3});
+    EXPECT_NEAR(mover->transform().position().z, 2.0f, 1e-5f) << "stopped by the wall just made";
+
+    tw.step();
+    PhysicsScene& physics = tw.world.services().physics();
+    physics.remove(box); // as its freeing does, mid-frame
+    mover->transform().setPosition({0, 1, 0});
+    mover->move({0, -2, 3});
+    EXPECT_NEAR(mover->transform().position().z, 3.0f, 1e-5f) << "no wall any more";
+    EXPECT_FLOAT_EQ(mover->transform().position().y, 0.0f) << "on the ground";
+    EXPECT_TRUE(mover->grounded());
+    physics.add(box); // listed again, so that its freeing finds it
+}
+
 // On open ground (no boxes) a mover stands on the highest live ground below its feet, at that
 // ground's world height: under a raised parent, and the mover itself under a parent too.
 TEST(PhysicsScene, OnOpenGroundAMoverStandsOnTheHighestLiveGroundBelowIt) {

@@ -59,15 +59,18 @@ TEST(SmallBlockPool, BlocksAreAlignedWholeAndReusedBySize) {
     EXPECT_EQ(SmallBlockPool::refOf(nullptr), 0u);
     EXPECT_EQ(SmallBlockPool::at(0), nullptr);
 
-    // A block the engine's lane gave back serves that lane, never an object's.
+    // A block the engine's lane (or the objects' seldom-read parts' lane) gave back serves that
+    // lane, never an object's.
     using Lane = SmallBlockPool::Lane;
-    void* record = SmallBlockPool::allocate(80, Lane::Engine);
-    SmallBlockPool::deallocate(record, 80, Lane::Engine);
-    void* object = SmallBlockPool::allocate(80);
-    EXPECT_NE(object, record);
-    EXPECT_EQ(SmallBlockPool::allocate(80, Lane::Engine), record);
-    SmallBlockPool::deallocate(record, 80, Lane::Engine);
-    SmallBlockPool::deallocate(object, 80);
+    for (Lane lane : {Lane::Engine, Lane::Seldom}) {
+        void* record = SmallBlockPool::allocate(80, lane);
+        SmallBlockPool::deallocate(record, 80, lane);
+        void* object = SmallBlockPool::allocate(80);
+        EXPECT_NE(object, record);
+        EXPECT_EQ(SmallBlockPool::allocate(80, lane), record);
+        SmallBlockPool::deallocate(record, 80, lane);
+        SmallBlockPool::deallocate(object, 80);
+    }
 }
 
 TEST(Handles, ReadDeadAfterTheirTargetIsFreedAndItsPlaceReused) {
