@@ -463,6 +463,45 @@ test("a phone in Germany: flag and consent, 'No' kept across a reload, the wolf 
                 `JS heap ${(memory.jsHeapBytes / 1048576).toFixed(1)} MiB`);
   });
 
+  await t.test("at render scale 0.5 the level's scene is scaled, drawn straight into the canvas, and its controls stay sharp", { timeout: 120000 }, async () => {
+    // The same level, just started, at scale 1 and at 0.5: the stick (drawn at the canvas's
+    // resolution either way) is the same pixels, the scene around it the same picture, softer.
+    const pictures = {};
+    let stick = null;
+    for (const scale of ["1", "0.5"]) {
+      const { context, page: fresh, said } = await freshPage();
+      await fresh.goto(`${base}?scene=Wolf&ads=silent&renderScale=${scale}`);
+      await until("frames", async () => (await fresh.evaluate(() => window.wildbeast.framesRun())) > 20, 60);
+      stick = await fresh.evaluate(() => window.wildbeast.stickRect());
+      const png = Buffer.from(await fresh.screenshot({ type: "png" }));
+      if (scale === "0.5") writeFileSync(join(shots, "wolf-level-scale-0.5.png"), png);
+      pictures[scale] = readPng(png);
+      assert.equal(await fresh.evaluate(() => window.wildbeast.glError()), 0, "no WebGL error flag");
+      assert.ok(!said.some((l) => /\[(warning|error)\]/.test(l)), said.filter((l) => /\[(warning|error)\]/.test(l)).join("\n"));
+      await context.close();
+    }
+    const a = pictures["1"], b = pictures["0.5"];
+    assert.equal(a.width, b.width);
+    const meanDifference = (x0, y0, x1, y1) => {
+      let sum = 0, n = 0;
+      for (let y = Math.floor(y0); y < y1; y += 2) {
+        for (let x = Math.floor(x0); x < x1; x += 2) {
+          const p = a.at(x, y), q = b.at(x, y);
+          for (let c = 0; c < 3; c++) sum += Math.abs(p[c] - q[c]);
+          n += 3;
+        }
+      }
+      return sum / n;
+    };
+    const ratio = a.width / phone.width;
+    const inStick = meanDifference(stick.x * ratio, stick.y * ratio, (stick.x + stick.width) * ratio,
+                                   (stick.y + stick.height) * ratio);
+    const whole = meanDifference(0, 0, a.width, a.height);
+    console.log(`# scale 0.5 against 1: mean difference ${whole.toFixed(2)} over the picture, ${inStick.toFixed(2)} over the stick`);
+    assert.ok(whole < 12, `the same level, not another picture (mean difference ${whole.toFixed(2)})`);
+    assert.ok(inStick < 8, `the stick as sharp as at scale 1 (mean difference ${inStick.toFixed(2)})`);
+  });
+
   await t.test("a lost WebGL context stops the drawing, and its return draws the level again", { timeout: 120000 }, async () => {
     const from = lines.length;
     await page.evaluate(() => {

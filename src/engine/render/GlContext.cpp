@@ -156,4 +156,10 @@ void GlContext::present(const RenderTarget& picture) {
     SDL_GL_SwapWindow(window_);
 }
 
+void GlContext::swap() {
+    if (visible_) {
+        SDL_GL_SwapWindow(window_);
+    }
+}
+
 } // namespace wb

@@ -58,6 +58,8 @@ public:
     // Shows `picture` in the window, scaled to fit with its aspect kept (black bars), and swaps.
     // Does nothing without a window.
     void present(const RenderTarget& picture);
+    // Shows what was drawn into the window's own framebuffer as it is (nothing without one).
+    void swap();
 
 private:
     GlContext() = default;

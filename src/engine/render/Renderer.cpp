@@ -26,7 +26,8 @@ Renderer::~Renderer() {
 
 bool Renderer::Gpu::prepare(const GlContext& context, std::string& error) {
     std::string why;
-    if (!scene.prepare(context, why) || !ui.prepare(context, why) || !gui.prepare(context, why)) {
+    if (!scene.prepare(context, why) || !ui.prepare(context, why) || !gui.prepare(context, why) ||
+        !stretch.prepare(context, why)) {
         error = "the renderer cannot start: " + why;
         return false;
     }
@@ -77,13 +78,26 @@ void Renderer::drawFrame(World& world, const RecordingGui* gui) {
         sceneFrame.height = g.scaledScene.height();
         g.scene.draw(sceneFrame);
         g.scaledScene.resolve();
-        g.target.upscaleFrom(g.scaledScene);
+        int ww = 0;
+        int wh = 0;
+        context_->drawableSize(ww, wh);
+        drawnInWindow_ = ww == frame.width && wh == frame.height;
+        if (drawnInWindow_) {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glViewport(0, 0, ww, wh);
+            g.stretch.draw(g.scaledScene.resolvedTexture());
+        } else {
+            g.target.upscaleFrom(g.scaledScene);
+        }
     } else {
+        drawnInWindow_ = false;
         g.target.bindForDrawing();
         g.scene.draw(frame);
         g.target.resolve();
     }
-    g.target.bindResolvedForDrawing();
+    if (!drawnInWindow_) {
+        g.target.bindResolvedForDrawing();
+    }
     g.ui.draw(frame);
     g.gui.draw(frame);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -97,6 +111,27 @@ void Renderer::setRenderScale(float scale) {
     if (gpu_) {
         gpu_->target.setSamples(scale < 1.0f ? 1 : samples_);
         gpu_->target.setDepth(scale >= 1.0f);
+    }
+}
+
+void Renderer::startCapture() {
+    Gpu& g = *gpu_;
+    if (drawnInWindow_) {
+        // The picture is in the window (not yet swapped): copied into the target to be read.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.target.resolvedFramebuffer());
+        glBlitFramebuffer(0, 0, g.target.width(), g.target.height(), 0, 0, g.target.width(),
+                          g.target.height(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    g.target.startRead();
+}
+
+void Renderer::present() {
+    if (drawnInWindow_) {
+        context_->swap();
+    } else {
+        context_->present(gpu_->target);
     }
 }
 

@@ -9,8 +9,11 @@
 // At a render scale below 1 the scene is drawn into a smaller picture (that fraction of the
 // screen's pixels along each side) and stretched, filtered linearly, over the full-size one
 // before the 2D passes, which stay at the screen's resolution: a phone's fill rate goes to the
-// 3D pixels, where the loss shows least, while text stays sharp.
-// The picture can then be read back (screenshots, tests) or shown in the context's window.
+// 3D pixels, where the loss shows least, while text stays sharp. When the window's drawable is
+// the screen's size, the scaled scene is stretched straight into the window (StretchPass) and
+// the 2D passes draw there too: a full-size copy of the picture into the window at every frame is
+// what a software GPU spends most on at a phone's size (a browser at device pixel ratio 2.625). The
+// picture can then be read back (screenshots, tests) or shown in the context's window.
 //
 // Nothing here runs unless a picture is asked for: a headless run without screenshots makes
 // no renderer and never starts SDL.
@@ -25,6 +28,7 @@
 #include "engine/render/RenderTarget.h"
 #include "engine/render/RgbaImage.h"
 #include "engine/render/ScenePass.h"
+#include "engine/render/StretchPass.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/UiPainter.h"
 
@@ -58,7 +62,7 @@ public:
     // The same in two halves: start reading the last drawn picture back (the call does not
     // wait for it), then, later — after other frames have been drawn, say — take it. false
     // when no capture was started.
-    void startCapture() { gpu_->target.startRead(); }
+    void startCapture();
     bool takeCapture(RgbaImage& out);
     // Samples per pixel of the pictures (1: no multisampling; 4 by default where the context
     // has it). Multisampling smooths edges; on a software renderer it costs two to three times
@@ -76,7 +80,7 @@ public:
     // Waits until the GPU has drawn everything asked of it (for timing).
     void finish();
     // Shows the last drawn picture in the context's window (nothing without one).
-    void present() { context_->present(gpu_->target); }
+    void present();
 
     // The context was lost: every GPU object is let go (deleting them is a no-op then), and
     // nothing may be drawn until remakeGpuObjects.
@@ -103,6 +107,7 @@ private:
         ScenePass scene;
         CanvasPass<UiPainter> ui;
         CanvasPass<GuiPainter> gui;
+        StretchPass stretch; // the scaled scene into the window
     };
 
     explicit Renderer(std::unique_ptr<GlContext> context);
@@ -110,6 +115,7 @@ private:
     std::unique_ptr<GlContext> context_;
     int samples_;
     float renderScale_ = 1.0f;
+    bool drawnInWindow_ = false; // the last frame went straight into the window's framebuffer
     std::unique_ptr<Gpu> gpu_;
 };
 

@@ -3,6 +3,7 @@
 #include "app/display/GameWindow.h"
 #include "app/Game.h"
 #include "engine/input/TouchControls.h"
+#include "engine/resources/ImageFile.h"
 #include "platform/components/AnimationStateMachine.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiTextField.h"
@@ -21,6 +22,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 // Last: Xlib's macros (None, Bool, ...) would clash with names above.
@@ -231,6 +234,64 @@ TEST_F(Windowed, ClosingTheWindowQuitsAndScreenshotsStillWork) {
     // Pictures are encoded off the game thread; the end of the game waits for them.
     game->finish();
     EXPECT_TRUE(fs::exists(shot));
+}
+
+// At a render scale below 1 a window of the screen's size gets the scaled scene stretched
+// straight into it, with the UI and GUI drawn there on top (no full-size picture copied into
+// the window): what it shows, read back for a screenshot, is the picture a headless run draws.
+TEST_F(Windowed, AScaledSceneDrawnStraightIntoTheWindowIsTheHeadlessPicture) {
+    fs::create_directories(dir);
+    auto picture = [&](bool window, int& w, int& h) {
+        const fs::path shot = dir / (window ? "window.png" : "headless.png");
+        GameOptions options;
+        options.scene = "Wolf";
+        options.window = window;
+        options.screenWidth = w;
+        options.screenHeight = h;
+        options.renderScale = 0.5f;
+        options.dataDir = (dir / (window ? "window" : "headless")).string();
+        options.realtime = false;
+        options.adsMode = "silent";
+        options.screenshots = {{3, shot.string()}};
+        Game g(options, "[]");
+        std::string error;
+        EXPECT_TRUE(g.start(error)) << error;
+        if (window) {
+            // The screen follows the window's drawable, as the browser's page has it.
+            SDL_GL_GetDrawableSize(g.window()->sdlWindow(), &w, &h);
+            g.world().services().screenState().set(w, h, options.dpi);
+        }
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_TRUE(g.step());
+        }
+        g.finish();
+        std::ifstream in(shot, std::ios::binary);
+        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+        std::vector<std::uint8_t> rgba;
+        int pw = 0;
+        int ph = 0;
+        EXPECT_TRUE(decodeImage(bytes, rgba, pw, ph, error)) << error;
+        EXPECT_EQ(pw, w);
+        EXPECT_EQ(ph, h);
+        return rgba;
+    };
+    int w = 1080;
+    int h = 1920;
+    const std::vector<std::uint8_t> shown = picture(true, w, h);
+    const std::vector<std::uint8_t> drawn = picture(false, w, h);
+    ASSERT_EQ(shown.size(), drawn.size());
+    ASSERT_FALSE(shown.empty());
+    // The window's stretch samples the scene as the headless blit filters it: the same bilinear
+    // weights, rounded maybe a step apart.
+    int worst = 0;
+    double sum = 0;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const int d = std::abs(static_cast<int>(shown[i]) - static_cast<int>(drawn[i]));
+        worst = std::max(worst, d);
+        sum += d;
+    }
+    EXPECT_LE(worst, 2) << w << "x" << h;
+    EXPECT_LT(sum / static_cast<double>(shown.size()), 0.1);
 }
 
 // A real X server without a screen, for what only a real window system does. Stopped (by the
